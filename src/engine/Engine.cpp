@@ -1,0 +1,397 @@
+// Engine: object ownership, lookup, templates and scenes. The frame order lives in Frame.cpp.
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+constexpr std::size_t kMaxDataFileBytes = 8 * 1024 * 1024;  // scene and template files
+constexpr int kMaxNesting = 64;                             // object hierarchy depth in a file
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), prefs_(std::make_unique<PrefStore>()),
+      physics_(std::make_unique<PhysicsWorld>()) {
+    TypeRegistry::instance().resetAllStatics();
+    localization_.setDirectory(config_.assetsDir + "/lang");
+    localization_.setLog(&log_);
+}
+
+Engine::~Engine() {
+    if (asyncThread_.joinable()) asyncThread_.join();
+    // Free children before parents, behaviours get onDestroy as in a scene change.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_) c->onDetach();
+    objects_.clear();
+    TypeRegistry::instance().resetAllStatics();
+}
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject& o = *objects_.back();
+    if (parent) o.setParent(parent);
+    return o;
+}
+
+void Engine::registerComponent(Component& c) { components_.push_back(&c); }
+
+void Engine::destroy(GameObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    destroys_.push_back({object, time_.time + std::max(0.0f, delay)});
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::find(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->name != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (auto* hit = o->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+Camera* Engine::mainCamera() const {
+    for (auto* c : components_)
+        if (auto* cam = dynamic_cast<Camera*>(c); cam && !c->gameObject().destroyed_ && c->gameObject().activeInHierarchy())
+            return cam;
+    return nullptr;
+}
+
+// ---- building objects from JSON ----
+
+Result<nlohmann::json> Engine::readJson(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return Result<nlohmann::json>::failure(path + ": cannot be read (" + ec.message() + ")");
+    if (size > maxBytes)
+        return Result<nlohmann::json>::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) return Result<nlohmann::json>::failure(path + ": not valid JSON");
+    return j;
+}
+
+Result<nlohmann::json> Engine::templateJson(const std::string& name) {
+    auto it = templateCache_.find(name);
+    if (it != templateCache_.end()) return it->second;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '.')
+            return Result<nlohmann::json>::failure("template name \"" + name + "\" is not valid");
+    auto j = readJson(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
+    if (!j) return j;
+    if (!j->is_object()) return Result<nlohmann::json>::failure(name + ".json: expected one object description");
+    templateCache_[name] = *j;
+    return *j;
+}
+
+namespace {
+
+/// Reads an object description into objects, collecting reference fix-ups.
+class ObjectBuilder {
+public:
+    ObjectBuilder(Engine& e, LoadContext& ctx, std::string origin, std::function<Result<nlohmann::json>(const std::string&)> tmpl)
+        : engine_(e), ctx_(ctx), origin_(std::move(origin)), templates_(std::move(tmpl)) {}
+
+    std::vector<GameObject*> built;
+    std::vector<std::pair<Component*, bool>> attached;
+
+    GameObject* build(const nlohmann::json& d, GameObject* parent, const std::string& where, int depth, std::string& err) {
+        if (depth > kMaxNesting) { err = where + ": objects nested too deep"; return nullptr; }
+        if (!d.is_object()) { err = where + ": expected an object description"; return nullptr; }
+        nlohmann::json desc = d;
+        if (auto t = d.find("template"); t != d.end()) {
+            if (!t->is_string()) { err = where + ".template: expected a template name"; return nullptr; }
+            auto base = templates_(t->get<std::string>());
+            if (!base) { err = where + ": " + base.error(); return nullptr; }
+            desc = *base;
+            for (auto& [k, v] : d.items())
+                if (k != "template" && k != "components" && k != "children") desc[k] = v;
+            if (auto extra = d.find("children"); extra != d.end() && extra->is_array())
+                for (auto& c : *extra) desc["children"].push_back(c);
+        }
+        std::string name = desc.value("name", std::string("Object"));
+        GameObject& o = engine_.createObject(name, parent);
+        built.push_back(&o);
+        std::string here = where + "(" + name + ")";
+        if (!readTransform(o, desc, here, err)) return nullptr;
+        if (auto cs = desc.find("components"); cs != desc.end()) {
+            if (!cs->is_array()) { err = here + ".components: expected an array"; return nullptr; }
+            for (std::size_t i = 0; i < cs->size(); ++i)
+                if (!addComponent(o, (*cs)[i], here + ".components[" + std::to_string(i) + "]", err)) return nullptr;
+        }
+        if (auto ch = desc.find("children"); ch != desc.end()) {
+            if (!ch->is_array()) { err = here + ".children: expected an array"; return nullptr; }
+            for (std::size_t i = 0; i < ch->size(); ++i)
+                if (!build((*ch)[i], &o, here + ".children[" + std::to_string(i) + "]", depth + 1, err)) return nullptr;
+        }
+        return &o;
+    }
+
+private:
+    bool readTransform(GameObject& o, const nlohmann::json& d, const std::string& here, std::string& err) {
+        std::string e;
+        if (auto t = d.find("tag"); t != d.end() && !FieldCodec<std::string>::load(o.tag, *t, ctx_, e)) {
+            err = here + ".tag: " + e; return false;
+        }
+        if (auto p = d.find("position"); p != d.end() && !FieldCodec<Vec3>::load(o.transform.localPosition, *p, ctx_, e)) {
+            err = here + ".position: " + e; return false;
+        }
+        if (auto r = d.find("rotation"); r != d.end() && !FieldCodec<float>::load(o.transform.localRotation, *r, ctx_, e)) {
+            err = here + ".rotation: " + e; return false;
+        }
+        if (auto s = d.find("scale"); s != d.end() && !FieldCodec<Vec2>::load(o.transform.localScale, *s, ctx_, e)) {
+            err = here + ".scale: " + e; return false;
+        }
+        bool active = true;
+        if (auto a = d.find("active"); a != d.end() && !FieldCodec<bool>::load(active, *a, ctx_, e)) {
+            err = here + ".active: " + e; return false;
+        }
+        o.initActive(active);
+        return true;
+    }
+
+    bool addComponent(GameObject& o, const nlohmann::json& c, const std::string& here, std::string& err) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            err = here + ": expected {\"type\": NAME, ...fields}"; return false;
+        }
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::instance().find(type);
+        if (!info || !info->create) { err = here + ": unknown component type \"" + type + "\""; return false; }
+        auto comp = info->create();
+        for (auto& [k, v] : c.items()) {
+            if (k == "type") continue;
+            const FieldInfo* f = info->field(k);
+            if (!f) { err = here + ": " + type + " has no field \"" + k + "\""; return false; }
+            std::string e;
+            if (!f->load(*comp, v, ctx_, e)) { err = here + "." + k + ": " + e; return false; }
+        }
+        // Objects are wired into the engine (and physics) only once every field is set.
+        Component& attached = o.attach(std::move(comp), *info);
+        this->attached.push_back({&attached, false});
+        return true;
+    }
+
+    Engine& engine_;
+    LoadContext& ctx_;
+    std::string origin_;
+    std::function<Result<nlohmann::json>(const std::string&)> templates_;
+};
+
+GameObject* findIn(const std::vector<GameObject*>& objects, const std::string& path) {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto* o : objects) {
+        if (o->name != head) continue;
+        if (slash == std::string::npos) return o;
+        if (auto* hit = o->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Result<GameObject*> Engine::buildObject(const nlohmann::json& desc, GameObject* parent, const std::string& origin) {
+    std::vector<GameObject*>* builtRef = nullptr;
+    LoadContext ctx([&](const std::string& path) -> GameObject* {
+        if (auto* hit = findIn(*builtRef, path)) return hit;
+        return find(path);
+    });
+    ObjectBuilder builder(*this, ctx, origin, [this](const std::string& n) { return templateJson(n); });
+    builtRef = &builder.built;
+    std::string err;
+    GameObject* root = builder.build(desc, parent, origin, 0, err);
+    if (root && !ctx.finish(err)) root = nullptr;
+    if (!root) {
+        // Nothing half-built survives a failed load.
+        for (auto it = builder.built.rbegin(); it != builder.built.rend(); ++it) freeObject(*it);
+        return Result<GameObject*>::failure(err.empty() ? origin + ": load failed" : err);
+    }
+    for (auto& [c, _] : builder.attached) c->onAttach();
+    for (auto* o : builder.built)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) toAwake_.push_back(b);
+    return root;
+}
+
+Result<GameObject*> Engine::instantiate(const TemplateRef& tmpl, Vec3 position, float rotation, GameObject* parent) {
+    auto j = templateJson(tmpl.name);
+    if (!j) {
+        log_.error(j.error());
+        return Result<GameObject*>::failure(j.error());
+    }
+    auto built = buildObject(*j, parent, tmpl.name + ".json");
+    if (!built) {
+        log_.error(built.error());
+        return built;
+    }
+    GameObject* o = *built;
+    o->setPosition(position);
+    o->setRotation(rotation);
+    awakeNew();
+    return o;
+}
+
+Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& origin) {
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        return Status::failure(origin + ": expected {\"objects\": [...]}");
+    std::vector<GameObject*> roots;
+    std::vector<Component*> attached;
+    std::vector<GameObject*> all;
+    LoadContext ctx([&](const std::string& path) -> GameObject* {
+        if (auto* hit = findIn(roots, path)) return hit;
+        for (auto* o : all)
+            if (o->name == path) return o;
+        return find(path);
+    });
+    ObjectBuilder builder(*this, ctx, origin, [this](const std::string& n) { return templateJson(n); });
+    std::string err;
+    const auto& objs = scene["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        GameObject* o = builder.build(objs[i], nullptr, origin + ": objects[" + std::to_string(i) + "]", 0, err);
+        if (!o) break;
+        roots.push_back(o);
+    }
+    all = builder.built;
+    if (err.empty()) ctx.finish(err);
+    if (!err.empty()) {
+        for (auto it = builder.built.rbegin(); it != builder.built.rend(); ++it) freeObject(*it);
+        return Status::failure(err);
+    }
+    for (auto& [c, _] : builder.attached) c->onAttach();
+    for (auto* o : builder.built)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) toAwake_.push_back(b);
+    awakeNew();
+    return Ok{};
+}
+
+void Engine::collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const {
+    out.push_back(o);
+    for (auto* c : o->children_) collectHierarchy(c, out);
+}
+
+// ---- scenes ----
+
+void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+
+Status Engine::validateScene(const std::string& name) {
+    auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+    if (!j) return Status::failure(j.error());
+    sceneCache_[name] = *j;
+    return Ok{};
+}
+
+Status Engine::loadSceneNow(const std::string& name) {
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '.') return Status::failure("scene name \"" + name + "\" is not valid");
+    nlohmann::json scene;
+    if (auto it = sceneCache_.find(name); it != sceneCache_.end()) {
+        scene = it->second;
+    } else {
+        auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+        if (!j) return Status::failure(j.error());
+        scene = *j;
+        sceneCache_[name] = scene;
+    }
+    unloadScene();
+    sceneName_ = name;
+    auto s = instantiateScene(scene, name + ".json");
+    if (!s) log_.error(s.error());
+    return s;
+}
+
+Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& name) {
+    unloadScene();
+    sceneName_ = name;
+    return instantiateScene(scene, name);
+}
+
+AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
+    if (asyncThread_.joinable()) asyncThread_.join();
+    asyncLoad_ = std::make_unique<AsyncSceneLoad>();
+    asyncLoad_->scene = name;
+    std::string path = config_.assetsDir + "/scenes/" + name + ".json";
+    AsyncSceneLoad* load = asyncLoad_.get();
+    asyncResult_ = nullptr;
+    asyncError_.clear();
+    asyncThread_ = std::thread([this, load, path] {
+        // Only reading and parsing happen here; objects are built on the main thread.
+        load->progressValue = 0.1f;
+        auto j = readJson(path, kMaxDataFileBytes);
+        load->progressValue = 0.6f;
+        if (j) asyncResult_ = std::move(*j);
+        else asyncError_ = j.error();
+        load->progressValue = 0.9f;
+        load->parsed = true;
+    });
+    return *asyncLoad_;
+}
+
+void Engine::unloadScene() {
+    // Behaviours of the old scene see onDestroy; persistent objects stay.
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+        if (!o->persistent()) doomed.push_back(o.get());
+    for (auto* o : doomed) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) freeObject(*it);
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return !d.object->persistent(); }),
+                    destroys_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.target.get(); }), calls_.end());
+    std::vector<RoutineSlot> keep;
+    for (auto& r : routines_) {
+        if (r.owner.get()) keep.push_back(r);
+        else r.handle.destroy();
+    }
+    routines_ = std::move(keep);
+    physicsAccumulator_ = 0;
+}
+
+void Engine::freeObject(GameObject* o) {
+    for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) (*it)->onDetach();
+    for (auto* child : std::vector<GameObject*>(o->children_)) child->parent_ = nullptr;
+    if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    }
+    for (auto& c : o->components_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), c.get()), components_.end());
+        toAwake_.erase(std::remove(toAwake_.begin(), toAwake_.end(), static_cast<Behaviour*>(nullptr)), toAwake_.end());
+        toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), [&](Behaviour* b) { return b == c.get(); }),
+                       toAwake_.end());
+    }
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+}  // namespace puka

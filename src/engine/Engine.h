@@ -1,0 +1,257 @@
+// The engine: owns the objects of the current scene and the persistent ones, the clocks,
+// the physics world, delayed calls, routines and services, and runs the fixed frame order
+// documented in Frame.cpp.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/DateTime.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Result.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "engine/Shell.h"
+
+namespace puka {
+
+class Button;
+
+struct Time {
+    double time = 0;              // scaled game clock since start, s; stands still when paused or suspended
+    float deltaTime = 0;          // scaled length of this frame, s (0 while paused)
+    float unscaledDeltaTime = 0;  // real length of this frame, s
+    double unscaledTime = 0;      // sum of unscaledDeltaTime, s
+    float timeScale = 1;          // game speed factor: 1 normal, 0 paused
+    std::uint64_t frameCount = 0;
+    int targetFrameRate = 60;
+    float fixedDeltaTime = 0.02f;  // physics step, s of game time (50 Hz)
+};
+
+/// What the player did during one frame, gathered by the platform layer (or a script).
+struct InputFrame {
+    bool jumpKey = false;    // Space, or a gamepad's A button
+    bool pauseKey = false;   // Esc, or a gamepad's start button
+    std::vector<Vec2> taps;  // completed clicks/touches, logical screen pixels
+    float wheel = 0;         // scroll wheel, notches (positive = up)
+    std::string typed;       // text typed this frame
+    bool backspace = false;
+};
+
+struct EngineConfig {
+    std::string assetsDir = "assets";
+    std::uint64_t seed = 1;
+};
+
+/// A scene being read on a background thread; the switch happens at a frame end once done.
+struct AsyncSceneLoad {
+    std::string scene;
+    std::atomic<float> progressValue{0};
+    std::atomic<bool> parsed{false};
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    [[nodiscard]] float progress() const { return isDone ? 1.0f : progressValue.load(); }
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- services ----
+    [[nodiscard]] Time& time() { return time_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    [[nodiscard]] Log& log() { return log_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] PrefStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefStore> prefs) { prefs_ = std::move(prefs); }
+    [[nodiscard]] Settings& settings() { return settings_; }
+    [[nodiscard]] Localization& localization() { return localization_; }
+    [[nodiscard]] DeviceClock& clock() { return *clock_; }
+    void setClock(DeviceClock* clock) { clock_ = clock; }
+    [[nodiscard]] AudioBackend& audio() { return *audio_; }
+    void setAudio(AudioBackend* audio) { audio_ = audio; }
+    [[nodiscard]] Shell& shell() { return *shell_; }
+    void setShell(Shell* shell) { shell_ = shell; }
+    [[nodiscard]] ServiceRegistry& services() { return services_; }
+    [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
+    [[nodiscard]] RenderBackend* renderer() { return renderer_; }
+    void setRenderer(RenderBackend* r) { renderer_ = r; }
+    [[nodiscard]] const std::string& assetsDir() const { return config_.assetsDir; }
+    /// Sound cues played since the last take (scripts print them; bounded in long sessions).
+    void recordCue(const std::string& name) {
+        if (cues_.size() < kMaxRecordedCues) cues_.push_back(name);
+    }
+    std::vector<std::string> takeCues() { return std::exchange(cues_, {}); }
+    /// Messages the player must see once (a profile moved aside, ...); the UI shows and clears them.
+    std::vector<std::string> notices;
+
+    // ---- objects ----
+    GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of this frame, or after `delay` seconds of game time.
+    void destroy(GameObject* object, float delay = 0);
+    [[nodiscard]] std::vector<GameObject*> roots() const;
+    /// First shown or hidden object with this name (or slash path from a root).
+    [[nodiscard]] GameObject* find(const std::string& path) const;
+    [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
+    template <class T>
+    [[nodiscard]] T* findObjectOfType() const {
+        for (auto* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) out.push_back(t);
+        return out;
+    }
+    /// Components in creation order (live and destroyed-this-frame).
+    [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
+    [[nodiscard]] std::size_t liveObjectCount() const { return objects_.size(); }
+    /// A copy of a template at a world position and rotation, under `parent` if given.
+    Result<GameObject*> instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
+                                    GameObject* parent = nullptr);
+    /// Builds objects from a JSON object description (scene files and templates share it).
+    Result<GameObject*> buildObject(const nlohmann::json& desc, GameObject* parent, const std::string& origin);
+
+    // ---- scenes ----
+    /// Replaces the current scene at the end of this frame.
+    void loadScene(const std::string& name);
+    /// Replaces the current scene now (boot, tests). Fails with a message naming the file.
+    Status loadSceneNow(const std::string& name);
+    /// Replaces the current scene now with one given as JSON (test fixtures).
+    Status loadSceneJson(const nlohmann::json& scene, const std::string& name);
+    /// Reads the scene on a background thread; it replaces the current one once read and allowed.
+    AsyncSceneLoad& loadSceneAsync(const std::string& name);
+    [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+    /// Checks that a scene file and every template it names load; used at boot to fail fast.
+    Status validateScene(const std::string& name);
+
+    // ---- frame ----
+    /// Runs one frame of `dt` real seconds with the given input (see Frame.cpp for the order).
+    void frame(float dt, const InputFrame& input = {});
+    /// Draws the current state through the render backend (does nothing without one).
+    void render();
+    /// Draw every frame (windowed, benchmarks) or only when asked (headless scripts).
+    bool renderEveryFrame = false;
+    [[nodiscard]] const InputFrame& input() const { return input_; }
+    [[nodiscard]] Camera* mainCamera() const;
+    /// The application goes to the background or returns; the game clock stops meanwhile.
+    void setSuspended(bool suspended);
+    [[nodiscard]] bool suspended() const { return suspended_; }
+    /// A frame's timing: the device clock of scripted sessions moves with frames.
+    FakeClock* frameDrivenClock = nullptr;
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // ---- UI routing ----
+    /// The topmost shown, interactable button under a screen point, or null when the topmost
+    /// thing there is not such a button.
+    [[nodiscard]] Button* buttonAt(Vec2 screen) const;
+    /// A click at a screen point through the normal routing; returns the button clicked.
+    Button* tap(Vec2 screen);
+    /// Runs a method-table operation on a component of `target` by name; false if none has it.
+    bool callMethod(GameObject& target, const std::string& method, int arg);
+    bool callMethod(Component& target, const std::string& method, int arg);
+
+    // ---- internals used by Behaviour ----
+    void scheduleCall(Behaviour& b, const std::string& method, float delay);
+    void startRoutine(Behaviour& b, Routine routine);
+    void stopAll(Behaviour& b);
+    void resumeRoutine(Routine::Handle h);
+    void onActivated(GameObject& o);
+    void onDeactivated(GameObject& o);
+    void registerComponent(Component& c);
+    [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    [[nodiscard]] bool inPhysicsStep() const { return inPhysicsStep_; }
+
+private:
+    struct DelayedCall {
+        Weak<Behaviour> target;
+        std::string method;
+        double due;
+        std::uint64_t order;
+    };
+    struct RoutineSlot {
+        Weak<Behaviour> owner;
+        Routine::Handle handle;
+    };
+    struct PendingDestroy {
+        GameObject* object;
+        double due;
+    };
+
+    void runStarts();
+    void runUpdates();
+    void runDelayedCalls();
+    void runRoutines(WaitKind phase);
+    void runPhysics();
+    void routeInput();
+    void flushDestroys();
+    void freeObject(GameObject* o);
+    void switchScene();
+    void unloadScene();
+    Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
+    Result<nlohmann::json> templateJson(const std::string& name);
+    Status instantiateScene(const nlohmann::json& scene, const std::string& origin);
+    void awakeNew();
+    void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
+
+    static constexpr std::size_t kMaxRecordedCues = 4096;
+    std::vector<std::string> cues_;
+    EngineConfig config_;
+    Time time_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<PrefStore> prefs_;
+    Settings settings_;
+    Localization localization_;
+    FakeClock defaultClock_;
+    DeviceClock* clock_ = &defaultClock_;
+    RecordingAudio defaultAudio_;
+    AudioBackend* audio_ = &defaultAudio_;
+    RecordingShell defaultShell_;
+    Shell* shell_ = &defaultShell_;
+    ServiceRegistry services_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    RenderBackend* renderer_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Behaviour*> toAwake_;
+    std::vector<DelayedCall> calls_;
+    std::uint64_t callOrder_ = 0;
+    std::vector<RoutineSlot> routines_;
+    std::vector<PendingDestroy> destroys_;
+    std::map<std::string, nlohmann::json> templateCache_;
+    std::map<std::string, nlohmann::json> sceneCache_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::unique_ptr<AsyncSceneLoad> asyncLoad_;
+    std::thread asyncThread_;
+    nlohmann::json asyncResult_;
+    std::string asyncError_;
+    InputFrame input_;
+    bool suspended_ = false;
+    bool quit_ = false;
+    bool inPhysicsStep_ = false;
+    double physicsAccumulator_ = 0;
+    std::uint64_t lastId_ = 0;
+};
+
+}  // namespace puka

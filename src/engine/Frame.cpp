@@ -1,0 +1,300 @@
+// The frame order, fixed for every scene:
+//   1. input        taps are routed to the topmost button; keys are kept for update()
+//   2. clocks       unscaled and scaled time advance (scaled by timeScale)
+//   3. physics      fixed 50 Hz steps of game time; trigger/collision callbacks after each step
+//   4. start()      for behaviours that became active since the last frame
+//   5. update()     every active behaviour, in creation order
+//   6. routines waiting for the next frame or for seconds, then due delayed calls
+//   7. render       (every frame when windowed; headless only when a picture is asked for)
+//   8. endOfFrame() routines
+//   9. deferred destroys
+//  10. commit of the frame's preference writes (one transaction)
+//  11. pending scene change
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game instead of spiralling
+thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is being resumed
+}  // namespace
+
+void Engine::frame(float dt, const InputFrame& input) {
+    input_ = input;
+    // 1. input
+    for (Vec2 p : input_.taps) tap(p);
+    if (input_.wheel != 0)
+        for (auto* s : findObjectsOfType<ScrollRect>())
+            if (s->isActiveAndEnabled()) s->scrollBy(-input_.wheel * 40);
+    // 2. clocks
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    if (frameDrivenClock) frameDrivenClock->advance(dt);
+    // 3. physics
+    runPhysics();
+    // 4.-6.
+    runStarts();
+    runUpdates();
+    runRoutines(WaitKind::NextFrame);
+    runDelayedCalls();
+    // 7.-8.
+    if (renderEveryFrame) render();
+    runRoutines(WaitKind::EndOfFrame);
+    // 9.-11.
+    flushDestroys();
+    if (auto s = prefs_->commit(); !s) log_.error("saving the profile failed: " + s.error());
+    switchScene();
+}
+
+void Engine::runPhysics() {
+    physicsAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ >= time_.fixedDeltaTime && steps < kMaxPhysicsStepsPerFrame) {
+        inPhysicsStep_ = true;
+        physics_->step(time_.fixedDeltaTime, {});
+        inPhysicsStep_ = false;
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
+}
+
+void Engine::awakeNew() {
+    // Awake runs for behaviours whose object is shown; hidden ones wait for their activation.
+    std::vector<Behaviour*> pending;
+    pending.swap(toAwake_);
+    std::vector<Behaviour*> woke;
+    for (auto* b : pending) {
+        if (b->gameObject().destroyed() || b->awoken_) continue;
+        if (!b->gameObject().activeInHierarchy()) {
+            toAwake_.push_back(b);
+            continue;
+        }
+        b->awoken_ = true;
+        b->awake();
+        woke.push_back(b);
+    }
+    for (auto* b : woke)
+        if (!b->gameObject().destroyed() && b->isActiveAndEnabled() && !b->enabledNotified_) {
+            b->enabledNotified_ = true;
+            b->onEnable();
+        }
+}
+
+void Engine::onActivated(GameObject& o) {
+    std::vector<GameObject*> all;
+    collectHierarchy(&o, all);
+    std::vector<Behaviour*> woke;
+    for (auto* obj : all) {
+        if (!obj->activeInHierarchy()) continue;
+        for (auto& c : obj->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->awake();
+            }
+            woke.push_back(b);
+        }
+    }
+    for (auto* b : woke)
+        if (b->isActiveAndEnabled() && !b->enabledNotified_) {
+            b->enabledNotified_ = true;
+            b->onEnable();
+        }
+}
+
+void Engine::onDeactivated(GameObject& o) {
+    std::vector<GameObject*> all;
+    collectHierarchy(&o, all);
+    for (auto* obj : all)
+        for (auto& c : obj->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledNotified_) {
+                b->enabledNotified_ = false;
+                b->onDisable();
+            }
+}
+
+void Engine::runStarts() {
+    // Index loop: start() may create objects, which append to the list.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i]);
+        if (!b || b->started_ || !b->awoken_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void Engine::runUpdates() {
+    std::size_t count = components_.size();  // behaviours created during the pass update next frame
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i]);
+        if (!b || !b->started_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+        b->update();
+    }
+}
+
+void Engine::runDelayedCalls() {
+    std::vector<DelayedCall> due;
+    for (auto& c : calls_)
+        if (c.due <= time_.time) due.push_back(c);
+    if (due.empty()) return;
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.due <= time_.time; }), calls_.end());
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& c : due) {
+        Behaviour* b = c.target.get();
+        if (!b || b->gameObject().destroyed()) continue;
+        if (!callMethod(*b, c.method, 0)) log_.error("delayed call to unknown operation \"" + c.method + "\"");
+    }
+}
+
+void Engine::runRoutines(WaitKind phase) {
+    // Resuming may start routines; those wait for their own first wake-up.
+    std::vector<RoutineSlot> ready;
+    for (auto& r : routines_) {
+        if (!r.owner.get() || r.owner.get()->gameObject().destroyed()) continue;
+        const WaitState& w = r.handle.promise().wait;
+        bool wake = false;
+        if (phase == WaitKind::EndOfFrame) wake = w.kind == WaitKind::EndOfFrame;
+        else if (w.kind == WaitKind::NextFrame) wake = time_.frameCount > w.afterFrame;
+        else if (w.kind == WaitKind::GameSeconds) wake = time_.time >= w.until;
+        else if (w.kind == WaitKind::RealSeconds) wake = time_.unscaledTime >= w.until;
+        if (wake) ready.push_back(r);
+    }
+    for (auto& r : ready) {
+        if (!r.owner.get()) continue;
+        resumeRoutine(r.handle);
+    }
+    // Drop finished routines and those whose owner is gone.
+    std::vector<RoutineSlot> keep;
+    for (auto& r : routines_) {
+        bool dead = !r.owner.get() || r.owner.get()->gameObject().destroyed() || r.handle.done();
+        if (dead) r.handle.destroy();
+        else keep.push_back(r);
+    }
+    routines_ = std::move(keep);
+}
+
+void Engine::resumeRoutine(Routine::Handle h) {
+    Engine* previous = tCurrentEngine;
+    tCurrentEngine = this;
+    h.resume();
+    tCurrentEngine = previous;
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    Engine* e = tCurrentEngine;
+    assert(e && "routines are resumed by the engine");
+    WaitState& w = h.promise().wait;
+    w.kind = kind;
+    w.afterFrame = e->time().frameCount;
+    if (kind == WaitKind::GameSeconds) w.until = e->time().time + amount;
+    if (kind == WaitKind::RealSeconds) w.until = e->time().unscaledTime + amount;
+}
+
+void Engine::startRoutine(Behaviour& b, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    resumeRoutine(h);
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back({&b, h});
+}
+
+void Engine::scheduleCall(Behaviour& b, const std::string& method, float delay) {
+    calls_.push_back({&b, method, time_.time + std::max(0.0f, delay), ++callOrder_});
+}
+
+void Engine::stopAll(Behaviour& b) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.target.get() == &b; }), calls_.end());
+    for (auto& r : routines_)
+        if (r.owner.get() == &b) r.owner = Weak<Behaviour>();
+}
+
+void Engine::flushDestroys() {
+    if (destroys_.empty()) return;
+    std::vector<GameObject*> doomed;
+    auto dueNow = [&](const PendingDestroy& d) { return d.due <= time_.time; };
+    for (auto& d : destroys_)
+        if (dueNow(d) && !d.object->destroyed_) collectHierarchy(d.object, doomed);
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), dueNow), destroys_.end());
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    for (auto* o : doomed) {
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+    }
+    // A destroy still pending for an object freed now must not outlive it.
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return d.object->destroyed_; }),
+                    destroys_.end());
+    // Children first, so no parent pointer dangles.
+    std::vector<GameObject*> order;
+    for (auto* o : doomed)
+        if (!o->parent_ || !o->parent_->destroyed_) collectHierarchy(o, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) freeObject(*it);
+}
+
+void Engine::switchScene() {
+    if (asyncLoad_ && asyncLoad_->parsed && !asyncLoad_->isDone) {
+        asyncLoad_->progressValue = 0.9f;
+        if (asyncLoad_->allowSceneActivation) {
+            if (asyncThread_.joinable()) asyncThread_.join();
+            asyncLoad_->isDone = true;
+            if (!asyncError_.empty()) {
+                log_.error(asyncError_);
+            } else {
+                sceneCache_[asyncLoad_->scene] = asyncResult_;
+                pendingScene_ = asyncLoad_->scene;
+            }
+        }
+    }
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    if (auto s = loadSceneNow(name); !s) log_.error("scene change failed: " + s.error());
+}
+
+void Engine::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (suspended) prefs_->commit();
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i]); b && b->awoken_ && !b->gameObject().destroyed())
+            b->onApplicationPause(suspended);
+    if (!suspended) prefs_->commit();
+}
+
+// ---- methods by name ----
+
+bool Engine::callMethod(Component& target, const std::string& method, int arg) {
+    const MethodInfo* m = target.typeInfo().method(method);
+    if (!m) return false;
+    m->call(target, arg);
+    return true;
+}
+
+bool Engine::callMethod(GameObject& target, const std::string& method, int arg) {
+    for (auto& c : target.components_)
+        if (c->typeInfo().method(method)) return callMethod(*c, method, arg);
+    return false;
+}
+
+// ---- Behaviour ----
+
+void Behaviour::invoke(const std::string& method, float delaySeconds) { engine().scheduleCall(*this, method, delaySeconds); }
+void Behaviour::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+void Behaviour::stopAll() { engine().stopAll(*this); }
+bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
+
+}  // namespace puka

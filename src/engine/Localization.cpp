@@ -1,0 +1,59 @@
+#include "engine/Localization.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace puka {
+
+Status Localization::loadText(const std::string& lang, const std::string& text, const std::string& origin) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return Status::failure(origin + ": not valid JSON");
+    if (!j.is_object()) return Status::failure(origin + ": expected an object of phrase key to text");
+    std::map<std::string, std::string> phrases;
+    for (auto& [k, v] : j.items()) {
+        if (!v.is_string()) return Status::failure(origin + ": phrase \"" + k + "\" is not a text");
+        phrases[k] = v.get<std::string>();
+    }
+    phrases_ = std::move(phrases);
+    lang_ = lang;
+    reported_.clear();
+    ++revision_;
+    return Ok{};
+}
+
+Status Localization::setLanguage(const std::string& lang) {
+    for (char c : lang)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            return Status::failure("language name \"" + lang + "\" is not valid");
+    std::string path = dir_ + "/" + lang + ".json";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Status::failure(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadText(lang, ss.str(), path);
+}
+
+std::string Localization::get(const std::string& key) const {
+    auto it = phrases_.find(key);
+    if (it != phrases_.end()) return it->second;
+    if (log_ && reported_.insert(key).second) log_->error("missing phrase \"" + key + "\" for language " + lang_);
+    return key;
+}
+
+std::vector<std::string> Localization::available() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir_, ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace puka

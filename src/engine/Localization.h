@@ -1,0 +1,39 @@
+// Phrases by key in the current language, from assets/lang/LANG.json. A missing key returns
+// the key itself and is logged once.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Result.h"
+
+namespace puka {
+
+class Log;
+
+class Localization {
+public:
+    Localization() = default;
+    void setDirectory(std::string dir) { dir_ = std::move(dir); }
+    /// Switches language; on failure the current language stays and the reason is returned.
+    Status setLanguage(const std::string& lang);
+    [[nodiscard]] const std::string& language() const { return lang_; }
+    [[nodiscard]] std::string get(const std::string& key) const;
+    [[nodiscard]] bool has(const std::string& key) const { return phrases_.count(key) != 0; }
+    [[nodiscard]] std::vector<std::string> available() const;
+    void setLog(Log* log) { log_ = log; }
+    /// Changes each time the language changes, so texts can re-read their phrase.
+    [[nodiscard]] int revision() const { return revision_; }
+    Status loadText(const std::string& lang, const std::string& text, const std::string& origin);
+
+private:
+    std::string dir_;
+    std::string lang_;
+    std::map<std::string, std::string> phrases_;
+    mutable std::set<std::string> reported_;
+    Log* log_ = nullptr;
+    int revision_ = 0;
+};
+
+}  // namespace puka

@@ -1,0 +1,28 @@
+// The debug log: lines for developers (never shown to the player), kept in memory for tests
+// and scripts and passed to an optional file sink.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace puka {
+
+class Log {
+public:
+    void info(const std::string& line);
+    void error(const std::string& line);
+    /// Lines since the last take, in order ("error: " marks errors).
+    std::vector<std::string> takeNew();
+    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+    [[nodiscard]] bool contains(const std::string& line) const;
+    std::function<void(const std::string&)> fileSink;
+    /// Keeps memory bounded in long sessions: older lines are dropped past this count.
+    std::size_t capacity = 20000;
+
+private:
+    void push(std::string line);
+    std::vector<std::string> lines_;
+    std::size_t taken_ = 0;
+};
+
+}  // namespace puka

@@ -1,0 +1,147 @@
+// Scene objects: a name, a tag, an active flag, a place in the hierarchy, a transform and components.
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace puka {
+
+class Engine;
+class GameObject;
+struct TypeInfo;
+
+/// Weak reference to a component or object: get() is null once the target is destroyed,
+/// so a stale `_instance` reads as "no instance" instead of dangling.
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* target);
+    Weak& operator=(T* target) { return *this = Weak(target); }
+    [[nodiscard]] T* get() const { return token_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<void> token_;
+};
+
+/// Base of everything attached to a GameObject. Lives exactly as long as its object.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    [[nodiscard]] GameObject& gameObject() const { return *object_; }
+    [[nodiscard]] Engine& engine() const;
+    [[nodiscard]] const TypeInfo& typeInfo() const { return *type_; }
+    [[nodiscard]] const std::shared_ptr<void>& lifeToken() const { return life_; }
+
+    /// Called by the engine right after the component is attached and its fields are set.
+    virtual void onAttach() {}
+    /// Called when the object is destroyed (or its scene is unloaded), before it is freed.
+    virtual void onDetach() {}
+
+    bool enabled = true;
+
+private:
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::shared_ptr<void> life_ = std::make_shared<char>(0);
+};
+
+template <class T>
+Weak<T>::Weak(T* target) : ptr_(target) {
+    if (target) token_ = target->lifeToken();
+}
+
+struct Transform {
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees about z, counter-clockwise
+    Vec2 localScale{1, 1};
+};
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform;
+
+    [[nodiscard]] Engine& engine() const { return engine_; }
+    [[nodiscard]] bool activeSelf() const { return active_; }
+    /// Shown in hierarchy: itself and every parent active.
+    [[nodiscard]] bool activeInHierarchy() const;
+    /// Shows or hides the object; newly shown behaviours wake and get onEnable.
+    void setActive(bool active);
+    [[nodiscard]] bool destroyed() const { return destroyed_; }
+    /// For loaders only: the flag as read from a file, before anything of the object wakes.
+    void initActive(bool active) { active_ = active; }
+
+    [[nodiscard]] GameObject* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+    void setParent(GameObject* parent, bool keepWorldPosition = false);
+    /// Child found by name, or by a slash path of names ("Panel/Title").
+    [[nodiscard]] GameObject* find(const std::string& path) const;
+
+    [[nodiscard]] Vec3 position() const;  // world position
+    void setPosition(Vec3 world);
+    [[nodiscard]] float rotation() const;  // world rotation, degrees
+    void setRotation(float worldDegrees);
+    [[nodiscard]] Vec2 lossyScale() const;
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Attaches a component created by the type registry (scene loading) or by addComponent.
+    Component& attach(std::unique_ptr<Component> component, const TypeInfo& type);
+    template <class T>
+    T& addComponent();
+
+    /// Marks the object to move to the persistent root when the scene changes.
+    void dontDestroyOnLoad();
+    [[nodiscard]] bool persistent() const;
+
+    std::uint64_t id() const { return id_; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    void notifyActivation();
+    Engine& engine_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t id_ = 0;
+};
+
+template <class T>
+T* GameObject::getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* c : children_)
+        if (auto* t = c->getComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace puka

@@ -1,0 +1,32 @@
+#include "engine/Panel.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace puka {
+
+PUKA_REGISTER(Panel) {
+    t.field("popSeconds", &Panel::popSeconds).field("popFrom", &Panel::popFrom);
+    t.method("show", &Panel::show).method("hide", &Panel::hide).method("toggle", &Panel::toggle);
+}
+
+void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
+
+void Panel::onEnable() {
+    if (popSeconds <= 0) return;
+    clock_ = 0;
+    gameObject().transform.localScale = baseScale_ * popFrom;
+}
+
+void Panel::update() {
+    if (clock_ < 0) return;
+    clock_ += engine().time().unscaledDeltaTime;
+    float t = std::min(1.0f, clock_ / popSeconds);
+    float ease = 1 - (1 - t) * (1 - t);
+    float s = popFrom + (1 - popFrom) * ease;
+    gameObject().transform.localScale = baseScale_ * s;
+    if (t >= 1) clock_ = -1;
+}
+
+}  // namespace puka

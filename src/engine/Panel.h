@@ -1,0 +1,24 @@
+// Panel: a UI object shown or hidden as a whole, with a short pop-in when it opens.
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace puka {
+
+class Panel final : public Behaviour {
+public:
+    float popSeconds = 0.15f;  // unscaled, so panels also pop while the game is paused
+    float popFrom = 0.9f;      // starting scale of the pop
+
+    void show() { gameObject().setActive(true); }
+    void hide() { gameObject().setActive(false); }
+    void toggle() { gameObject().setActive(!gameObject().activeSelf()); }
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+private:
+    Vec2 baseScale_{1, 1};
+    float clock_ = -1;  // < 0: not popping
+};
+
+}  // namespace puka

@@ -1,0 +1,297 @@
+// Box2D behind our components. Box2D never calls game code: contacts are queued while the
+// world steps and dispatched to behaviours once the step is over, so callbacks may destroy
+// or create objects freely.
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+
+namespace puka {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+/// A Box2D body and the object whose transform it mirrors.
+struct BodySlot {
+    b2Body* body = nullptr;
+    GameObject* object = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider without one
+    std::vector<Collider2D*> colliders;
+    Vec2 syncedPos;
+    float syncedAngle = 0;
+    bool enabled = true;
+};
+
+struct ContactEvent {
+    Weak<Collider2D> a, b;
+    bool trigger;
+    Vec2 normal;
+};
+
+class Listener final : public b2ContactListener {
+public:
+    std::vector<ContactEvent> events;
+    void BeginContact(b2Contact* contact) override {
+        auto* fa = contact->GetFixtureA();
+        auto* fb = contact->GetFixtureB();
+        auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
+        auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+        if (!ca || !cb) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        events.push_back({ca, cb, fa->IsSensor() || fb->IsSensor(), {wm.normal.x, wm.normal.y}});
+    }
+};
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: break;
+    }
+    return b2_staticBody;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    b2World world{b2Vec2(0, -9.81f)};
+    Listener listener;
+    std::vector<std::unique_ptr<BodySlot>> slots;
+
+    Impl() { world.SetContactListener(&listener); }
+
+    BodySlot* slotOf(GameObject* o) {
+        for (auto& s : slots)
+            if (s->object == o) return s.get();
+        return nullptr;
+    }
+
+    BodySlot& makeSlot(GameObject& o, Rigidbody2D* rb) {
+        auto slot = std::make_unique<BodySlot>();
+        b2BodyDef def;
+        def.type = rb ? toB2(rb->bodyType) : b2_staticBody;
+        Vec3 p = o.position();
+        def.position.Set(p.x, p.y);
+        def.angle = o.rotation() * kDegToRad;
+        def.fixedRotation = rb && rb->freezeRotation;
+        def.gravityScale = rb ? rb->gravityScale : 1.0f;
+        slot->body = world.CreateBody(&def);
+        slot->object = &o;
+        slot->rigidbody = rb;
+        slot->syncedPos = {p.x, p.y};
+        slot->syncedAngle = o.rotation();
+        if (rb) rb->body = slot->body;
+        slots.push_back(std::move(slot));
+        return *slots.back();
+    }
+
+    void destroySlot(BodySlot* slot) {
+        world.DestroyBody(slot->body);
+        slots.erase(std::remove_if(slots.begin(), slots.end(), [&](auto& s) { return s.get() == slot; }), slots.end());
+    }
+
+    void addFixture(BodySlot& slot, Collider2D& c) {
+        b2FixtureDef fd;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        Vec2 s = c.gameObject().lossyScale();
+        Vec2 off{c.offset.x * s.x, c.offset.y * s.y};
+        if (auto* bc = dynamic_cast<BoxCollider2D*>(&c)) {
+            box.SetAsBox(std::max(0.01f, std::abs(bc->size.x * s.x) / 2), std::max(0.01f, std::abs(bc->size.y * s.y) / 2),
+                         b2Vec2(off.x, off.y), 0);
+            fd.shape = &box;
+        } else if (auto* cc = dynamic_cast<CircleCollider2D*>(&c)) {
+            circle.m_radius = std::max(0.01f, cc->radius * std::max(std::abs(s.x), std::abs(s.y)));
+            circle.m_p.Set(off.x, off.y);
+            fd.shape = &circle;
+        } else {
+            return;
+        }
+        fd.isSensor = c.isTrigger;
+        fd.friction = 0;  // the runner moves by velocity; friction would only stick it to walls
+        auto* rb = slot.rigidbody;
+        fd.density = rb ? rb->mass / std::max(0.01f, (fd.shape == &box ? std::abs(s.x * s.y) : 1.0f)) : 1.0f;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixture = slot.body->CreateFixture(&fd);
+        c.fixtureEnabled = true;
+        slot.colliders.push_back(&c);
+    }
+
+    void pushTransforms() {
+        for (auto& sp : slots) {
+            BodySlot& s = *sp;
+            bool shown = s.object->activeInHierarchy();
+            if (shown != s.enabled) {
+                s.body->SetEnabled(shown);
+                s.enabled = shown;
+            }
+            if (!shown) continue;
+            for (auto* c : s.colliders) {
+                if (c->enabled == c->fixtureEnabled) continue;
+                b2Filter f;
+                f.maskBits = c->enabled ? 0xFFFF : 0;
+                static_cast<b2Fixture*>(c->fixture)->SetFilterData(f);
+                c->fixtureEnabled = c->enabled;
+            }
+            Vec3 p = s.object->position();
+            float angle = s.object->rotation();
+            if (p.x != s.syncedPos.x || p.y != s.syncedPos.y || angle != s.syncedAngle) {
+                s.body->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
+                s.syncedPos = {p.x, p.y};
+                s.syncedAngle = angle;
+                s.body->SetAwake(true);
+            }
+            if (auto* rb = s.rigidbody) applyConstraints(s, *rb);
+        }
+    }
+
+    static void applyConstraints(BodySlot& s, Rigidbody2D& rb) {
+        if (s.body->GetType() != toB2(rb.bodyType)) s.body->SetType(toB2(rb.bodyType));
+        if (s.body->IsFixedRotation() != rb.freezeRotation) s.body->SetFixedRotation(rb.freezeRotation);
+        s.body->SetGravityScale(rb.gravityScale);
+        b2Vec2 v = s.body->GetLinearVelocity();
+        if (rb.velocityDirty) {
+            v.Set(rb.pendingVelocity.x, rb.pendingVelocity.y);
+            rb.velocityDirty = false;
+            s.body->SetAwake(true);
+        }
+        if (rb.freezePositionX) v.x = 0;
+        if (rb.freezePositionY) v.y = 0;
+        s.body->SetLinearVelocity(v);
+        if (rb.freezeRotation) s.body->SetAngularVelocity(0);
+    }
+
+    void pullTransforms() {
+        for (auto& sp : slots) {
+            BodySlot& s = *sp;
+            if (!s.enabled || !s.rigidbody || s.body->GetType() == b2_staticBody) continue;
+            auto* rb = s.rigidbody;
+            b2Vec2 p = s.body->GetPosition();
+            // A frozen axis keeps the value it had before the step, whatever the solver did.
+            float x = rb->freezePositionX ? s.syncedPos.x : p.x;
+            float y = rb->freezePositionY ? s.syncedPos.y : p.y;
+            if (x != p.x || y != p.y) s.body->SetTransform(b2Vec2(x, y), s.body->GetAngle());
+            Vec3 world = s.object->position();
+            s.object->setPosition({x, y, world.z});
+            float angle = rb->freezeRotation ? s.syncedAngle : s.body->GetAngle() / kDegToRad;
+            s.object->setRotation(angle);
+            s.syncedPos = {x, y};
+            s.syncedAngle = angle;
+            b2Vec2 v = s.body->GetLinearVelocity();
+            if (rb->freezePositionX) v.x = 0;
+            if (rb->freezePositionY) v.y = 0;
+            s.body->SetLinearVelocity(v);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::add(Rigidbody2D& rb) {
+    GameObject& o = rb.gameObject();
+    if (BodySlot* existing = impl_->slotOf(&o)) {
+        // Colliders attached before the body: move them onto a body of the right type.
+        std::vector<Collider2D*> cs = existing->colliders;
+        impl_->destroySlot(existing);
+        BodySlot& s = impl_->makeSlot(o, &rb);
+        for (auto* c : cs) impl_->addFixture(s, *c);
+        return;
+    }
+    impl_->makeSlot(o, &rb);
+}
+
+void PhysicsWorld::remove(Rigidbody2D& rb) {
+    if (BodySlot* s = impl_->slotOf(&rb.gameObject())) {
+        for (auto* c : s->colliders) c->fixture = nullptr;
+        impl_->destroySlot(s);
+    }
+    rb.body = nullptr;
+}
+
+void PhysicsWorld::add(Collider2D& c) {
+    GameObject& o = c.gameObject();
+    BodySlot* s = impl_->slotOf(&o);
+    if (!s) s = &impl_->makeSlot(o, o.getComponent<Rigidbody2D>());
+    impl_->addFixture(*s, c);
+}
+
+void PhysicsWorld::remove(Collider2D& c) {
+    BodySlot* s = impl_->slotOf(&c.gameObject());
+    if (!s) return;
+    if (c.fixture) s->body->DestroyFixture(static_cast<b2Fixture*>(c.fixture));
+    c.fixture = nullptr;
+    s->colliders.erase(std::remove(s->colliders.begin(), s->colliders.end(), &c), s->colliders.end());
+    if (s->colliders.empty() && !s->rigidbody) impl_->destroySlot(s);
+}
+
+static void dispatchTrigger(Collider2D& self, Collider2D& other) {
+    GameObject& o = self.gameObject();
+    if (!o.activeInHierarchy()) return;
+    for (auto& comp : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled()) b->onTriggerEnter(other);
+}
+
+static void dispatchCollision(Collider2D& self, Collider2D& other, Vec2 normal) {
+    GameObject& o = self.gameObject();
+    if (!o.activeInHierarchy()) return;
+    Collision2D col{&other, &self, &other.gameObject(), normal};
+    for (auto& comp : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled()) b->onCollisionEnter(col);
+}
+
+void PhysicsWorld::step(float dt, const std::vector<GameObject*>&) {
+    impl_->pushTransforms();
+    impl_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    impl_->pullTransforms();
+    auto events = std::move(impl_->listener.events);
+    impl_->listener.events.clear();
+    for (auto& e : events) {
+        // Each side is checked again before its call: an earlier callback may have destroyed it.
+        if (!e.a.get() || !e.b.get()) continue;
+        if (e.trigger) dispatchTrigger(*e.a.get(), *e.b.get());
+        else dispatchCollision(*e.a.get(), *e.b.get(), e.normal);
+        if (!e.a.get() || !e.b.get()) continue;
+        if (e.trigger) dispatchTrigger(*e.b.get(), *e.a.get());
+        else dispatchCollision(*e.b.get(), *e.a.get(), e.normal * -1);
+    }
+}
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->slots.size()); }
+
+int PhysicsWorld::awakeBodyCount() const {
+    int n = 0;
+    for (auto& s : impl_->slots) n += s->body->IsAwake() && s->body->GetType() != b2_staticBody;
+    return n;
+}
+
+// ---- components ----
+
+Vec2 Rigidbody2D::velocity() const {
+    if (velocityDirty || !body) return pendingVelocity;
+    b2Vec2 v = static_cast<b2Body*>(body)->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+    pendingVelocity = v;
+    velocityDirty = true;
+}
+
+void Rigidbody2D::onAttach() { engine().physics().add(*this); }
+void Rigidbody2D::onDetach() { engine().physics().remove(*this); }
+void Collider2D::onAttach() { engine().physics().add(*this); }
+void Collider2D::onDetach() { engine().physics().remove(*this); }
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().getComponent<Rigidbody2D>(); }
+
+}  // namespace puka

@@ -1,0 +1,87 @@
+// 2D physics components over Box2D: bodies with constraints, solid and trigger colliders.
+// Contacts are queued during the step and dispatched to behaviours after it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace puka {
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+class Collider2D;
+
+class Rigidbody2D final : public Component {
+public:
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1;
+    float mass = 1;  // kg
+    bool freezePositionX = false, freezePositionY = false, freezeRotation = false;
+
+    [[nodiscard]] Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    /// Freezes position and rotation ("lock") or removes every freeze ("release").
+    void setLocked(bool locked) { freezePositionX = freezePositionY = freezeRotation = locked; }
+    [[nodiscard]] bool locked() const { return freezePositionX && freezePositionY && freezeRotation; }
+    void onAttach() override;
+    void onDetach() override;
+
+    // Engine-internal state, kept here so the physics world needs no lookup table.
+    void* body = nullptr;  // b2Body*
+    Vec2 pendingVelocity;
+    bool velocityDirty = false;
+};
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;
+    void onAttach() override;
+    void onDetach() override;
+    [[nodiscard]] Rigidbody2D* attachedRigidbody() const;
+    void* fixture = nullptr;  // b2Fixture*, engine-internal
+    bool fixtureEnabled = true;
+};
+
+class BoxCollider2D final : public Collider2D {
+public:
+    Vec2 size{1, 1};  // world units, before the object's scale
+};
+
+class CircleCollider2D final : public Collider2D {
+public:
+    float radius = 0.5f;  // world units, before the object's scale
+};
+
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the other object's collider
+    Collider2D* otherCollider = nullptr;  // this object's collider
+    GameObject* gameObject = nullptr;     // the other object
+    Vec2 normal;
+};
+
+/// The one physics world of an engine: gravity, fixed steps and the contact queue.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    Vec2 gravity{0, -9.81f};
+
+    void add(Rigidbody2D& rb);
+    void remove(Rigidbody2D& rb);
+    void add(Collider2D& c);
+    void remove(Collider2D& c);
+
+    /// One fixed step of `dt` seconds: transforms pushed in, Box2D stepped, transforms pulled
+    /// back; the contacts that began are queued and then dispatched to behaviours.
+    void step(float dt, const std::vector<GameObject*>& roots);
+    [[nodiscard]] int bodyCount() const;
+    [[nodiscard]] int awakeBodyCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace puka

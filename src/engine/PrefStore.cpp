@@ -1,0 +1,71 @@
+#include "engine/PrefStore.h"
+
+namespace puka {
+
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(backend)) {
+    if (backend_) values_ = backend_->loadAll();
+}
+
+std::int32_t PrefStore::getInt(const std::string& key, std::int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : fallback;  // a value of another type reads as absent
+}
+
+float PrefStore::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    auto* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string PrefStore::getString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+bool PrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+std::optional<PrefValue> PrefStore::raw(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PrefStore::set(const std::string& key, PrefValue v) {
+    values_[key] = v;
+    pending_.push_back({key, std::move(v)});
+}
+
+void PrefStore::setInt(const std::string& key, std::int32_t v) { set(key, v); }
+void PrefStore::setFloat(const std::string& key, float v) { set(key, v); }
+void PrefStore::setString(const std::string& key, const std::string& v) { set(key, v); }
+
+void PrefStore::deleteKey(const std::string& key) {
+    values_.erase(key);
+    pending_.push_back({key, std::nullopt});
+}
+
+Status PrefStore::commit() {
+    if (pending_.empty()) return Ok{};
+    if (!backend_) {
+        pending_.clear();
+        return Ok{};
+    }
+    // Only the last change of each key matters; the batch keeps the order of those last changes.
+    std::map<std::string, std::size_t> last;
+    for (std::size_t i = 0; i < pending_.size(); ++i) last[pending_[i].key] = i;
+    std::vector<PrefChange> batch;
+    batch.reserve(last.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (last[pending_[i].key] == i) batch.push_back(pending_[i]);
+    Status s = backend_->writeBatch(batch);
+    // On failure the changes stay pending, so the next commit retries them.
+    if (s.ok()) pending_.clear();
+    return s;
+}
+
+}  // namespace puka

@@ -1,0 +1,96 @@
+// Drawing a frame: the world through the main camera (sprites by sorting order), then each
+// canvas in sorting order, in hierarchy order (later children on top).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Sprites.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+
+Color withAlpha(Color c, float alpha) {
+    c.a = static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)));
+    return c;
+}
+
+FillMethod fillOf(const std::string& m) {
+    if (m == "vertical") return FillMethod::Vertical;
+    if (m == "radial") return FillMethod::Radial;
+    return FillMethod::Horizontal;
+}
+
+class UiPainter {
+public:
+    UiPainter(RenderBackend& r, Localization& loc) : r_(r), loc_(loc) {}
+    void paint(GameObject* o, float alpha) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        if (auto* anim = o->getComponent<Animator>()) alpha *= anim->alpha();
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            Rect rect = rt->screenRect();
+            if (auto* img = o->getComponent<Image>(); img && img->enabled && img->color.a > 0) {
+                float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+                if (img->sprite.name.empty()) {
+                    Rect cut = rect;
+                    cut.w *= fill;
+                    r_.drawRect(cut, withAlpha(img->color, alpha));
+                } else {
+                    r_.drawSprite(img->sprite.name, rect, -o->rotation(), withAlpha(img->color, alpha), false, fill,
+                                  fillOf(img->fillMethod));
+                }
+            }
+            if (auto* t = o->getComponent<Text>(); t && t->enabled) {
+                TextStyle style = t->style();
+                style.color = withAlpha(style.color, alpha);
+                const std::string& shown = t->phrase.empty() ? t->text : loc_.get(t->phrase);
+                if (!shown.empty()) r_.drawText(shown, style, rect);
+            }
+        }
+        for (auto* c : o->children()) paint(c, alpha);
+    }
+
+private:
+    RenderBackend& r_;
+    Localization& loc_;
+};
+
+}  // namespace
+
+void Engine::render() {
+    if (!renderer_) return;
+    Camera* cam = mainCamera();
+    renderer_->begin(cam ? cam->background : Color{0, 0, 0, 255});
+    if (cam) {
+        std::vector<SpriteRenderer*> sprites;
+        for (auto* c : components_)
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c);
+                s && s->enabled && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy() && !s->sprite.name.empty())
+                sprites.push_back(s);
+        std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+        float ppu = cam->pixelsPerUnit();
+        for (auto* s : sprites) {
+            GameObject& o = s->gameObject();
+            Vec2 scale = o.lossyScale();
+            float w = std::abs(s->size.x * scale.x) * ppu, h = std::abs(s->size.y * scale.y) * ppu;
+            Vec2 c = cam->worldToScreen(o.position());
+            if (c.x + w < 0 || c.x - w > kScreenWidth || c.y + h < 0 || c.y - h > kScreenHeight) continue;
+            float alpha = 1;
+            if (auto* anim = o.getComponent<Animator>()) alpha = anim->alpha();
+            renderer_->drawSprite(s->sprite.name, {c.x - w / 2, c.y - h / 2, w, h}, -o.rotation(),
+                                  withAlpha(s->color, alpha), s->flipX != (scale.x < 0), 1, FillMethod::Horizontal);
+        }
+    }
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (auto* c : components_)
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
+            canvases.push_back({cv->sortingOrder, &c->gameObject()});
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    UiPainter painter(*renderer_, localization_);
+    for (auto& [order, root] : canvases) painter.paint(root, 1);
+    renderer_->present();
+}
+
+}  // namespace puka

@@ -1,0 +1,53 @@
+#include "engine/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace puka {
+
+Status Settings::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Status::failure(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadText(ss.str(), path);
+}
+
+Status Settings::loadText(const std::string& text, const std::string& origin) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return Status::failure(origin + ": not valid JSON");
+    if (!j.is_object()) return Status::failure(origin + ": expected one JSON object of settings");
+    for (auto& [k, v] : j.items()) data_[k] = v;
+    return Ok{};
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+    auto it = data_.find(key);
+    return it != data_.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    auto it = data_.find(key);
+    return it != data_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+    auto it = data_.find(key);
+    return it != data_.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+double Settings::getNumber(const std::string& key, double fallback) const {
+    auto it = data_.find(key);
+    return it != data_.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::vector<std::string> Settings::getStringList(const std::string& key) const {
+    std::vector<std::string> out;
+    auto it = data_.find(key);
+    if (it == data_.end() || !it->is_array()) return out;
+    for (auto& v : *it)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+}  // namespace puka

@@ -1,0 +1,28 @@
+// Build settings: one flat JSON object (assets/settings.json), optionally overlaid by another.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+
+namespace puka {
+
+class Settings {
+public:
+    /// Reads a settings file; keys of later loads replace earlier ones.
+    Status load(const std::string& path);
+    Status loadText(const std::string& text, const std::string& origin);
+    [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = "") const;
+    [[nodiscard]] bool getBool(const std::string& key, bool fallback = false) const;
+    [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
+    [[nodiscard]] double getNumber(const std::string& key, double fallback = 0) const;
+    [[nodiscard]] std::vector<std::string> getStringList(const std::string& key) const;
+    void set(const std::string& key, nlohmann::json value) { data_[key] = std::move(value); }
+
+private:
+    nlohmann::json data_ = nlohmann::json::object();
+};
+
+}  // namespace puka

@@ -1,0 +1,286 @@
+// The per-class field and method tables: scene files set fields through them, and buttons,
+// delayed calls by name and scripts all run operations through the same method table.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Assets.h"
+#include "engine/Object.h"
+
+namespace puka {
+
+using Json = nlohmann::json;
+
+/// A field read back for scripts and tests.
+using FieldValue = std::variant<std::monostate, int, float, bool, std::string, GameObject*, Component*>;
+
+/// Collects reference fix-ups while a scene or template is loaded; references are resolved
+/// by object name (or slash path) once every object of the load exists.
+class LoadContext {
+public:
+    using Resolver = std::function<GameObject*(const std::string& path)>;
+    explicit LoadContext(Resolver resolve) : resolve_(std::move(resolve)) {}
+    void defer(std::function<bool(LoadContext&, std::string& error)> fixup) { fixups_.push_back(std::move(fixup)); }
+    GameObject* resolve(const std::string& path) const { return resolve_(path); }
+    /// Runs every fix-up; the first failure is returned as a message.
+    bool finish(std::string& error);
+
+private:
+    Resolver resolve_;
+    std::vector<std::function<bool(LoadContext&, std::string&)>> fixups_;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component&, const Json&, LoadContext&, std::string& error)> load;
+    /// Reads element `index` of a list field (index ignored for single values).
+    std::function<FieldValue(Component&, int index)> read;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&, int arg)> call;
+    bool takesInt = false;
+};
+
+/// A process-wide (static) field of a class, reachable by scripts as CLASS.FIELD[i].
+struct StaticInfo {
+    std::string name;
+    std::function<FieldValue(int index)> read;
+    std::function<bool(int index, const std::string& text)> write;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<StaticInfo> statics;
+    std::vector<std::function<void()>> resetStatics;  // run when an engine boots, so tests start clean
+
+    [[nodiscard]] const FieldInfo* field(const std::string& n) const;
+    [[nodiscard]] const MethodInfo* method(const std::string& n) const;
+    [[nodiscard]] const StaticInfo* staticField(const std::string& n) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    TypeInfo& add(const std::string& name, std::type_index type);
+    [[nodiscard]] const TypeInfo* find(const std::string& name) const;
+    [[nodiscard]] const TypeInfo* find(std::type_index type) const;
+    void resetAllStatics() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// ---- field codecs: how each field type is read from JSON and shown to scripts ----
+
+template <class T, class = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+    static bool load(int& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const int& f) { return f; }
+};
+template <>
+struct FieldCodec<float> {
+    static bool load(float& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const float& f) { return f; }
+};
+template <>
+struct FieldCodec<bool> {
+    static bool load(bool& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const bool& f) { return f; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static bool load(std::string& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const std::string& f) { return f; }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static bool load(Vec2& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const Vec2&) { return {}; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static bool load(Vec3& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const Vec3&) { return {}; }
+};
+template <>
+struct FieldCodec<Color> {
+    static bool load(Color& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const Color&) { return {}; }
+};
+template <>
+struct FieldCodec<Sprite> {
+    static bool load(Sprite& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const Sprite& f) { return f.name; }
+};
+template <>
+struct FieldCodec<AudioClip> {
+    static bool load(AudioClip& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const AudioClip& f) { return f.name; }
+};
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool load(TemplateRef& f, const Json& j, LoadContext&, std::string& e);
+    static FieldValue read(const TemplateRef& f) { return f.name; }
+};
+template <>
+struct FieldCodec<GameObject*> {
+    static bool load(GameObject*& f, const Json& j, LoadContext& ctx, std::string& e);
+    static FieldValue read(GameObject* const& f) { return f; }
+};
+
+/// A reference to a component: the scene names the object, the field takes its component of type T.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static bool load(T*& f, const Json& j, LoadContext& ctx, std::string& e) {
+        if (j.is_null()) { f = nullptr; return true; }
+        if (!j.is_string()) { e = "expected an object name"; return false; }
+        ctx.defer([&f, path = j.get<std::string>()](LoadContext& c, std::string& err) {
+            GameObject* o = c.resolve(path);
+            if (!o) { err = "no object named \"" + path + "\""; return false; }
+            f = o->getComponent<T>();
+            if (!f) { err = "object \"" + path + "\" has no component of the referenced kind"; return false; }
+            return true;
+        });
+        return true;
+    }
+    static FieldValue read(T* const& f) { return static_cast<Component*>(f); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool load(std::vector<T>& f, const Json& j, LoadContext& ctx, std::string& e) {
+        if (!j.is_array()) { e = "expected an array"; return false; }
+        f.clear();
+        f.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!FieldCodec<T>::load(f[i], j[i], ctx, e)) { e = "[" + std::to_string(i) + "]: " + e; return false; }
+        return true;
+    }
+};
+
+/// Parses the text of a `set static` script command into a value of T.
+template <class T>
+bool parseStaticText(T& out, const std::string& text);
+
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& field(const char* name, F B::*member) {
+        FieldInfo fi;
+        fi.name = name;
+        fi.load = [member](Component& c, const Json& j, LoadContext& ctx, std::string& e) {
+            return FieldCodec<F>::load(static_cast<C&>(c).*member, j, ctx, e);
+        };
+        fi.read = [member](Component& c, int index) -> FieldValue {
+            auto& v = static_cast<C&>(c).*member;
+            if constexpr (requires { v.size(); v[0]; } && !std::is_same_v<F, std::string>) {
+                using E = typename F::value_type;
+                if (index < 0 || index >= static_cast<int>(v.size())) return {};
+                if constexpr (std::is_same_v<E, bool>) return static_cast<bool>(v[index]);
+                else if constexpr (requires { FieldCodec<E>::read(v[index]); }) return FieldCodec<E>::read(v[index]);
+                else return {};
+            } else if constexpr (requires { FieldCodec<F>::read(v); }) {
+                return FieldCodec<F>::read(v);
+            } else {
+                return {};
+            }
+        };
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
+    TypeBuilder& method(const char* name, void (C::*fn)()) {
+        info_.methods.push_back({name, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }, false});
+        return *this;
+    }
+    TypeBuilder& method(const char* name, void (C::*fn)(int)) {
+        info_.methods.push_back({name, [fn](Component& c, int a) { (static_cast<C&>(c).*fn)(a); }, true});
+        return *this;
+    }
+
+    /// A static scalar (int, float, bool) or a static array/vector of them.
+    template <class S>
+    TypeBuilder& staticField(const char* name, S* ptr) {
+        StaticInfo si;
+        si.name = name;
+        si.read = [ptr](int index) -> FieldValue {
+            if constexpr (std::is_array_v<S>) {
+                if (index < 0 || index >= static_cast<int>(std::extent_v<S>)) return {};
+                return (*ptr)[index];
+            } else {
+                return *ptr;
+            }
+        };
+        si.write = [ptr](int index, const std::string& text) {
+            if constexpr (std::is_array_v<S>) {
+                if (index < 0 || index >= static_cast<int>(std::extent_v<S>)) return false;
+                return parseStaticText((*ptr)[index], text);
+            } else {
+                return parseStaticText(*ptr, text);
+            }
+        };
+        info_.statics.push_back(std::move(si));
+        return *this;
+    }
+
+    /// Restores a static to its initial value whenever an engine boots (tests, scripts).
+    template <class S>
+    TypeBuilder& resetsStatic(S* ptr, S initial) {
+        info_.resetStatics.push_back([ptr, initial] { *ptr = initial; });
+        return *this;
+    }
+    TypeBuilder& onReset(std::function<void()> fn) {
+        info_.resetStatics.push_back(std::move(fn));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class C>
+bool registerType(const char* name, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo& info = TypeRegistry::instance().add(name, typeid(C));
+    info.create = [] { return std::make_unique<C>(); };
+    TypeBuilder<C> b(info);
+    describe(b);
+    return true;
+}
+
+template <class T>
+T& GameObject::addComponent() {
+    const TypeInfo* info = TypeRegistry::instance().find(typeid(T));
+    static TypeInfo anonymous{typeid(T).name(), nullptr, {}, {}, {}, {}};
+    return static_cast<T&>(attach(std::make_unique<T>(), info ? *info : anonymous));
+}
+
+}  // namespace puka
+
+/// Registers a component class with its field and method tables:
+///   PUKA_REGISTER(GameManager) { t.field("panelStart", &GameManager::panelStart).method("startGame", &GameManager::startGame); }
+#define PUKA_REGISTER(Class)                                                                  \
+    static void pukaDescribe_##Class(::puka::TypeBuilder<Class>& t);                          \
+    [[maybe_unused]] static const bool pukaRegistered_##Class =                               \
+        ::puka::registerType<Class>(#Class, &pukaDescribe_##Class);                           \
+    static void pukaDescribe_##Class([[maybe_unused]] ::puka::TypeBuilder<Class>& t)

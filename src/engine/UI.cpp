@@ -1,0 +1,159 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace puka {
+
+Rect RectTransform::screenRect() const {
+    Rect parentRect{0, 0, kScreenWidth, kScreenHeight};
+    for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (p->getComponent<Canvas>()) break;
+        if (auto* prt = p->getComponent<RectTransform>()) {
+            parentRect = prt->screenRect();
+            break;
+        }
+    }
+    Vec2 s = gameObject().transform.localScale;
+    if (stretch) {
+        Rect r{parentRect.x + inset, parentRect.y + inset, parentRect.w - 2 * inset, parentRect.h - 2 * inset};
+        return {r.x + r.w * (1 - s.x) / 2, r.y + r.h * (1 - s.y) / 2, r.w * s.x, r.h * s.y};
+    }
+    float w = size.x * s.x, h = size.y * s.y;
+    float ax = parentRect.x + parentRect.w * anchor.x + pos.x;
+    float ay = parentRect.y + parentRect.h * anchor.y + pos.y;
+    return {ax - w * pivot.x, ay - h * pivot.y, w, h};
+}
+
+TextStyle Text::style() const {
+    TextStyle s;
+    s.size = fontSize;
+    s.color = color;
+    s.bold = bold;
+    s.align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
+    return s;
+}
+
+void Button::click() {
+    // Copies: a handler may load a scene or rewire this button.
+    auto bindings = onClick;
+    auto fns = listeners;
+    Engine& e = engine();
+    for (auto& b : bindings) {
+        if (!b.resolved) continue;
+        if (!e.callMethod(*b.resolved, b.method, b.arg))
+            e.log().error("button \"" + gameObject().name + "\": no operation \"" + b.method + "\" on \"" + b.target + "\"");
+    }
+    for (auto& f : fns) f();
+}
+
+bool Button::runs(const std::string& method, const int* arg) const {
+    for (auto& b : onClick)
+        if (b.method == method && (!arg || b.arg == *arg)) return true;
+    return false;
+}
+
+// ---- typed text ----
+
+std::string sanitizeTyped(const std::string& raw, int limit) {
+    std::string out;
+    int count = 0;
+    std::size_t i = 0;
+    while (i < raw.size() && count < limit) {
+        auto c = static_cast<unsigned char>(raw[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = len > 0 && i + len <= raw.size();
+        for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(raw[i + k]) >> 6) == 0x2;
+        if (valid && len == 2 && c < 0xC2) valid = false;  // overlong
+        if (!valid) {
+            ++i;
+            continue;
+        }
+        bool control = len == 1 && (c < 0x20 || c == 0x7F);
+        if (len == 2 && c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0) control = true;  // C1 controls
+        if (!control) {
+            out.append(raw, i, len);
+            ++count;
+        }
+        i += len;
+    }
+    return out;
+}
+
+void InputField::setText(const std::string& raw) { text = sanitizeTyped(raw, characterLimit); }
+
+void InputField::update() {
+    auto& in = engine().input();
+    if (focused) {
+        if (!in.typed.empty()) setText(text + in.typed);
+        if (in.backspace && !text.empty()) {
+            std::size_t cut = text.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) >> 6) == 0x2) --cut;
+            text.erase(cut);
+        }
+    }
+    if (textComponent) textComponent->text = text.empty() ? placeholder : text;
+}
+
+void ScrollRect::scrollBy(float dy) {
+    if (!content) return;
+    auto* rt = gameObject().getComponent<RectTransform>();
+    auto* crt = content->getComponent<RectTransform>();
+    float viewH = rt ? rt->size.y : 0;
+    float h = contentHeight > 0 ? contentHeight : (crt ? crt->size.y : 0);
+    scrollY = std::clamp(scrollY + dy, 0.0f, std::max(0.0f, h - viewH));
+    if (crt) crt->pos.y = -scrollY;
+}
+
+// ---- routing ----
+
+namespace {
+
+struct HitWalk {
+    Vec2 point;
+    Component* top = nullptr;  // last hit in draw order = topmost
+
+    void visit(GameObject* o) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            auto* img = o->getComponent<Image>();
+            auto* btn = o->getComponent<Button>();
+            bool target = (img && img->raycastTarget && img->enabled) || btn;
+            if (target && rt->screenRect().contains(point)) top = btn ? static_cast<Component*>(btn) : img;
+        }
+        for (auto* c : o->children()) visit(c);
+    }
+};
+
+}  // namespace
+
+Button* Engine::buttonAt(Vec2 screen) const {
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (auto* c : components_)
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
+            canvases.push_back({cv->sortingOrder, &c->gameObject()});
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    HitWalk walk{screen};
+    for (auto& [order, root] : canvases) walk.visit(root);
+    if (!walk.top) return nullptr;
+    // The click belongs to the nearest button at or above the topmost hit.
+    for (GameObject* o = &walk.top->gameObject(); o; o = o->parent()) {
+        if (auto* b = o->getComponent<Button>()) return b->interactable && b->enabled ? b : nullptr;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Button* Engine::tap(Vec2 screen) {
+    // Focus follows the tap: the input field under it takes typed text.
+    for (auto* f : findObjectsOfType<InputField>()) {
+        auto* rt = f->gameObject().getComponent<RectTransform>();
+        f->focused = rt && f->isActiveAndEnabled() && rt->screenRect().contains(screen);
+    }
+    Button* b = buttonAt(screen);
+    if (b) b->click();
+    return b;
+}
+
+}  // namespace puka

@@ -1,0 +1,87 @@
+// The player's profile in memory: process-wide fields that both scenes read and write, each
+// mirrored by a preference-store key. MenuController derives from Profile, so the fields are
+// reachable as MenuController::coin and so on.
+#pragma once
+#include <cstdint>
+
+#include "engine/PrefStore.h"
+
+namespace puka {
+
+struct Profile {
+    static constexpr int kSlots = 10;  // shield levels, quests, skins
+
+    static int coin;
+    static int diamond;
+    static int heart;
+    static int energy;
+    static float times;  // best run time, s
+    static int shieldValue;
+    static int shieldDamage;  // 1 while a shield absorbs hits in a run; not saved
+    static int TutorialActive;
+    static int ticketSpin;
+    static int magnetIvalue;
+    static int gunIvalue;
+    static int supportIvalue;
+    static int shieldIvalue[kSlots];
+    static int questValue[kSlots];
+    static int cekQuest[kSlots];
+    static int cekDoneQuest[kSlots];
+    static int tempHeart;
+    static int skinProValue[kSlots];
+    static int skinValue;
+    static int lucky;
+    static int dataRate;
+    static int clickEndless;
+    static bool cekrate;  // not saved
+
+    /// Reads every mirrored field from the store in the fixed load order; returns "Mcode",
+    /// which the menu keeps in an instance field.
+    static int load(const PrefStore& store);
+    /// Back to the values before the first load (a fresh application).
+    static void resetToInitial();
+};
+
+/// Store keys of the mirrored fields (1-based index for the per-slot keys).
+namespace keys {
+inline constexpr const char* kCoin = "Mcoin";
+inline constexpr const char* kDiamond = "Mdiamond";
+inline constexpr const char* kHeart = "Mheart";
+inline constexpr const char* kEnergy = "Menergy";
+inline constexpr const char* kTimes = "Mtimes";
+inline constexpr const char* kShield = "shield";
+inline constexpr const char* kSkins = "skins";
+inline constexpr const char* kTicket = "Mticket";
+inline constexpr const char* kLucky = "Mlucky";
+inline constexpr const char* kMagnet = "Mmagnet";
+inline constexpr const char* kGun = "Mgun";
+inline constexpr const char* kSupport = "Msupport";
+inline constexpr const char* kTempHearts = "temphearts";
+inline constexpr const char* kRateMeNow = "ratemenow";
+inline constexpr const char* kClickEnd = "clickend";
+inline constexpr const char* kCode = "Mcode";
+inline constexpr const char* kTutorial = "Mtutorial";
+inline constexpr const char* kSound = "SOUND";
+inline constexpr const char* kPrivacy = "Sprivacy";
+}  // namespace keys
+
+/// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
+std::string skinKey(int k);       // k = 1..10
+std::string shieldKey(int k);
+std::string questKey(int k);
+std::string questCounterKey(int k);
+std::string questDoneKey(int k);
+
+/// Defaults a read returns when the key is absent (the starting profile).
+namespace defaults {
+inline constexpr int kHeart = 5;
+inline constexpr int kEnergy = 5;
+inline constexpr int kShield = 1;
+inline constexpr int kMagnet = 1;
+inline constexpr int kGun = 1;
+inline constexpr int kSupport = 1;
+inline constexpr int kFirstShieldCount = 1;  // "Vshield1"
+inline constexpr int kFirstSkinProgress = 10;  // "skinpv1"
+}  // namespace defaults
+
+}  // namespace puka

@@ -1,0 +1,92 @@
+#include "services/soundManager.h"
+
+#include "engine/Engine.h"
+#include "profile/Profile.h"
+
+namespace puka {
+
+Weak<soundManager> soundManager::_instance;
+
+PUKA_REGISTER(soundManager) {
+    t.field("sound", &soundManager::sound).field("backsound", &soundManager::backsound)
+        .field("audiOEffect", &soundManager::audiOEffect).field("diamondAudios", &soundManager::diamondAudios)
+        .field("coinAudios", &soundManager::coinAudios).field("jumpAudios", &soundManager::jumpAudios)
+        .field("obsAudios", &soundManager::obsAudios).field("IntroMusic", &soundManager::IntroMusic)
+        .field("MenuMusic", &soundManager::MenuMusic).field("GameplayMusic", &soundManager::GameplayMusic)
+        .field("Mriver", &soundManager::Mriver).field("clickAudio", &soundManager::clickAudio)
+        .field("Loadings", &soundManager::Loadings).field("Skill", &soundManager::Skill)
+        .field("CoinCollect", &soundManager::CoinCollect).field("DiamondsCollect", &soundManager::DiamondsCollect)
+        .field("AShoot", &soundManager::AShoot).field("ASpin", &soundManager::ASpin).field("AJump", &soundManager::AJump)
+        .field("AGameOver", &soundManager::AGameOver).field("APopUpreward", &soundManager::APopUpreward)
+        .field("APopUerror", &soundManager::APopUerror).field("APopUnotif", &soundManager::APopUnotif)
+        .field("Anono", &soundManager::Anono).field("dataSound", &soundManager::dataSound);
+    t.method("MusicIntro", &soundManager::MusicIntro).method("MusicMenu", &soundManager::MusicMenu)
+        .method("MusicGameplay", &soundManager::MusicGameplay).method("backSoundeffect", &soundManager::backSoundeffect)
+        .method("backSoundeffectStop", &soundManager::backSoundeffectStop).method("AudioLoading", &soundManager::AudioLoading)
+        .method("btnClick", &soundManager::btnClick).method("btnSkill", &soundManager::btnSkill)
+        .method("shootAudio", &soundManager::shootAudio).method("spinAudio", &soundManager::spinAudio)
+        .method("gameoverAudio", &soundManager::gameoverAudio).method("rewardPopAudio", &soundManager::rewardPopAudio)
+        .method("errorPopAudio", &soundManager::errorPopAudio).method("notifPopAudio", &soundManager::notifPopAudio)
+        .method("coinsCollects", &soundManager::coinsCollects).method("diamondCollects", &soundManager::diamondCollects)
+        .method("jumpAudio", &soundManager::jumpAudio).method("noEffectSound", &soundManager::noEffectSound);
+    t.onReset([] { soundManager::_instance = nullptr; });
+}
+
+void soundManager::awake() {
+    if (_instance.get()) {
+        engine().destroy(&gameObject());
+        enabled = false;  // a later copy does nothing, not even its start
+        return;
+    }
+    gameObject().dontDestroyOnLoad();
+    _instance = this;
+}
+
+void soundManager::start() {
+    if (_instance.get() != this) return;
+    dataSound = engine().prefs().getInt(keys::kSound, 0);
+    engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
+}
+
+void soundManager::toggleMute() {
+    dataSound = dataSound != 0 ? 0 : 1;
+    engine().prefs().setInt(keys::kSound, dataSound);
+    engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
+}
+
+void soundManager::cue(void (soundManager::*op)()) {
+    if (soundManager* s = _instance.get()) (s->*op)();
+}
+
+void soundManager::play(AudioChannel* channel, const AudioClip& clip, const char* name) {
+    engine().recordCue(name);
+    if (!channel) return;
+    channel->clip = clip;
+    channel->play();
+}
+
+void soundManager::MusicIntro() { play(sound, IntroMusic, "MusicIntro"); }
+void soundManager::MusicMenu() { play(sound, MenuMusic, "MusicMenu"); }
+void soundManager::MusicGameplay() { play(sound, GameplayMusic, "MusicGameplay"); }
+void soundManager::backSoundeffect() { play(backsound, Mriver, "backSoundeffect"); }
+void soundManager::backSoundeffectStop() {
+    engine().recordCue("backSoundeffectStop");
+    if (!backsound) return;
+    backsound->clip = Mriver;
+    backsound->stop();
+}
+void soundManager::AudioLoading() { play(audiOEffect, Loadings, "AudioLoading"); }
+void soundManager::btnClick() { play(audiOEffect, clickAudio, "btnClick"); }
+void soundManager::btnSkill() { play(audiOEffect, Skill, "btnSkill"); }
+void soundManager::shootAudio() { play(audiOEffect, AShoot, "shootAudio"); }
+void soundManager::spinAudio() { play(audiOEffect, ASpin, "spinAudio"); }
+void soundManager::gameoverAudio() { play(audiOEffect, AGameOver, "gameoverAudio"); }
+void soundManager::rewardPopAudio() { play(audiOEffect, APopUpreward, "rewardPopAudio"); }
+void soundManager::errorPopAudio() { play(audiOEffect, APopUerror, "errorPopAudio"); }
+void soundManager::notifPopAudio() { play(audiOEffect, APopUnotif, "notifPopAudio"); }
+void soundManager::coinsCollects() { play(coinAudios, CoinCollect, "coinsCollects"); }
+void soundManager::diamondCollects() { play(diamondAudios, DiamondsCollect, "diamondCollects"); }
+void soundManager::jumpAudio() { play(jumpAudios, AJump, "jumpAudio"); }
+void soundManager::noEffectSound() { play(obsAudios, Anono, "noEffectSound"); }
+
+}  // namespace puka

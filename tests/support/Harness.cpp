@@ -1,0 +1,122 @@
+#include "support/Harness.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace puka::test {
+
+Harness::Harness(HarnessOptions options) : clock(options.start) {
+    EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.seed = options.seed;
+    engine_ = std::make_unique<Engine>(config);
+    if (options.prefs) engine_->setPrefs(std::move(options.prefs));
+    engine_->setClock(&clock);
+    engine_->frameDrivenClock = &clock;
+    engine_->setAudio(&audio);
+    engine_->setShell(&shell);
+    (void)engine_->settings().load(options.assetsDir + "/settings.json");
+    (void)engine_->localization().setLanguage("en");
+}
+
+Harness::~Harness() { engine_.reset(); }
+
+bool Harness::load(const std::string& scene) {
+    auto s = engine_->loadSceneNow(scene);
+    if (!s) ADD_FAILURE() << "loading scene " << scene << ": " << s.error();
+    return s.ok();
+}
+
+bool Harness::loadJson(const std::string& json, const std::string& name) {
+    auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded()) {
+        ADD_FAILURE() << "fixture " << name << " is not valid JSON";
+        return false;
+    }
+    auto s = engine_->loadSceneJson(j, name);
+    if (!s) ADD_FAILURE() << "loading fixture " << name << ": " << s.error();
+    return s.ok();
+}
+
+bool Harness::loadFixture(const std::string& file) { return loadJson(fixtureText(file), file); }
+
+std::string fixtureText(const std::string& file) {
+    std::ifstream in(std::string(PUKA_TEST_FIXTURES) + "/" + file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->frame(1.0f / 60.0f);
+}
+
+void Harness::seconds(double s) {
+    int frames = static_cast<int>(std::ceil(s * 60.0 - 1e-9));
+    step(frames);
+}
+
+void Harness::jump() {
+    InputFrame in;
+    in.jumpKey = true;
+    engine_->frame(1.0f / 60.0f, in);
+}
+
+bool Harness::press(const std::string& op, std::optional<int> arg) {
+    Button* b = reachableButton(*engine_, op, arg ? &*arg : nullptr);
+    if (!b) return false;
+    auto* rt = b->gameObject().getComponent<RectTransform>();
+    return engine_->tap(rt->screenRect().center()) == b;
+}
+
+bool Harness::tap(const std::string& classField) {
+    GameObject* o = objectOf(field(classField));
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    if (!b || !isReachable(*engine_, *b)) return false;
+    auto* rt = b->gameObject().getComponent<RectTransform>();
+    return engine_->tap(rt->screenRect().center()) == b;
+}
+
+FieldValue Harness::field(const std::string& classField) {
+    auto v = queryField(*engine_, classField);
+    if (!v) {
+        ADD_FAILURE() << v.error();
+        return {};
+    }
+    return *v;
+}
+
+FieldValue Harness::staticField(const std::string& classField) {
+    auto v = queryStatic(classField);
+    if (!v) {
+        ADD_FAILURE() << v.error();
+        return {};
+    }
+    return *v;
+}
+
+std::string Harness::text(const std::string& classField) { return formatValue(*engine_, field(classField)); }
+
+bool Harness::active(const std::string& classField) {
+    GameObject* o = objectOf(field(classField));
+    return o && o->activeInHierarchy();
+}
+
+bool Harness::interactable(const std::string& classField) {
+    GameObject* o = objectOf(field(classField));
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    return b && b->interactable;
+}
+
+float Harness::fill(const std::string& classField) {
+    GameObject* o = objectOf(field(classField));
+    Image* img = o ? o->getComponent<Image>() : nullptr;
+    return img ? img->fillAmount : -1.0f;
+}
+
+std::vector<std::string> Harness::cues() { return engine_->takeCues(); }
+std::vector<std::string> Harness::log() { return engine_->log().takeNew(); }
+
+}  // namespace puka::test
