@@ -1,1 +1,37 @@
-int main() { return 0; }
+// Puka: command line, boot, and the chosen run mode.
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Run.h"
+#include "app/Stats.h"
+
+int main(int argc, char** argv) {
+    using namespace puka;
+    auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::cerr << "puka: " << options.error() << "\n" << usageText();
+        return 2;
+    }
+    Stats stats;
+    auto app = boot(*options);
+    if (!app) {
+        std::cerr << "puka: " << app.error() << "\n";
+        return 1;
+    }
+    App& a = **app;
+    if (options->notifications) {
+        std::cout << (a.hooks.notifications ? a.hooks.notifications() : "") << "\n";
+        return 0;
+    }
+    for (auto& n : a.engine->notices) std::cerr << "puka: " << n << "\n";
+    if (auto s = a.engine->loadSceneNow(options->firstScene); !s) {
+        std::cerr << "puka: " << s.error() << "\n";
+        return 1;
+    }
+    int code = 0;
+    if (!options->script.empty()) code = runScript(a, stats);
+    else if (options->headless) code = runHeadless(a, stats);
+    else code = runWindowed(a, stats);
+    if (options->stats) stats.print(std::cout);
+    return code;
+}

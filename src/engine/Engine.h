@@ -196,6 +196,7 @@ private:
         double due;
     };
 
+    void commitPrefs();
     void runStarts();
     void runUpdates();
     void runDelayedCalls();
@@ -250,6 +251,7 @@ private:
     bool suspended_ = false;
     bool quit_ = false;
     bool inPhysicsStep_ = false;
+    bool commitFailing_ = false;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
 };

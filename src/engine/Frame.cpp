@@ -33,7 +33,8 @@ void Engine::frame(float dt, const InputFrame& input) {
     // 2. clocks
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
-    time_.deltaTime = dt * time_.timeScale;
+    // A suspended application (minimised, or a rewarded video covering the game) keeps its game clock still.
+    time_.deltaTime = suspended_ ? 0.0f : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (frameDrivenClock) frameDrivenClock->advance(dt);
@@ -49,7 +50,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     runRoutines(WaitKind::EndOfFrame);
     // 9.-11.
     flushDestroys();
-    if (auto s = prefs_->commit(); !s) log_.error("saving the profile failed: " + s.error());
+    commitPrefs();
     switchScene();
 }
 
@@ -268,11 +269,18 @@ void Engine::switchScene() {
 void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
-    if (suspended) prefs_->commit();
+    if (suspended) commitPrefs();
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i]); b && b->awoken_ && !b->gameObject().destroyed())
             b->onApplicationPause(suspended);
-    if (!suspended) prefs_->commit();
+    if (!suspended) commitPrefs();
+}
+
+void Engine::commitPrefs() {
+    auto s = prefs_->commit();
+    // A failing disk fails every frame; one line per run of failures keeps the log readable.
+    if (!s && !commitFailing_) log_.error("saving the profile failed: " + s.error());
+    commitFailing_ = !s.ok();
 }
 
 // ---- methods by name ----

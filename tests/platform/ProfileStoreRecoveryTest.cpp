@@ -69,6 +69,8 @@ const CorruptCase kCorruptCases[] = {
     {"prefs is a view", [](auto& s) { return otherSchemaBytes(s, "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS type, 3 AS value"); }},
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 class CorruptProfileTest : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptProfileTest, IsSetAsideWithNoticeAndFreshStoreStarts) {

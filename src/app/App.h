@@ -1,0 +1,62 @@
+// The application: the engine plus the platform pieces chosen for this run (window or
+// headless surface, real or recorded audio, real or scripted clock), and the hooks that let
+// scripts reach the platform services.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace puka {
+
+/// What scripts and the stats line need from the game's platform services.
+struct ScriptHooks {
+    std::function<void(const std::string& outcome)> adsOutcome;  // "earn", "skip", "none"
+    std::function<std::string()> notifications;
+    std::function<std::string()> leaderboard;
+    std::function<std::string()> achievements;
+};
+
+class App {
+public:
+    Options options;
+    std::unique_ptr<Engine> engine;
+    ScriptHooks hooks;
+    std::string dataDir, cacheDir;
+    /// Services created at boot that must live as long as the engine.
+    std::vector<std::shared_ptr<void>> owned;
+    template <class T>
+    T* own(std::shared_ptr<T> p) {
+        owned.push_back(p);
+        return p.get();
+    }
+
+    App() = default;
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Platform handles (null when not in use).
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    FakeClock* scriptedClock = nullptr;
+    bool fullscreen = false;
+};
+
+/// Builds the application: settings, data folder and lock, store, log, services, window or
+/// headless surface. The error is a message for the player (printed, exit code 1).
+Result<std::unique_ptr<App>> boot(const Options& options);
+
+/// Registers the game's platform services (desktop implementations) with the engine and fills
+/// the script hooks. Each service's developer adds its lines here.
+void registerGameServices(App& app);
+
+}  // namespace puka

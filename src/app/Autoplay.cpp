@@ -1,0 +1,61 @@
+#include "app/Autoplay.h"
+
+#include "engine/Query.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+constexpr float kLookAhead = 2.2f;   // world units in front of the cat where an obstacle triggers a jump
+constexpr float kLookBehind = 0.6f;
+constexpr long kSkillEvery = 240;    // frames between skill uses (4 s)
+const char* const kSkills[] = {"btnShield", "btnGuns", "btnMagnet", "btnSupport"};
+// Buttons the pilot presses whenever they are reachable, in order of preference.
+const char* const kFlow[] = {"startGame", "PloadingHide", "claimReward", "HomeOver", "playEndless", "startIntro",
+                             "acceptPrivacy", "PrewardShopHide", "PnotEnergyhide"};
+}  // namespace
+
+bool Autoplay::tryPress(Engine& e, const char* op, int arg) {
+    Button* b = reachableButton(e, op, arg < 0 ? nullptr : &arg);
+    if (!b) return false;
+    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    return true;
+}
+
+bool Autoplay::obstacleAhead(Engine& e, GameObject& cat) const {
+    Vec3 c = cat.position();
+    for (auto* col : e.findObjectsOfType<Collider2D>()) {
+        GameObject& o = col->gameObject();
+        if (o.tag != "Obs" || !o.activeInHierarchy()) continue;
+        Vec3 p = o.position();
+        float dx = p.x - c.x;
+        if (dx > -kLookBehind && dx < kLookAhead && p.y < c.y + 2.0f) return true;
+    }
+    return false;
+}
+
+InputFrame Autoplay::decide(Engine& e) {
+    InputFrame in;
+    ++frame_;
+    if (frame_ % 20 != 0) {
+        // Menus and panels: one press every third of a second, like an impatient player.
+    } else {
+        if (endless_) {
+            auto heart = queryStatic("MenuController.heart");
+            if (heart && std::get_if<int>(&*heart) && std::get<int>(*heart) < 2) (void)setStatic("MenuController.heart", "5");
+            auto energy = queryStatic("MenuController.energy");
+            if (energy && std::get_if<int>(&*energy) && std::get<int>(*energy) < 2) (void)setStatic("MenuController.energy", "5");
+        }
+        for (const char* op : kFlow)
+            if (tryPress(e, op)) break;
+    }
+    GameObject* cat = e.findWithTag("Player");
+    if (cat && obstacleAhead(e, *cat)) in.jumpKey = true;
+    if (cat && frame_ - lastSkill_ > kSkillEvery) {
+        if (tryPress(e, kSkills[nextSkill_ % 4])) lastSkill_ = frame_;
+        ++nextSkill_;
+    }
+    return in;
+}
+
+}  // namespace puka

@@ -1,0 +1,24 @@
+// The autoplay pilot: plays the game through the same buttons and keys as a player, for the
+// attract mode, benchmarks and soak runs. It looks only at what is on screen and in the world.
+#pragma once
+#include "engine/Engine.h"
+
+namespace puka {
+
+class Autoplay {
+public:
+    /// `endless` keeps the runs going: hearts and energy are topped up in memory when they run out.
+    explicit Autoplay(bool endless) : endless_(endless) {}
+    /// Decides this frame's input; call before Engine::frame.
+    InputFrame decide(Engine& e);
+
+private:
+    bool tryPress(Engine& e, const char* op, int arg = -1);
+    bool obstacleAhead(Engine& e, GameObject& cat) const;
+    bool endless_;
+    long frame_ = 0;
+    long lastSkill_ = 0;
+    int nextSkill_ = 0;
+};
+
+}  // namespace puka

@@ -1,0 +1,134 @@
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "app/App.h"
+#include "platform/DataDir.h"
+#include "platform/DesktopShell.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlRenderer.h"
+#include "platform/SqlitePrefBackend.h"
+#include "platform/SystemClock.h"
+
+namespace puka {
+
+namespace {
+
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
+const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
+
+std::string findAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("PUKA_ASSETS")) return env;
+#ifdef PUKA_DEFAULT_ASSETS
+    if (std::filesystem::exists(PUKA_DEFAULT_ASSETS)) return PUKA_DEFAULT_ASSETS;
+#endif
+    return "assets";
+}
+
+Status openDisplay(App& app) {
+    if (app.options.headless) {
+        // Off-screen software rendering: screenshots and benchmarks draw exactly what a window would.
+        app.surface = SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
+        app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+            return Status::failure(std::string("cannot open a window (no display?): ") + SDL_GetError() +
+                                   "\nRun with --headless for a session without a window.");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
+        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!app.sdlRenderer) app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!app.sdlRenderer) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(app.sdlRenderer, kWindowWidth, kWindowHeight);
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir());
+    app.engine->setRenderer(app.own(renderer));
+    return Ok{};
+}
+
+Status openStore(App& app) {
+    auto dirs = resolveDataDirs(app.options.dataDir);
+    if (!dirs) return Status::failure(dirs.error());
+    app.dataDir = dirs->data;
+    app.cacheDir = dirs->cache;
+    auto lock = DataDirLock::acquire(app.dataDir);
+    if (!lock) return Status::failure(lock.error());
+    app.own(std::make_shared<DataDirLock>(std::move(*lock)));
+    auto logFile = std::make_shared<std::ofstream>(app.dataDir + "/puka.log", std::ios::app);
+    app.own(logFile);
+    app.engine->log().fileSink = [logFile](const std::string& line) { *logFile << line << '\n'; };
+    auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
+    if (!backend) return Status::failure(backend.error());
+    app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
+    return Ok{};
+}
+
+}  // namespace
+
+App::~App() {
+    engine.reset();
+    owned.clear();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+Result<std::unique_ptr<App>> boot(const Options& options) {
+    auto app = std::make_unique<App>();
+    app->options = options;
+    EngineConfig config;
+    config.assetsDir = findAssets(options);
+    config.seed = options.seeded ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    app->engine = std::make_unique<Engine>(config);
+    Engine& e = *app->engine;
+    auto fail = [](const std::string& m) { return Result<std::unique_ptr<App>>::failure(m); };
+
+    if (auto s = e.settings().load(config.assetsDir + "/settings.json"); !s) return fail(s.error());
+    if (!options.settingsFile.empty())
+        if (auto s = e.settings().load(options.settingsFile); !s) return fail(s.error());
+    for (const char* scene : kScenes)
+        if (auto s = e.validateScene(scene); !s) return fail(s.error());
+    if (auto s = openStore(*app); !s) return fail(s.error());
+
+    bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;
+    if (scripted) {
+        auto clock = std::make_shared<FakeClock>(options.clock ? *options.clock : SystemClock().now());
+        app->scriptedClock = app->own(clock);
+        e.setClock(clock.get());
+        e.frameDrivenClock = clock.get();
+    } else {
+        e.setClock(app->own(std::make_shared<SystemClock>()));
+    }
+    if (options.headless) {
+        e.setAudio(app->own(std::make_shared<RecordingAudio>()));
+    } else {
+        auto audio = std::make_shared<SdlAudio>(config.assetsDir);
+        if (audio->ok()) e.setAudio(app->own(audio));
+    }
+    if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
+    if (auto s = openDisplay(*app); !s) return fail(s.error());
+    e.renderEveryFrame = !options.headless || options.render;
+
+    std::string lang = e.prefs().getString("language", "en");
+    if (auto s = e.localization().setLanguage(lang); !s) {
+        e.log().error(s.error());
+        if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());
+    }
+    registerGameServices(*app);
+    return app;
+}
+
+}  // namespace puka

@@ -1,0 +1,68 @@
+#include "app/Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace puka {
+
+const char* usageText() {
+    return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
+           "            [--notifications] [--assets DIR]\n";
+}
+
+std::optional<DateTime> parseClockText(const std::string& t) {
+    CivilTime c;
+    char tail = 0;
+    if (t.size() != 19 || std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute,
+                                      &c.second, &tail) != 6)
+        return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || !isValidCivil(c)) return std::nullopt;
+    return DateTime::fromCivil(c);
+}
+
+Result<Options> parseOptions(int argc, char** argv) {
+    Options o;
+    auto fail = [](const std::string& m) { return Result<Options>::failure(m); };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--render") o.render = true;
+        else if (a == "--notifications") o.notifications = true;
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
+        else if (a == "--settings") { if (!value(o.settingsFile)) return fail("--settings needs a file"); }
+        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
+        else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
+        else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) return fail("--seed: \"" + v + "\" is not a number");
+            o.seeded = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("--frames needs a number");
+            char* end = nullptr;
+            o.frames = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || o.frames < 0) return fail("--frames: \"" + v + "\" is not a frame count");
+        } else if (a == "--clock") {
+            if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
+            o.clock = parseClockText(v);
+            if (!o.clock) return fail("--clock: \"" + v + "\" is not YYYY-MM-DDTHH:MM:SS");
+        } else {
+            return fail("unknown argument \"" + a + "\"");
+        }
+    }
+    return o;
+}
+
+}  // namespace puka

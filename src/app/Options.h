@@ -1,0 +1,35 @@
+// The command line of the game binary.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/DateTime.h"
+#include "engine/Result.h"
+
+namespace puka {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;       // empty: the XDG data folder
+    std::string settingsFile;  // overlay of assets/settings.json
+    std::uint64_t seed = 0;
+    bool seeded = false;
+    std::optional<DateTime> clock;
+    std::string script;
+    bool autoplay = false;
+    long frames = -1;  // end after this many frames (-1: no limit)
+    bool stats = false;
+    bool render = false;       // headless: draw every frame (benchmarks)
+    bool notifications = false;  // list pending notifications and exit
+    std::string assetsDir;
+    std::string firstScene = "Intro";
+};
+
+/// Parses argv; the error names the bad argument.
+Result<Options> parseOptions(int argc, char** argv);
+/// "YYYY-MM-DDTHH:MM:SS" as a local time, or nullopt.
+std::optional<DateTime> parseClockText(const std::string& text);
+[[nodiscard]] const char* usageText();
+
+}  // namespace puka

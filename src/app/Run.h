@@ -1,0 +1,12 @@
+// The three ways the application runs: a window, a headless loop, or a script.
+#pragma once
+#include "app/App.h"
+#include "app/Stats.h"
+
+namespace puka {
+
+int runWindowed(App& app, Stats& stats);
+int runHeadless(App& app, Stats& stats);
+int runScript(App& app, Stats& stats);
+
+}  // namespace puka

@@ -1,0 +1,274 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+#include "engine/Query.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr long kMaxFramesPerCommand = 60L * 60 * 60 * 24;  // a day of frames; more is a typo
+
+bool parseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && !*end;
+}
+
+/// "+2h", "-30m", "+45s" -> seconds.
+bool parseOffset(const std::string& s, double& seconds) {
+    if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) return false;
+    char unit = s.back();
+    long n = 0;
+    if (!parseLong(s.substr(1, s.size() - 2), n) || n < 0) return false;
+    double mult = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : 0;
+    if (mult == 0) return false;
+    seconds = (s[0] == '-' ? -1.0 : 1.0) * static_cast<double>(n) * mult;
+    return true;
+}
+
+std::string prefText(const PrefStore& p, const std::string& key) {
+    auto v = p.raw(key);
+    if (!v) return "<absent>";
+    if (auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&*v)) return formatFloat(*f);
+    return std::get<std::string>(*v);
+}
+
+std::string join(const std::vector<std::string>& v, const char* sep) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
+    return out;
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        ++n;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::size_t start = raw.find_first_not_of(" \t");
+        if (start == std::string::npos || raw[start] == '#') continue;
+        ScriptLine line;
+        line.number = n;
+        std::istringstream words(raw.substr(start));
+        std::string w;
+        while (words >> w) line.words.push_back(w);
+        std::size_t gap = raw.find_first_of(" \t", start);
+        if (gap != std::string::npos) {
+            std::size_t restStart = raw.find_first_not_of(" \t", gap);
+            if (restStart != std::string::npos) line.rest = raw.substr(restStart);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
+    for (const auto& line : lines) {
+        auto s = execute(line);
+        out_.flush();
+        if (!s) {
+            err << "script line " << line.number << ": " << s.error() << "\n";
+            return 2;
+        }
+        if (quit_ || app_.engine->quitRequested()) break;
+    }
+    return 0;
+}
+
+void ScriptRunner::advanceFrame() {
+    InputFrame in;
+    in.jumpKey = std::exchange(pendingJump_, false);
+    app_.engine->frame(kFrame, in);
+    ++frames_;
+}
+
+Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {
+    Engine& e = *app_.engine;
+    if (w.size() <= from + 1) return Status::failure("press needs an operation");
+    const std::string& cmd = w[from];
+    Button* b = nullptr;
+    std::string what;
+    if (cmd == "press") {
+        long arg = 0;
+        bool hasArg = w.size() > from + 2;
+        if (hasArg && !parseLong(w[from + 2], arg)) return Status::failure("press: \"" + w[from + 2] + "\" is not a number");
+        int a = static_cast<int>(arg);
+        b = reachableButton(e, w[from + 1], hasArg ? &a : nullptr);
+        what = "operation " + w[from + 1] + (hasArg ? " " + w[from + 2] : "");
+    } else {
+        auto v = queryField(e, w[from + 1]);
+        if (!v) return quiet ? Ok{} : Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        Button* candidate = o ? o->getComponent<Button>() : nullptr;
+        if (candidate && isReachable(e, *candidate)) b = candidate;
+        what = w[from + 1];
+    }
+    if (!b) return quiet ? Status(Ok{}) : Status::failure("no shown, interactable button for " + what + " is reachable");
+    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    return Ok{};
+}
+
+Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
+    FakeClock* clock = app_.scriptedClock;
+    if (!clock) return Status::failure("the device clock is not scripted in this session");
+    double secs = 0;
+    if (suspend) {
+        if (!parseOffset(arg, secs) || secs < 0) return Status::failure("suspend needs +Nh, +Nm or +Ns");
+        app_.engine->setSuspended(true);
+        clock->advance(secs);
+        app_.engine->setSuspended(false);
+        return Ok{};
+    }
+    if (parseOffset(arg, secs)) {
+        clock->advance(secs);
+        return Ok{};
+    }
+    auto t = parseClockText(arg);
+    if (!t) return Status::failure("clock needs +Nh/+Nm/+Ns, -N… or YYYY-MM-DDTHH:MM:SS");
+    clock->set(*t);
+    return Ok{};
+}
+
+Status ScriptRunner::print(const ScriptLine& line) {
+    const auto& w = line.words;
+    Engine& e = *app_.engine;
+    if (w.size() < 2) return Status::failure("print needs something to print");
+    std::string expr = line.rest;
+    std::string value;
+    const std::string& what = w[1];
+    auto needArg = [&]() { return w.size() >= 3; };
+    if (what == "scene") value = e.sceneName();
+    else if (what == "cues") value = join(e.takeCues(), " ");
+    else if (what == "log") value = join(e.log().takeNew(), "\n");
+    else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
+    else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
+    else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
+    else if (!needArg()) return Status::failure("print " + what + " needs an argument");
+    else if (what == "pref") value = prefText(e.prefs(), w[2]);
+    else if (what == "static") {
+        auto v = queryStatic(w[2]);
+        if (!v) return Status::failure(v.error());
+        value = formatValue(e, *v);
+    } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
+        auto v = queryField(e, w[2]);
+        if (!v) return Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        if (what == "text") value = formatValue(e, *v);
+        else if (what == "active") value = o && o->activeInHierarchy() ? "true" : "false";
+        else if (what == "interactable") {
+            Button* b = o ? o->getComponent<Button>() : nullptr;
+            value = b && b->interactable ? "true" : "false";
+        } else {
+            Image* img = o ? o->getComponent<Image>() : nullptr;
+            value = img ? formatFloat(img->fillAmount) : "";
+        }
+    } else {
+        return Status::failure("unknown print \"" + what + "\"");
+    }
+    out_ << expr << " = " << value << "\n";
+    return Ok{};
+}
+
+Status ScriptRunner::execute(const ScriptLine& line) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    Engine& e = *app_.engine;
+    long n = 0;
+    if (cmd == "load") {
+        if (w.size() != 2) return Status::failure("load needs a scene name");
+        return e.loadSceneNow(w[1]);
+    }
+    if (cmd == "frames" || cmd == "seconds") {
+        if (w.size() != 2) return Status::failure(cmd + " needs a number");
+        if (cmd == "frames" && !parseLong(w[1], n)) return Status::failure("frames: \"" + w[1] + "\" is not a number");
+        if (cmd == "seconds") {
+            char* end = nullptr;
+            double s = std::strtod(w[1].c_str(), &end);
+            if (*end || !(s >= 0)) return Status::failure("seconds: \"" + w[1] + "\" is not a number");
+            n = static_cast<long>(std::ceil(s * 60 - 1e-9));
+        }
+        if (n < 0 || n > kMaxFramesPerCommand) return Status::failure("frame count out of range");
+        for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
+        return Ok{};
+    }
+    if (cmd == "press" || cmd == "tap") return press(w, 0, false);
+    if (cmd == "try") {
+        if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
+        return press(w, 1, true);
+    }
+    if (cmd == "key") {
+        if (w.size() != 2 || w[1] != "space") return Status::failure("key knows only: space");
+        pendingJump_ = true;
+        return Ok{};
+    }
+    if (cmd == "type") {
+        if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");
+        auto v = queryField(e, w[1]);
+        if (!v) return Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        auto* field = o ? o->getComponent<InputField>() : nullptr;
+        if (!field) return Status::failure(w[1] + " is not an input field");
+        std::string text = line.rest.size() > w[1].size() ? line.rest.substr(w[1].size() + 1) : "";
+        field->setText(text);
+        return Ok{};
+    }
+    if (cmd == "clock" || cmd == "suspend") {
+        if (w.size() != 2) return Status::failure(cmd + " needs one argument");
+        return moveClock(w[1], cmd == "suspend");
+    }
+    if (cmd == "ads") {
+        if (w.size() != 2 || (w[1] != "earn" && w[1] != "skip" && w[1] != "none"))
+            return Status::failure("ads needs earn, skip or none");
+        if (app_.hooks.adsOutcome) app_.hooks.adsOutcome(w[1]);
+        return Ok{};
+    }
+    if (cmd == "prefs-set") {
+        if (w.size() < 4) return Status::failure("prefs-set needs KEY int|float|text VALUE");
+        std::string value = line.rest.substr(line.rest.find(w[2]) + w[2].size() + 1);
+        if (w[2] == "int") {
+            if (!parseLong(value, n)) return Status::failure("prefs-set: \"" + value + "\" is not an int");
+            e.prefs().setInt(w[1], static_cast<std::int32_t>(n));
+        } else if (w[2] == "float") {
+            char* end = nullptr;
+            float f = std::strtof(value.c_str(), &end);
+            if (*end) return Status::failure("prefs-set: \"" + value + "\" is not a float");
+            e.prefs().setFloat(w[1], f);
+        } else if (w[2] == "text") {
+            e.prefs().setString(w[1], value);
+        } else {
+            return Status::failure("prefs-set type must be int, float or text");
+        }
+        return e.prefs().commit();
+    }
+    if (cmd == "set") {
+        if (w.size() != 4 || w[1] != "static") return Status::failure("set static CLASS.FIELD VALUE");
+        return setStatic(w[2], w[3]);
+    }
+    if (cmd == "print") return print(line);
+    if (cmd == "screenshot") {
+        if (w.size() != 2) return Status::failure("screenshot needs a file name");
+        if (!e.renderer()) return Status::failure("no renderer in this session");
+        e.render();
+        if (!e.renderer()->capturePng(w[1])) return Status::failure("cannot write " + w[1]);
+        return Ok{};
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return Ok{};
+    }
+    return Status::failure("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace puka

@@ -1,0 +1,42 @@
+// Scripted sessions: one command a line, run against the application, output on stdout.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+namespace puka {
+
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+    std::string rest;  // text after the first word, as written
+};
+
+/// Splits a script into commands (comments and blank lines dropped).
+std::vector<ScriptLine> parseScript(const std::string& text);
+
+class ScriptRunner {
+public:
+    ScriptRunner(App& app, std::ostream& out) : app_(app), out_(out) {}
+    /// Runs every line; returns the process exit code (0, or 2 naming the failing line).
+    int run(const std::vector<ScriptLine>& lines, std::ostream& err);
+    /// One frame of exactly 1/60 s with the pending input.
+    void advanceFrame();
+    /// Frames run so far.
+    [[nodiscard]] long framesRun() const { return frames_; }
+
+private:
+    Status execute(const ScriptLine& line);
+    Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
+    Status print(const ScriptLine& line);
+    Status moveClock(const std::string& arg, bool suspend);
+    App& app_;
+    std::ostream& out_;
+    bool pendingJump_ = false;
+    bool quit_ = false;
+    long frames_ = 0;
+};
+
+}  // namespace puka

@@ -1,0 +1,34 @@
+// Audio through SDL_mixer: one mixer channel per audio channel, clips loaded once.
+#pragma once
+#include <map>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/Audio.h"
+
+namespace puka {
+
+class SdlAudio final : public AudioBackend {
+public:
+    explicit SdlAudio(std::string assetsDir);
+    ~SdlAudio() override;
+    /// False when no audio device could be opened; then every call is a silent no-op.
+    [[nodiscard]] bool ok() const { return ok_; }
+    int openChannel() override;
+    void play(int channel, const std::string& clip, bool loop, float volume) override;
+    void stop(int channel) override;
+    void setMasterVolume(float v) override;
+    [[nodiscard]] float masterVolume() const override { return master_; }
+
+private:
+    Mix_Chunk* chunk(const std::string& name);
+    std::string assetsDir_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    bool ok_ = false;
+    int channels_ = 0;
+    float master_ = 1;
+};
+
+}  // namespace puka
