@@ -133,17 +133,23 @@ def top_shine(cx, cy, rx, ry, depth=0.35, op=0.35):
     return path(d, fill="#ffffff", fill_opacity=op)
 
 
+def pc(v):
+    return f"{f(v * 100)}%"
+
+
 def lin_grad(gid, stops, x1=0, y1=0, x2=0, y2=1):
     s = "".join(f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a is not None else "")
                 + "/>" for o, c, *rest in stops for a in [rest[0] if rest else None])
-    return (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{s}</linearGradient>')
+    # nanosvg reads bounding-box gradient coordinates only as percentages
+    return (f'<linearGradient id="{gid}" x1="{pc(x1)}" y1="{pc(y1)}" x2="{pc(x2)}" y2="{pc(y2)}">'
+            f'{s}</linearGradient>')
 
 
 def rad_grad(gid, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
     s = "".join(f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a is not None else "")
                 + "/>" for o, c, *rest in stops for a in [rest[0] if rest else None])
-    foc = f' fx="{fx}" fy="{fy}"' if fx is not None else ""
-    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}"{foc}>{s}</radialGradient>'
+    foc = f' fx="{pc(fx)}" fy="{pc(fy)}"' if fx is not None else ""
+    return f'<radialGradient id="{gid}" cx="{pc(cx)}" cy="{pc(cy)}" r="{pc(r)}"{foc}>{s}</radialGradient>'
 
 
 def doc(w, h, body, defs=()):
