@@ -44,7 +44,10 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     return o;
 }
 
-void Engine::registerComponent(Component& c) { components_.push_back(&c); }
+void Engine::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+}
 
 void Engine::destroy(GameObject* object, float delay) {
     if (!object || object->destroyed_) return;
@@ -230,7 +233,7 @@ Result<GameObject*> Engine::buildObject(const nlohmann::json& desc, GameObject* 
     if (root && !ctx.finish(err)) root = nullptr;
     if (!root) {
         // Nothing half-built survives a failed load.
-        for (auto it = builder.built.rbegin(); it != builder.built.rend(); ++it) freeObject(*it);
+        freeObjects(builder.built);
         return Result<GameObject*>::failure(err.empty() ? origin + ": load failed" : err);
     }
     for (auto& [c, _] : builder.attached) c->onAttach();
@@ -281,7 +284,7 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
     all = builder.built;
     if (err.empty()) ctx.finish(err);
     if (!err.empty()) {
-        for (auto it = builder.built.rbegin(); it != builder.built.rend(); ++it) freeObject(*it);
+        freeObjects(builder.built);
         return Status::failure(err);
     }
     for (auto& [c, _] : builder.attached) c->onAttach();
@@ -364,9 +367,9 @@ void Engine::unloadScene() {
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
     }
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) freeObject(*it);
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return !d.object->persistent(); }),
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return d.object->destroyed_; }),
                     destroys_.end());
+    freeObjects(doomed);
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.target.get(); }), calls_.end());
     std::vector<RoutineSlot> keep;
     for (auto& r : routines_) {
@@ -377,21 +380,26 @@ void Engine::unloadScene() {
     physicsAccumulator_ = 0;
 }
 
-void Engine::freeObject(GameObject* o) {
-    for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) (*it)->onDetach();
-    for (auto* child : std::vector<GameObject*>(o->children_)) child->parent_ = nullptr;
-    if (o->parent_) {
-        auto& sib = o->parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
+    // Children come after their parents in `doomed`; free in reverse so no parent pointer dangles.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        GameObject* o = *it;
+        o->destroyed_ = true;
+        for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) (*c)->onDetach();
+        for (auto* child : o->children_) child->parent_ = nullptr;
+        o->children_.clear();
+        if (o->parent_ && !o->parent_->destroyed_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        }
+        o->parent_ = nullptr;
     }
-    for (auto& c : o->components_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), c.get()), components_.end());
-        toAwake_.erase(std::remove(toAwake_.begin(), toAwake_.end(), static_cast<Behaviour*>(nullptr)), toAwake_.end());
-        toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), [&](Behaviour* b) { return b == c.get(); }),
-                       toAwake_.end());
-    }
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
+    // One pass over each list, however many objects go.
+    auto dead = [](Component* c) { return c->gameObject().destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), dead), toAwake_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }), objects_.end());
 }
 
 }  // namespace puka

@@ -204,7 +204,7 @@ private:
     void runPhysics();
     void routeInput();
     void flushDestroys();
-    void freeObject(GameObject* o);
+    void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
     void unloadScene();
     Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
@@ -234,6 +234,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> toAwake_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;

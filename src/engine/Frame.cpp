@@ -125,19 +125,19 @@ void Engine::onDeactivated(GameObject& o) {
 
 void Engine::runStarts() {
     // Index loop: start() may create objects, which append to the list.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i]);
-        if (!b || b->started_ || !b->awoken_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ || !b->awoken_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
         b->start();
     }
 }
 
 void Engine::runUpdates() {
-    std::size_t count = components_.size();  // behaviours created during the pass update next frame
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i]);
-        if (!b || !b->started_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+    std::size_t count = behaviours_.size();  // behaviours created during the pass update next frame
+    for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
         b->update();
     }
 }
@@ -243,7 +243,7 @@ void Engine::flushDestroys() {
     std::vector<GameObject*> order;
     for (auto* o : doomed)
         if (!o->parent_ || !o->parent_->destroyed_) collectHierarchy(o, order);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) freeObject(*it);
+    freeObjects(order);
 }
 
 void Engine::switchScene() {
@@ -270,8 +270,8 @@ void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     if (suspended) commitPrefs();
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i]); b && b->awoken_ && !b->gameObject().destroyed())
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())
             b->onApplicationPause(suspended);
     if (!suspended) commitPrefs();
 }
