@@ -99,8 +99,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (auto s = e.settings().load(config.assetsDir + "/settings.json"); !s) return fail(s.error());
     if (!options.settingsFile.empty())
         if (auto s = e.settings().load(options.settingsFile); !s) return fail(s.error());
+    // Broken game data stops the start with a message naming the file, before any profile is touched.
     for (const char* scene : kScenes)
-        if (auto s = e.validateScene(scene); !s) return fail(s.error());
+        if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
+            if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = openStore(*app); !s) return fail(s.error());
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
         std::cout << (a.hooks.notifications ? a.hooks.notifications() : "") << "\n";
         return 0;
     }
-    for (auto& n : a.engine->notices) std::cerr << "puka: " << n << "\n";
+    for (auto& n : a.engine->notices) {
+        std::cerr << "puka: " << n << "\n";
+        a.engine->showBanner(n, 10.0f);
+    }
     if (auto s = a.engine->loadSceneNow(options->firstScene); !s) {
         std::cerr << "puka: " << s.error() << "\n";
         return 1;

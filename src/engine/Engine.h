@@ -96,8 +96,12 @@ public:
         if (cues_.size() < kMaxRecordedCues) cues_.push_back(name);
     }
     std::vector<std::string> takeCues() { return std::exchange(cues_, {}); }
-    /// Messages the player must see once (a profile moved aside, ...); the UI shows and clears them.
+    /// Messages the player must see once (a profile moved aside, ...), shown as banners at boot.
     std::vector<std::string> notices;
+    /// Shows a message over everything for `seconds` of real time (queued after the current one).
+    void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
+    /// The banner on screen now, or empty.
+    [[nodiscard]] std::string currentBanner() const { return banners_.empty() ? "" : banners_.front().text; }
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -213,6 +217,11 @@ private:
     void awakeNew();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
 
+    struct Banner {
+        std::string text;
+        float secondsLeft;
+    };
+    std::vector<Banner> banners_;
     static constexpr std::size_t kMaxRecordedCues = 4096;
     std::vector<std::string> cues_;
     EngineConfig config_;

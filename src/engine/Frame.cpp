@@ -38,6 +38,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (frameDrivenClock) frameDrivenClock->advance(dt);
+    if (!banners_.empty() && (banners_.front().secondsLeft -= dt) <= 0) banners_.erase(banners_.begin());
     // 3. physics
     runPhysics();
     // 4.-6.

@@ -90,6 +90,14 @@ void Engine::render() {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_);
     for (auto& [order, root] : canvases) painter.paint(root, 1);
+    if (!banners_.empty()) {
+        // System messages sit above every canvas, readable on any scene.
+        Rect box{kScreenWidth * 0.15f, 16, kScreenWidth * 0.7f, 84};
+        renderer_->drawRect(box, {20, 16, 40, 230});
+        TextStyle style;
+        style.size = 24;
+        renderer_->drawText(banners_.front().text, style, {box.x + 16, box.y + 6, box.w - 32, box.h - 12});
+    }
     renderer_->present();
 }
 

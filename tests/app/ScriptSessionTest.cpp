@@ -1,0 +1,100 @@
+// The binary's scripted sessions: printing, determinism, errors, screenshots, a broken profile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BinaryRunner.h"
+
+namespace puka::test {
+namespace {
+
+constexpr const char* kSession = R"(# a short session through the intro into the menu
+print scene
+prefs-set Mcoin int 250
+print pref Mcoin
+print pref Nothing
+load Menu
+frames 120
+print scene
+print static MenuController.coin
+print static MenuController.heart
+print cues
+quit
+)";
+
+TEST(ScriptSession, PrintsStoreKeysStaticsAndCues) {
+    TempDir dir;
+    auto r = runScript(dir.path(), kSession);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("scene = Intro\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pref Mcoin = 250\n"), std::string::npos);
+    EXPECT_NE(r.out.find("pref Nothing = <absent>\n"), std::string::npos);
+    EXPECT_NE(r.out.find("scene = Menu\n"), std::string::npos);
+    EXPECT_NE(r.out.find("static MenuController.coin = 250\n"), std::string::npos);
+    EXPECT_NE(r.out.find("static MenuController.heart = 5\n"), std::string::npos);
+    EXPECT_NE(r.out.find("MusicMenu"), std::string::npos) << "the menu starts its music";
+}
+
+TEST(ScriptSession, SameSeedSameOutputAndSameStore) {
+    TempDir a, b;
+    auto ra = runScript(a.path(), kSession);
+    auto rb = runScript(b.path(), kSession);
+    ASSERT_EQ(ra.exitCode, 0) << ra.err;
+    EXPECT_EQ(ra.out, rb.out);
+}
+
+TEST(ScriptSession, ErrorsStopWithExitCodeTwoAndNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\nfly away\n", "script line 2: unknown command \"fly\""},
+        {"# comment\n\npress noSuchOperation\n", "script line 3: no shown, interactable button"},
+        {"print text NoClass.field\n", "script line 1: unknown class"},
+        {"frames lots\n", "script line 1: frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        auto r = runScript(dir.path(), c.script);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(ScriptSession, ScreenshotWritesAPlausiblePng) {
+    TempDir dir;
+    std::string png = dir.file("intro.png");
+    auto r = runScript(dir.path(), "frames 30\nscreenshot " + png + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 10000u) << "a real picture, not an empty frame";
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST(ScriptSession, GarbageProfileIsMovedAsideAndTheGameStarts) {
+    TempDir dir;
+    writeFile(dir.file("profile.db"), std::string(4096, '\x5a'));
+    auto r = runScript(dir.path(), "print pref Mcoin\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("pref Mcoin = <absent>"), std::string::npos);
+    bool movedAside = false;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("profile.db.corrupt-", 0) == 0) {
+            movedAside = true;
+            EXPECT_EQ(readFile(e.path().string()), std::string(4096, '\x5a')) << "the old bytes are kept";
+        }
+    EXPECT_TRUE(movedAside);
+    EXPECT_NE(r.err.find("set aside"), std::string::npos) << "the player is told: " << r.err;
+}
+
+TEST(ScriptSession, StoreSurvivesBetweenSessions) {
+    TempDir dir;
+    ASSERT_EQ(runScript(dir.path(), "prefs-set Mdiamond int 9\nframes 2\n").exitCode, 0);
+    auto r = runScript(dir.path(), "print pref Mdiamond\n");
+    EXPECT_NE(r.out.find("pref Mdiamond = 9"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace puka::test
