@@ -1,0 +1,95 @@
+// Localization, settings, background scene loading and delayed activation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Localization.h"
+#include "engine/Settings.h"
+#include "support/Harness.h"
+
+namespace puka::test {
+namespace {
+
+TEST(Localization, MissingKeyReturnsTheKeyAndLogsOnce) {
+    Log log;
+    Localization loc;
+    loc.setLog(&log);
+    ASSERT_TRUE(loc.loadText("en", R"({"CLAIM": "CLAIM", "HELLO": "Hello"})", "en.json").ok());
+    EXPECT_EQ(loc.get("HELLO"), "Hello");
+    EXPECT_EQ(loc.get("NOPE"), "NOPE");
+    EXPECT_EQ(loc.get("NOPE"), "NOPE");
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Localization, BrokenPhraseFileKeepsTheCurrentLanguage) {
+    Localization loc;
+    ASSERT_TRUE(loc.loadText("en", R"({"A": "a"})", "en.json").ok());
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {{"{", "not valid JSON"}, {"[1]", "expected an object"}, {R"({"A": 3})", "\"A\" is not a text"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto s = loc.loadText("id", c.text, "id.json");
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().find("id.json"), std::string::npos);
+        EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
+        EXPECT_EQ(loc.language(), "en");
+        EXPECT_EQ(loc.get("A"), "a");
+    }
+    EXPECT_FALSE(loc.setLanguage("../../etc/passwd").ok()) << "a language is a name, never a path";
+}
+
+TEST(Localization, ShippedLanguagesHaveTheSameKeys) {
+    Localization en, id;
+    en.setDirectory(std::string(PUKA_TEST_ASSETS) + "/lang");
+    id.setDirectory(std::string(PUKA_TEST_ASSETS) + "/lang");
+    ASSERT_TRUE(en.setLanguage("en").ok());
+    ASSERT_TRUE(id.setLanguage("id").ok());
+    auto enKeys = nlohmann::json::parse(std::ifstream(std::string(PUKA_TEST_ASSETS) + "/lang/en.json"));
+    auto idKeys = nlohmann::json::parse(std::ifstream(std::string(PUKA_TEST_ASSETS) + "/lang/id.json"));
+    for (auto& [k, v] : enKeys.items()) EXPECT_TRUE(idKeys.contains(k)) << "Indonesian lacks " << k;
+    for (auto& [k, v] : idKeys.items()) EXPECT_TRUE(enKeys.contains(k)) << "English lacks " << k;
+}
+
+TEST(Settings, OverlayReplacesKeysAndBrokenFilesNameThemselves) {
+    Settings s;
+    ASSERT_TRUE(s.loadText(R"({"redeemCode": "A", "adsEnabled": true})", "settings.json").ok());
+    ASSERT_TRUE(s.loadText(R"({"redeemCode": "B"})", "test.json").ok());
+    EXPECT_EQ(s.getString("redeemCode"), "B");
+    EXPECT_TRUE(s.getBool("adsEnabled"));
+    EXPECT_EQ(s.getString("adsEnabled", "x"), "x") << "a value of another type reads as absent";
+    auto bad = s.loadText("[]", "broken.json");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("broken.json"), std::string::npos);
+}
+
+TEST(SceneLoading, BackgroundLoadReportsProgressAndSwitchesWhenAllowed) {
+    std::string dir = std::filesystem::temp_directory_path() / "puka-async-assets";
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/scenes/Next.json") << R"({"objects": [{"name": "Arrived"}]})";
+    HarnessOptions o;
+    o.assetsDir = dir;
+    Harness g(std::move(o));
+    ASSERT_TRUE(g.loadJson(R"({"objects": [{"name": "Here"}]})"));
+    AsyncSceneLoad& load = g.engine().loadSceneAsync("Next");
+    load.allowSceneActivation = false;
+    for (int i = 0; i < 600 && !load.parsed; ++i) g.step();  // the reader thread finishes on its own time
+    ASSERT_TRUE(load.parsed);
+    g.step();
+    EXPECT_FLOAT_EQ(load.progress(), 0.9f) << "held back before activation";
+    EXPECT_NE(g.object("Here"), nullptr);
+    load.allowSceneActivation = true;
+    g.step();
+    EXPECT_TRUE(load.isDone);
+    EXPECT_EQ(load.progress(), 1.0f);
+    EXPECT_EQ(g.engine().sceneName(), "Next");
+    EXPECT_NE(g.object("Arrived"), nullptr);
+    EXPECT_EQ(g.object("Here"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace puka::test
