@@ -325,6 +325,8 @@ Status Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     sceneName_ = name;
+    countdownOnResume = false;
+    resumeCountdown_ = 0;
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
     return s;
@@ -333,6 +335,8 @@ Status Engine::loadSceneNow(const std::string& name) {
 Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& name) {
     unloadScene();
     sceneName_ = name;
+    countdownOnResume = false;
+    resumeCountdown_ = 0;
     return instantiateScene(scene, name);
 }
 

@@ -158,6 +158,11 @@ public:
     /// The application goes to the background or returns; the game clock stops meanwhile.
     void setSuspended(bool suspended);
     [[nodiscard]] bool suspended() const { return suspended_; }
+    /// When set (a run sets it), returning from the background holds the game clock for a
+    /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
+    bool countdownOnResume = false;
+    /// Seconds of the resume countdown left (0 when none runs).
+    [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
     FakeClock* frameDrivenClock = nullptr;
     [[nodiscard]] bool quitRequested() const { return quit_; }
@@ -262,6 +267,7 @@ private:
     bool quit_ = false;
     bool inPhysicsStep_ = false;
     bool commitFailing_ = false;
+    float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
 };

@@ -19,12 +19,19 @@
 namespace puka {
 
 namespace {
+constexpr float kResumeCountdown = 3.0f;      // s of real time before a resumed run moves again
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game instead of spiralling
 thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is being resumed
 }  // namespace
 
 void Engine::frame(float dt, const InputFrame& input) {
     input_ = input;
+    bool countingDown = resumeCountdown_ > 0;
+    if (countingDown) {
+        // The run waits for the player: nothing moves and no tap or key reaches the game.
+        resumeCountdown_ = std::max(0.0f, resumeCountdown_ - dt);
+        input_ = {};
+    }
     // 1. input
     for (Vec2 p : input_.taps) tap(p);
     if (input_.wheel != 0)
@@ -274,7 +281,10 @@ void Engine::setSuspended(bool suspended) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())
             b->onApplicationPause(suspended);
-    if (!suspended) commitPrefs();
+    if (!suspended) {
+        commitPrefs();
+        if (countdownOnResume) resumeCountdown_ = kResumeCountdown;
+    }
 }
 
 void Engine::commitPrefs() {

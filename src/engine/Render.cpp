@@ -90,6 +90,14 @@ void Engine::render() {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_);
     for (auto& [order, root] : canvases) painter.paint(root, 1);
+    if (resumeCountdown_ > 0) {
+        renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});
+        TextStyle big;
+        big.size = 160;
+        big.bold = true;
+        renderer_->drawText(std::to_string(static_cast<int>(std::ceil(resumeCountdown_))), big,
+                            {0, kScreenHeight / 2 - 120, kScreenWidth, 240});
+    }
     if (!banners_.empty()) {
         // System messages sit above every canvas, readable on any scene.
         Rect box{kScreenWidth * 0.15f, 16, kScreenWidth * 0.7f, 84};

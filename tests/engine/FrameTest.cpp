@@ -175,6 +175,28 @@ TEST(SceneFiles, ErrorsNameTheFileAndThePlace) {
     }
 }
 
+TEST(Suspend, GameClockStandsStillAndARunResumesAfterACountdown) {
+    Harness h;
+    ASSERT_TRUE(h.loadJson(kTwoProbes));
+    auto* a = h.find<Probe>();
+    a->invoke("tick", 0.5f);
+    h.engine().countdownOnResume = true;
+    h.engine().setSuspended(true);
+    double t = h.engine().time().time;
+    h.engine().setSuspended(false);
+    InputFrame tapping;
+    tapping.taps.push_back({640, 360});
+    tapping.jumpKey = true;
+    h.engine().frame(1.0f / 60, tapping);
+    EXPECT_FALSE(h.engine().input().jumpKey) << "keys during the countdown never reach the game";
+    h.seconds(2.9);
+    EXPECT_EQ(h.engine().time().time, t) << "held for the countdown";
+    EXPECT_EQ(a->count, 0);
+    h.seconds(0.6);
+    EXPECT_GT(h.engine().time().time, t);
+    EXPECT_EQ(a->count, 1);
+}
+
 TEST(Random, SameSeedSameDrawsAndBoundsHold) {
     Random a(42), b(42);
     for (int i = 0; i < 1000; ++i) {
