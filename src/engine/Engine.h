@@ -143,6 +143,10 @@ public:
     /// Reads the scene on a background thread; it replaces the current one once read and allowed.
     AsyncSceneLoad& loadSceneAsync(const std::string& name);
     [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+    /// Blocks until the background reader has finished (tests; the game only polls).
+    void waitForBackgroundRead() {
+        if (asyncThread_.joinable()) asyncThread_.join();
+    }
     /// Checks that a scene file and every template it names load; used at boot to fail fast.
     Status validateScene(const std::string& name);
 

@@ -41,7 +41,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
     // A suspended application (minimised, or a rewarded video covering the game) keeps its game clock still.
-    time_.deltaTime = suspended_ ? 0.0f : dt * time_.timeScale;
+    time_.deltaTime = suspended_ || countingDown ? 0.0f : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (frameDrivenClock) frameDrivenClock->advance(dt);

@@ -76,7 +76,7 @@ TEST(SceneLoading, BackgroundLoadReportsProgressAndSwitchesWhenAllowed) {
     ASSERT_TRUE(g.loadJson(R"({"objects": [{"name": "Here"}]})"));
     AsyncSceneLoad& load = g.engine().loadSceneAsync("Next");
     load.allowSceneActivation = false;
-    for (int i = 0; i < 600 && !load.parsed; ++i) g.step();  // the reader thread finishes on its own time
+    g.engine().waitForBackgroundRead();
     ASSERT_TRUE(load.parsed);
     g.step();
     EXPECT_FLOAT_EQ(load.progress(), 0.9f) << "held back before activation";
