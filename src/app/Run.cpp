@@ -25,6 +25,7 @@ struct WindowInput {
 
 void toggleFullscreen(App& app) {
     app.fullscreen = !app.fullscreen;
+    if (app.engine->renderer()) app.engine->renderer()->invalidate();
     SDL_SetWindowFullscreen(app.window, app.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -33,6 +34,7 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
     switch (ev.type) {
         case SDL_QUIT: in.quit = true; break;
         case SDL_WINDOWEVENT:
+            if (e.renderer()) e.renderer()->invalidate();
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.setSuspended(true);
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
             break;

@@ -32,6 +32,8 @@ public:
     virtual void present() = 0;
     /// Writes the last rendered frame as a PNG file.
     virtual bool capturePng(const std::string& path) = 0;
+    /// The next frame must be drawn in full even if it equals the last one (window exposed, resized).
+    virtual void invalidate() {}
 };
 
 }  // namespace puka

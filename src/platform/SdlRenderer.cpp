@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kMaxCachedTexts = 600;  // textures of texts kept; the oldest go first
 constexpr int kMinFontSize = 10;              // px; a text shrinks to fit its box down to this
 constexpr int kRadialSegments = 48;
+constexpr int kMaxSizesPerPicture = 6;        // rasters kept per picture besides its own size
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -24,6 +25,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir) : render
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : sized_) SDL_DestroyTexture(p.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -51,17 +53,51 @@ SdlRenderer::Picture& SdlRenderer::picture(const std::string& name) {
 }
 
 void SdlRenderer::begin(Color clear) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_Rect all{0, 0, 1280, 720};
-    SDL_RenderFillRect(renderer_, &all);
+    frame_.clear();
+    Command c{Command::RectCmd};
+    c.name = "clear";
+    c.color = clear;
+    frame_.push_back(c);
 }
 
 void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float angleDeg, Color tint, bool flipX,
                              float fillAmount, FillMethod method) {
-    Picture& p = picture(sprite);
-    if (!p.texture || fillAmount <= 0 || tint.a == 0) return;
+    if (fillAmount <= 0 || tint.a == 0) return;
+    Command c{Command::SpriteCmd};
+    c.name = sprite;
+    c.dst = dst;
+    c.angle = angleDeg;
+    c.color = tint;
+    c.flip = flipX;
+    c.fill = fillAmount;
+    c.method = method;
+    frame_.push_back(std::move(c));
+}
+
+void SdlRenderer::execute(const Command& c) {
+    if (c.kind == Command::SpriteCmd) return executeSprite(c);
+    if (c.kind == Command::TextCmd) return executeText(c);
+    if (c.name == "clear") {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_Rect all{0, 0, 1280, 720};
+        SDL_RenderFillRect(renderer_, &all);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_FRect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::executeSprite(const Command& cmd) {
+    const Rect& dst = cmd.dst;
+    float fillAmount = cmd.fill, angleDeg = cmd.angle;
+    FillMethod method = cmd.method;
+    Color tint = cmd.color;
+    bool flipX = cmd.flip;
+    Picture& p = pictureSized(cmd.name, dst.w, dst.h);
+    if (!p.texture) return;
     SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(p.texture, tint.a);
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
@@ -106,10 +142,11 @@ void SdlRenderer::drawRadial(SDL_Texture* tex, const SDL_FRect& d, float fill, S
     SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawRect(const Rect& dst, Color c) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
-    SDL_RenderFillRectF(renderer_, &r);
+void SdlRenderer::drawRect(const Rect& dst, Color color) {
+    Command c{Command::RectCmd};
+    c.dst = dst;
+    c.color = color;
+    frame_.push_back(c);
 }
 
 TTF_Font* SdlRenderer::font(int size, bool bold) {
@@ -152,6 +189,17 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int si
 
 void SdlRenderer::drawText(const std::string& text, const TextStyle& style, const Rect& box) {
     if (box.w < 1 || box.h < 1 || style.color.a == 0) return;
+    Command c{Command::TextCmd};
+    c.name = text;
+    c.dst = box;
+    c.style = style;
+    frame_.push_back(std::move(c));
+}
+
+void SdlRenderer::executeText(const Command& c) {
+    const std::string& text = c.name;
+    const TextStyle& style = c.style;
+    const Rect& box = c.dst;
     int wrap = std::max(1, static_cast<int>(box.w));
     TextEntry* e = nullptr;
     // Shrink until the text fits its box, so no language overflows a label.
@@ -174,9 +222,48 @@ Vec2 SdlRenderer::spriteSize(const std::string& sprite) {
     return {static_cast<float>(p.w), static_cast<float>(p.h)};
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    // An unchanged frame (an idle menu) costs nothing: the last picture is still on screen.
+    if (drawnOnce_ && frame_ == lastFrame_) {
+        ++skipped_;
+        return;
+    }
+    for (const auto& c : frame_) execute(c);
+    SDL_RenderPresent(renderer_);
+    std::swap(frame_, lastFrame_);
+    drawnOnce_ = true;
+}
+
+SdlRenderer::Picture& SdlRenderer::pictureSized(const std::string& name, float w, float h) {
+    Picture& native = picture(name);
+    if (!native.texture || w < 1 || h < 1) return native;
+    int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    if (iw == native.w && ih == native.h) return native;
+    auto key = std::make_tuple(name, iw, ih);
+    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
+    // A size seen for the first time reuses a raster within a quarter of it (a panel popping
+    // in, a pickup flying) instead of rasterising every frame; only a few sizes per picture stay.
+    for (auto& [k, pic] : sized_)
+        if (std::get<0>(k) == name && std::abs(std::get<1>(k) - iw) * 4 <= iw && std::abs(std::get<2>(k) - ih) * 4 <= ih)
+            return pic;
+    if (sizesOf_[name] >= kMaxSizesPerPicture || iw > 2048 || ih > 2048) return native;
+    Picture p;
+    SDL_RWops* rw = SDL_RWFromFile((assetsDir_ + "/sprites/" + name + ".svg").c_str(), "rb");
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, iw, ih) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) return native;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    p.w = surface->w;
+    p.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!p.texture) return native;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    ++sizesOf_[name];
+    return sized_.emplace(key, p).first->second;
+}
 
 bool SdlRenderer::capturePng(const std::string& path) {
+    if (!drawnOnce_) present();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
