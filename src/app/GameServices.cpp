@@ -1,11 +1,22 @@
 // Desktop implementations of the game's platform services, registered at boot. Each service
 // adds its lines below; scripts reach them through the hooks.
 #include "app/App.h"
+#include "platform/DesktopServices.h"
 
 namespace puka {
 
 void registerGameServices(App& app) {
-    (void)app;
+    // Games service, rewarded video, notifications, share sheet and store. A session without
+    // a window (headless or scripted) never reaches the desktop: no notify-send, no clipboard.
+    bool desktop = !app.options.headless && app.options.script.empty();
+    DesktopServicesConfig config{app.dataDir, app.cacheDir, desktop, desktop};
+    auto* services = app.own(std::make_shared<DesktopServices>(*app.engine, config));
+    services->registerWith(app.engine->services());
+    if (!app.options.script.empty()) services->setAdsOutcome("earn");  // scripts: videos end at once, earned
+    app.hooks.adsOutcome = [services](const std::string& word) { services->setAdsOutcome(word); };
+    app.hooks.notifications = [services] { return services->notificationsText(); };
+    app.hooks.leaderboard = [services] { return services->leaderboardText(); };
+    app.hooks.achievements = [services] { return services->achievementsText(); };
 }
 
 }  // namespace puka

@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -91,7 +92,7 @@ int runWindowed(App& app, Stats& stats) {
             in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
         }
         e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount());
+        stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
         if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         Uint64 spent = SDL_GetPerformanceCounter() - now;
@@ -109,8 +110,9 @@ int runHeadless(App& app, Stats& stats) {
     long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
     for (long i = 0; i < limit && !e.quitRequested(); ++i) {
         InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
+        auto t0 = std::chrono::steady_clock::now();
         e.frame(kFrame, in);
-        stats.frame(e.liveObjectCount());
+        stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     e.setSuspended(true);
     return 0;

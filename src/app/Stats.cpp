@@ -1,10 +1,15 @@
 #include "app/Stats.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 namespace puka {
+
+namespace {
+constexpr std::size_t kMaxFrameSamples = 1 << 20;  // frame times kept for the percentiles
+}
 
 static double statusMb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -23,13 +28,32 @@ static double statusMb(const char* field) {
 double Stats::peakRssMb() { return statusMb("VmHWM:"); }
 double Stats::currentRssMb() { return statusMb("VmRSS:"); }
 
+void Stats::frame(std::size_t liveObjects, double frameSeconds) {
+    ++frames_;
+    if (frames_ == 1)
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    maxLive_ = std::max(maxLive_, liveObjects);
+    if (frameSeconds > 0 && frameMs_.size() < kMaxFrameSamples) frameMs_.push_back(static_cast<float>(frameSeconds * 1000));
+    for (Checkpoint* c : {&at10_, &at60_})
+        if (frames_ == c->frame) *c = {c->frame, currentRssMb(), liveObjects, true};
+}
+
 void Stats::print(std::ostream& out) const {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     out << "stats.frames = " << frames_ << "\n"
         << "stats.wall_seconds = " << wall << "\n"
         << "stats.fps = " << (wall > 0 ? frames_ / wall : 0) << "\n"
         << "stats.peak_rss_mb = " << peakRssMb() << "\n"
-        << "stats.max_live_objects = " << maxLive_ << "\n";
+        << "stats.max_live_objects = " << maxLive_ << "\n"
+        << "stats.first_frame_ms = " << firstFrameMs_ << "\n";
+    if (!frameMs_.empty()) {
+        std::vector<float> sorted = frameMs_;
+        std::sort(sorted.begin(), sorted.end());
+        out << "stats.frame_ms_median = " << sorted[sorted.size() / 2] << "\n"
+            << "stats.frame_ms_p99 = " << sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] << "\n";
+    }
+    if (at10_.taken) out << "stats.rss_mb_10min = " << at10_.rssMb << "\nstats.live_objects_10min = " << at10_.live << "\n";
+    if (at60_.taken) out << "stats.rss_mb_60min = " << at60_.rssMb << "\nstats.live_objects_60min = " << at60_.live << "\n";
 }
 
 }  // namespace puka
