@@ -1,40 +1,59 @@
 #!/usr/bin/env bash
-# Runs the benchmark programs and timed runs of the real binary, then prints one table.
-set -euo pipefail
+# Runs the benchmark programs and timed runs of the real binary, then prints one table:
+# each row a figure with its goal. Usage: tools/bench.sh (after a release build).
+set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
 bin=$build/puka
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 rows=()
-row() { rows+=("$(printf '| %-34s | %14s | %-22s |' "$1" "$2" "$3")"); }
+row() { rows+=("$(printf '| %-44s | %12s | %-16s |' "$1" "$2" "$3")"); }
+stat() { grep "^stats.$1 = " "$2" 2>/dev/null | sed 's/.* = //' | head -1; }
+num() { python3 -c "import sys; v=sys.argv[1]; print(('%.'+sys.argv[2]+'f') % float(v)) if v else print('n/a')" "${1:-}" "${2:-1}"; }
 
 for b in "$build"/bench_*; do
     [ -x "$b" ] || continue
-    "$b" --benchmark_format=json --benchmark_out="$tmp/$(basename "$b").json" --benchmark_out_format=json >/dev/null 2>&1 || true
+    "$b" --benchmark_format=json --benchmark_out="$tmp/$(basename "$b").json" --benchmark_out_format=json \
+         --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >/dev/null 2>&1 || true
 done
 bm() { python3 - "$tmp" "$1" <<'PY'
 import json, sys, glob
 for f in glob.glob(sys.argv[1] + "/bench_*.json"):
     for b in json.load(open(f)).get("benchmarks", []):
-        if b["name"] == sys.argv[2]:
+        if b["name"] == sys.argv[2] + "_median":
             print("%.1f" % b["real_time"]); sys.exit()
 print("n/a")
 PY
 }
-row "frame loop, 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
-row "store: 60 sets + commit (µs)" "$(bm BM_Commit60Sets)" "median <= 1000"
-row "scene load, 300 objects (µs)" "$(bm BM_SceneLoad300)" "-"
 
-stat() { grep "^stats.$1 = " "$2" | sed 's/.* = //'; }
-"$bin" --headless --autoplay --frames 36000 --stats --seed 1 --data-dir "$tmp/sim" > "$tmp/sim.txt" 2>/dev/null || true
-row "simulated run (frames/s)" "$(stat fps "$tmp/sim.txt" | cut -d. -f1)" ">= 20000"
-row "memory headless, peak RSS (MB)" "$(stat peak_rss_mb "$tmp/sim.txt")" "<= 80"
-row "live objects, 10 min run (max)" "$(stat max_live_objects "$tmp/sim.txt")" "bounded"
-"$bin" --headless --autoplay --render --frames 1800 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null || true
-fps=$(stat fps "$tmp/ren.txt")
-row "rendered frame, mean (ms)" "$(python3 -c "print('%.2f' % (1000/float('${fps:-0}' or 'inf')))" 2>/dev/null || echo n/a)" "median <= 3"
+"$bin" --headless --autoplay --frames 36000 --stats --seed 1 --data-dir "$tmp/sim" > "$tmp/sim.txt" 2>/dev/null
+row "simulated run, 10 min of game (frames/s)" "$(num "$(stat fps "$tmp/sim.txt")" 0)" ">= 20000"
+"$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null
+row "rendered frame 1280x720, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
+row "rendered frame 1280x720, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
+row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
+row "run frame, no rendering (µs)" "$(bm BM_GameplayFrame)" "-"
+row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
+row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
+row "engine: load of a 300-object scene (µs)" "$(bm BM_SceneLoad300)" "-"
+row "memory headless, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/sim.txt")")" "<= 80"
 
-echo "| figure                             |          value | goal                   |"
-echo "|------------------------------------|----------------|------------------------|"
+"$bin" --headless --autoplay --frames 216000 --stats --seed 2 --data-dir "$tmp/soak" > "$tmp/soak.txt" 2>/dev/null
+r10=$(stat rss_mb_10min "$tmp/soak.txt"); r60=$(stat rss_mb_60min "$tmp/soak.txt")
+row "RSS after 10 / 60 min of game (MB)" "$(num "$r10") / $(num "$r60")" "growth <= 2"
+row "live objects after 10 / 60 min (max)" "$(stat live_objects_10min "$tmp/soak.txt") / $(stat live_objects_60min "$tmp/soak.txt") ($(stat max_live_objects "$tmp/soak.txt"))" "bounded"
+
+if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --frames 1 --stats --data-dir "$tmp/start" > "$tmp/start.txt" 2>/dev/null
+    row "start-up to first presented frame (ms)" "$(num "$(stat first_frame_ms "$tmp/start.txt")" 0)" "<= 250"
+    /usr/bin/env time -f "%U %S %e" -o "$tmp/cpu.txt" xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$bin" --scene Menu --frames 600 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
+    row "memory windowed, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/idle.txt")")" "<= 150"
+    cpu=$(python3 -c "u,s,e=map(float,open('$tmp/cpu.txt').read().split()[-3:]); print('%.1f' % (100*(u+s)/e))" 2>/dev/null)
+    row "idle CPU, windowed menu for 10 s (% core)" "${cpu:-n/a}" "<= 15"
+fi
+
+echo "| figure                                       |        value | goal             |"
+echo "|----------------------------------------------|--------------|------------------|"
 printf '%s\n' "${rows[@]}"
