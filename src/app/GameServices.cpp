@@ -1,6 +1,7 @@
 // Desktop implementations of the game's platform services, registered at boot. Each service
 // adds its lines below; scripts reach them through the hooks.
 #include "app/App.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DesktopServices.h"
 
 namespace puka {
@@ -17,6 +18,9 @@ void registerGameServices(App& app) {
     app.hooks.notifications = [services] { return services->notificationsText(); };
     app.hooks.leaderboard = [services] { return services->leaderboardText(); };
     app.hooks.achievements = [services] { return services->achievementsText(); };
+    // The world clock's HTTP GET; polled once per frame, never blocking it.
+    auto* http = app.own(std::make_shared<CurlHttpClient>());
+    app.engine->services().provide<HttpClient>(http);
 }
 
 }  // namespace puka

@@ -136,10 +136,15 @@ public:
             desc = *base;
             for (auto& [k, v] : d.items())
                 if (k != "template" && k != "components" && k != "children") desc[k] = v;
-            if (auto extra = d.find("children"); extra != d.end() && extra->is_array())
-                for (auto& c : *extra) desc["children"].push_back(c);
+            if (auto extra = d.find("children"); extra != d.end() && extra->is_array()) {
+                auto& own = desc["children"];
+                if (!own.is_null() && !own.is_array()) { err = where + ".children: the template's children are not an array"; return nullptr; }
+                for (auto& c : *extra) own.push_back(c);
+            }
         }
-        std::string name = desc.value("name", std::string("Object"));
+        auto nameField = desc.find("name");
+        if (nameField != desc.end() && !nameField->is_string()) { err = where + ".name: expected a text"; return nullptr; }
+        std::string name = nameField != desc.end() ? nameField->get<std::string>() : std::string("Object");
         GameObject& o = engine_.createObject(name, parent);
         built.push_back(&o);
         std::string here = where + "(" + name + ")";
@@ -193,6 +198,7 @@ private:
             const FieldInfo* f = info->field(k);
             if (!f) { err = here + ": " + type + " has no field \"" + k + "\""; return false; }
             std::string e;
+            ctx_.where = here + "." + k;
             if (!f->load(*comp, v, ctx_, e)) { err = here + "." + k + ": " + e; return false; }
         }
         // Objects are wired into the engine (and physics) only once every field is set.
@@ -348,6 +354,13 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
     AsyncSceneLoad* load = asyncLoad_.get();
     asyncResult_ = nullptr;
     asyncError_.clear();
+    if (auto it = sceneCache_.find(name); it != sceneCache_.end()) {
+        // Read at boot already: nothing left to do off the main thread.
+        asyncResult_ = it->second;
+        load->progressValue = 0.9f;
+        load->parsed = true;
+        return *asyncLoad_;
+    }
     asyncThread_ = std::thread([this, load, path] {
         // Only reading and parsing happen here; objects are built on the main thread.
         load->progressValue = 0.1f;

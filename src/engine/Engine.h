@@ -162,6 +162,11 @@ public:
     /// The application goes to the background or returns; the game clock stops meanwhile.
     void setSuspended(bool suspended);
     [[nodiscard]] bool suspended() const { return suspended_; }
+    /// Holds the game clock while frames keep running (a rewarded video covering the game):
+    /// deltaTime is 0, so physics, delayed calls and game-time waits stand still, while input,
+    /// update() and real-time waits go on. Unlike setSuspended, behaviours are not told.
+    void holdGameClock(bool held) { clockHeld_ = held; }
+    [[nodiscard]] bool gameClockHeld() const { return clockHeld_; }
     /// When set (a run sets it), returning from the background holds the game clock for a
     /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
     bool countdownOnResume = false;
@@ -268,6 +273,7 @@ private:
     std::string asyncError_;
     InputFrame input_;
     bool suspended_ = false;
+    bool clockHeld_ = false;
     bool quit_ = false;
     bool inPhysicsStep_ = false;
     bool commitFailing_ = false;

@@ -40,8 +40,9 @@ void Engine::frame(float dt, const InputFrame& input) {
     // 2. clocks
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
-    // A suspended application (minimised, or a rewarded video covering the game) keeps its game clock still.
-    time_.deltaTime = suspended_ || countingDown ? 0.0f : dt * time_.timeScale;
+    // A suspended application, a resume countdown or a held clock (a rewarded video covering
+    // the game) keeps game time still.
+    time_.deltaTime = suspended_ || countingDown || clockHeld_ ? 0.0f : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (frameDrivenClock) frameDrivenClock->advance(dt);
@@ -255,6 +256,8 @@ void Engine::flushDestroys() {
 }
 
 void Engine::switchScene() {
+    // A session whose clock moves with frames must not depend on how fast a thread reads a file.
+    if (frameDrivenClock && asyncLoad_ && !asyncLoad_->isDone) waitForBackgroundRead();
     if (asyncLoad_ && asyncLoad_->parsed && !asyncLoad_->isDone) {
         asyncLoad_->progressValue = 0.9f;
         if (asyncLoad_->allowSceneActivation) {

@@ -12,6 +12,10 @@
 
 namespace puka {
 
+namespace {
+constexpr std::uintmax_t kMaxPhraseFileBytes = 4 * 1024 * 1024;  // a language's phrases are tens of KB
+}
+
 Status Localization::loadText(const std::string& lang, const std::string& text, const std::string& origin) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return Status::failure(origin + ": not valid JSON");
@@ -35,6 +39,9 @@ Status Localization::setLanguage(const std::string& lang) {
     std::string path = dir_ + "/" + lang + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path + ": cannot be read");
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxPhraseFileBytes)
+        return Status::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
     std::stringstream ss;
     ss << in.rdbuf();
     return loadText(lang, ss.str(), path);

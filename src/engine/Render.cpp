@@ -17,6 +17,15 @@ Color withAlpha(Color c, float alpha) {
     return c;
 }
 
+constexpr float kDisabledShade = 0.55f;  // colour factor of a button that is not interactable
+
+/// A button that is not interactable, and everything on it, is drawn darker.
+Color shaded(Color c, bool disabled) {
+    if (!disabled) return c;
+    auto f = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * kDisabledShade)); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
 FillMethod fillOf(const std::string& m) {
     if (m == "vertical") return FillMethod::Vertical;
     if (m == "radial") return FillMethod::Radial;
@@ -26,9 +35,10 @@ FillMethod fillOf(const std::string& m) {
 class UiPainter {
 public:
     UiPainter(RenderBackend& r, Localization& loc) : r_(r), loc_(loc) {}
-    void paint(GameObject* o, float alpha) {
+    void paint(GameObject* o, float alpha, bool disabled = false) {
         if (!o->activeSelf() || o->destroyed()) return;
         if (auto* anim = o->getComponent<Animator>()) alpha *= anim->alpha();
+        if (auto* btn = o->getComponent<Button>(); btn && !btn->interactable) disabled = true;
         if (auto* rt = o->getComponent<RectTransform>()) {
             Rect rect = rt->screenRect();
             if (auto* img = o->getComponent<Image>(); img && img->enabled && img->color.a > 0) {
@@ -36,20 +46,20 @@ public:
                 if (img->sprite.name.empty()) {
                     Rect cut = rect;
                     cut.w *= fill;
-                    r_.drawRect(cut, withAlpha(img->color, alpha));
+                    r_.drawRect(cut, shaded(withAlpha(img->color, alpha), disabled));
                 } else {
-                    r_.drawSprite(img->sprite.name, rect, -o->rotation(), withAlpha(img->color, alpha), false, fill,
+                    r_.drawSprite(img->sprite.name, rect, -o->rotation(), shaded(withAlpha(img->color, alpha), disabled), false, fill,
                                   fillOf(img->fillMethod));
                 }
             }
             if (auto* t = o->getComponent<Text>(); t && t->enabled) {
                 TextStyle style = t->style();
-                style.color = withAlpha(style.color, alpha);
+                style.color = shaded(withAlpha(style.color, alpha), disabled);
                 const std::string& shown = t->phrase.empty() ? t->text : loc_.get(t->phrase);
                 if (!shown.empty()) r_.drawText(shown, style, rect);
             }
         }
-        for (auto* c : o->children()) paint(c, alpha);
+        for (auto* c : o->children()) paint(c, alpha, disabled);
     }
 
 private:

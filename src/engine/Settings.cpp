@@ -1,13 +1,21 @@
 #include "engine/Settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace puka {
 
+namespace {
+constexpr std::uintmax_t kMaxSettingsBytes = 1024 * 1024;  // a settings file is a few hundred bytes
+}
+
 Status Settings::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path + ": cannot be read");
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxSettingsBytes)
+        return Status::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
     std::stringstream ss;
     ss << in.rdbuf();
     return loadText(ss.str(), path);

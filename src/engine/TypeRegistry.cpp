@@ -1,12 +1,17 @@
 #include "engine/TypeRegistry.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace puka {
 
 bool LoadContext::finish(std::string& error) {
-    for (auto& f : fixups_)
-        if (!f(*this, error)) return false;
+    for (auto& [place, f] : fixups_)
+        if (!f(*this, error)) {
+            if (!place.empty()) error = place + ": " + error;
+            return false;
+        }
     fixups_.clear();
     return true;
 }
@@ -58,15 +63,17 @@ void TypeRegistry::resetAllStatics() const {
 // ---- codecs ----
 
 bool FieldCodec<int>::load(int& f, const Json& j, LoadContext&, std::string& e) {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))) {
+    // Checked as a double first: casting an out-of-range number to int is undefined.
+    double d = j.is_number() ? j.get<double>() : 0.5;
+    if (d != std::floor(d) || d < INT_MIN || d > INT_MAX) {
         e = "expected a whole number";
         return false;
     }
-    f = j.get<int>();
+    f = static_cast<int>(d);
     return true;
 }
 bool FieldCodec<float>::load(float& f, const Json& j, LoadContext&, std::string& e) {
-    if (!j.is_number()) { e = "expected a number"; return false; }
+    if (!j.is_number() || !std::isfinite(j.get<float>())) { e = "expected a number"; return false; }
     f = j.get<float>();
     return true;
 }
@@ -87,14 +94,14 @@ static bool numbers(const Json& j, float* out, std::size_t min, std::size_t max,
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) { e = "expected numbers"; return false; }
+        if (!j[i].is_number() || !std::isfinite(j[i].get<float>())) { e = "expected numbers"; return false; }
         out[i] = j[i].get<float>();
     }
     return true;
 }
 
 bool FieldCodec<Vec2>::load(Vec2& f, const Json& j, LoadContext&, std::string& e) {
-    if (j.is_number()) { f = {j.get<float>(), j.get<float>()}; return true; }
+    if (j.is_number() && std::isfinite(j.get<float>())) { f = {j.get<float>(), j.get<float>()}; return true; }
     float v[2]{};
     if (!numbers(j, v, 2, 2, e)) return false;
     f = {v[0], v[1]};
@@ -130,6 +137,8 @@ bool FieldCodec<Color>::load(Color& f, const Json& j, LoadContext&, std::string&
     }
     float v[4]{0, 0, 0, 255};
     if (!numbers(j, v, 3, 4, e)) return false;
+    for (float c : v)
+        if (c < 0 || c > 255) { e = "expected colour components from 0 to 255"; return false; }
     f = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]), static_cast<std::uint8_t>(v[2]),
          static_cast<std::uint8_t>(v[3])};
     return true;

@@ -28,14 +28,17 @@ class LoadContext {
 public:
     using Resolver = std::function<GameObject*(const std::string& path)>;
     explicit LoadContext(Resolver resolve) : resolve_(std::move(resolve)) {}
-    void defer(std::function<bool(LoadContext&, std::string& error)> fixup) { fixups_.push_back(std::move(fixup)); }
+    void defer(std::function<bool(LoadContext&, std::string& error)> fixup) { fixups_.push_back({where, std::move(fixup)}); }
     GameObject* resolve(const std::string& path) const { return resolve_(path); }
-    /// Runs every fix-up; the first failure is returned as a message.
+    /// Runs every fix-up; the first failure is returned as a message, after the place it came from.
     bool finish(std::string& error);
+    /// The file and place being read ("Menu.json: objects[2](Play).components[1].onClick"), so a
+    /// reference that resolves to nothing later is reported where it was written.
+    std::string where;
 
 private:
     Resolver resolve_;
-    std::vector<std::function<bool(LoadContext&, std::string&)>> fixups_;
+    std::vector<std::pair<std::string, std::function<bool(LoadContext&, std::string&)>>> fixups_;
 };
 
 struct FieldInfo {

@@ -66,6 +66,13 @@ std::string sanitizeTyped(const std::string& raw, int limit) {
         bool valid = len > 0 && i + len <= raw.size();
         for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(raw[i + k]) >> 6) == 0x2;
         if (valid && len == 2 && c < 0xC2) valid = false;  // overlong
+        if (valid && len >= 3) {
+            // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either.
+            auto c1 = static_cast<unsigned char>(raw[i + 1]);
+            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) || c > 0xF4 ||
+                (c == 0xF4 && c1 >= 0x90))
+                valid = false;
+        }
         if (!valid) {
             ++i;
             continue;

@@ -1,0 +1,187 @@
+#include "platform/DesktopGamesService.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "platform/DesktopGamesScreen.h"
+#include "services/GPGSIds.h"
+#include "services/LocalNotifications.h"
+
+namespace puka {
+
+namespace {
+
+constexpr double kUnlockPercent = 100.0;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS player(slot INTEGER PRIMARY KEY CHECK (slot = 1), name TEXT NOT NULL,"
+    " first_sign_in TEXT NOT NULL, last_sign_in TEXT NOT NULL, sign_ins INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY, best INTEGER NOT NULL, set_at TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, unlocked_at TEXT NOT NULL);";
+
+// Phrase keys of the achievements screen, in quest order.
+const char* const kTitles[10] = {"ACH_USE_COINS",  "ACH_USE_DIAMONDS", "ACH_LUCKY_SPIN", "ACH_LUCKY_BOX",
+                                 "ACH_USE_ENERGY", "ACH_SAVE_HEART",   "ACH_USE_SHIELD", "ACH_USE_MAGNET",
+                                 "ACH_USE_GUN",    "ACH_AIR_SUPPORT"};
+const char* const kNames[10] = {"achievement_use_coins",   "achievement_used_diamonds", "achievement_play_lucky_spin",
+                                "achievement_open_lucky_box", "achievement_use_energy", "achievement_save_heart",
+                                "achievement_use_shield",  "achievement_use_magnet",    "achievement_use_gunner",
+                                "achievement_use_air_support"};
+
+// "2026-01-01T12:00:00" as the screens show it: "2026-01-01 12:00".
+std::string shortTime(std::string t) {
+    if (t.size() > 10 && t[10] == 'T') t[10] = ' ';
+    return t.substr(0, 16);
+}
+
+}  // namespace
+
+DesktopGamesService::DesktopGamesService(Engine& engine, const std::string& dbPath) : engine_(engine) {
+    leaderboardId_ = GPGSIds::leaderboard_puka_leaderboard;
+    catalog_ = defaultAchievements({});
+    if (dbPath.empty()) return;
+    auto db = DesktopSqlite::open(dbPath, kSchema);
+    if (!db) {
+        engine_.log().error("games service: " + db.error() + "; scores and achievements are kept for this run only");
+        return;
+    }
+    db_ = std::move(*db);
+    load();
+}
+
+std::vector<AchievementInfo> DesktopGamesService::defaultAchievements(const std::vector<std::string>& configuredIds) {
+    std::vector<AchievementInfo> out;
+    for (int i = 0; i < 10; ++i) {
+        bool configured = i < static_cast<int>(configuredIds.size()) && !configuredIds[i].empty();
+        out.push_back({configured ? configuredIds[i] : GPGSIds::achievements[i], kNames[i], kTitles[i]});
+    }
+    return out;
+}
+
+void DesktopGamesService::setCatalog(std::string leaderboardId, std::vector<AchievementInfo> achievements) {
+    leaderboardId_ = std::move(leaderboardId);
+    catalog_ = std::move(achievements);
+}
+
+void DesktopGamesService::load() {
+    auto scores = db_->prepare("SELECT leaderboard, best, set_at FROM scores");
+    while (scores.step()) best_[scores.text(0)] = {scores.int64(1), scores.text(2)};
+    auto unlocks = db_->prepare("SELECT id, unlocked_at FROM achievements");
+    while (unlocks.step()) unlocked_[unlocks.text(0)] = unlocks.text(1);
+}
+
+void DesktopGamesService::debug(const std::string& line) const {
+    if (debugLog_) engine_.log().info("games: " + line);
+}
+
+std::string DesktopGamesService::nowText() const { return dueTimeText(engine_.clock().now()); }
+
+void DesktopGamesService::initialize(const GamesClientConfiguration&) { debug("initialised"); }
+
+void DesktopGamesService::signIn(std::function<void(bool)> done) {
+    signedIn_ = engine_.settings().getBool("gamesSignInSucceeds", true);
+    if (signedIn_ && db_) {
+        std::string now = nowText();
+        auto st = db_->prepare(
+            "INSERT INTO player(slot, name, first_sign_in, last_sign_in, sign_ins) VALUES(1, ?1, ?2, ?2, 1) "
+            "ON CONFLICT(slot) DO UPDATE SET last_sign_in = excluded.last_sign_in, sign_ins = sign_ins + 1");
+        if (!st.bind(1, std::string(kPlayerName)).bind(2, now).run())
+            engine_.log().error("games service: recording the sign-in failed: " + db_->error());
+    }
+    debug(signedIn_ ? std::string("signed in as ") + kPlayerName : "sign-in refused");
+    if (done) done(signedIn_);
+}
+
+void DesktopGamesService::reportScore(std::int64_t score, const std::string& leaderboardId,
+                                      std::function<void(bool)> done) {
+    if (!signedIn_) return;
+    debug("score " + std::to_string(score) + " reported to " + leaderboardId);
+    auto it = best_.find(leaderboardId);
+    // A leaderboard keeps each player's best: a lower report is accepted and changes nothing.
+    if (it == best_.end() || score > it->second.score) {
+        Best b{score, nowText()};
+        best_[leaderboardId] = b;
+        if (db_) {
+            auto st = db_->prepare(
+                "INSERT INTO scores(leaderboard, best, set_at) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best, set_at = excluded.set_at");
+            if (!st.bind(1, leaderboardId).bind(2, score).bind(3, b.at).run())
+                engine_.log().error("games service: saving the score failed: " + db_->error());
+        }
+    }
+    if (done) done(true);
+}
+
+void DesktopGamesService::reportProgress(const std::string& achievementId, double percent,
+                                         std::function<void(bool)> done) {
+    if (!signedIn_) return;
+    debug("achievement " + achievementId + " progress " + std::to_string(percent));
+    // Only full progress unlocks; a repeat keeps the first unlock time.
+    bool unlocks = std::isfinite(percent) && percent >= kUnlockPercent;
+    if (unlocks && !unlocked_.count(achievementId)) {
+        std::string at = nowText();
+        unlocked_[achievementId] = at;
+        if (db_) {
+            auto st = db_->prepare("INSERT OR IGNORE INTO achievements(id, unlocked_at) VALUES(?1, ?2)");
+            if (!st.bind(1, achievementId).bind(2, at).run())
+                engine_.log().error("games service: saving the achievement failed: " + db_->error());
+        }
+    }
+    if (done) done(unlocks);
+}
+
+std::string DesktopGamesService::leaderboardBody() const {
+    const Localization& loc = engine_.localization();
+    auto it = best_.find(leaderboardId_);
+    if (it == best_.end()) return loc.get("GS_NO_SCORE");
+    return loc.get("GS_BEST_TIME") + "\n\n1.   " + kPlayerName + "   " + std::to_string(it->second.score) + " s\n\n" +
+           shortTime(it->second.at);
+}
+
+std::string DesktopGamesService::achievementsBody() const {
+    const Localization& loc = engine_.localization();
+    std::string out;
+    int count = 0;
+    for (const auto& a : catalog_) {
+        auto it = unlocked_.find(a.id);
+        bool done = it != unlocked_.end();
+        count += done;
+        out += (done ? "\u2713  " : "\u00b7  ") + loc.get(a.title);
+        out += done ? "   " + shortTime(it->second) + "\n" : "\n";
+    }
+    return loc.get("GS_UNLOCKED") + ": " + std::to_string(count) + " / " + std::to_string(catalog_.size()) + "\n\n" + out;
+}
+
+void DesktopGamesService::showLeaderboardUI() {
+    if (!signedIn_) return;
+    if (!DesktopGamesScreen::open(engine_, engine_.localization().get("GS_LEADERBOARD"), leaderboardBody()))
+        engine_.log().error("games service: the leaderboard screen could not be opened");
+}
+
+void DesktopGamesService::showAchievementsUI() {
+    if (!signedIn_) return;
+    if (!DesktopGamesScreen::open(engine_, engine_.localization().get("GS_ACHIEVEMENTS"), achievementsBody()))
+        engine_.log().error("games service: the achievements screen could not be opened");
+}
+
+std::string DesktopGamesService::reportedScores() const {
+    std::string out;
+    for (const auto& [id, b] : best_) out += (out.empty() ? "" : " ") + id + "=" + std::to_string(b.score);
+    return out.empty() ? "<none>" : out;
+}
+
+std::string DesktopGamesService::unlocked() const {
+    std::string out;
+    auto add = [&out](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
+    for (const auto& a : catalog_)
+        if (unlocked_.count(a.id)) add(a.name);
+    // Identifiers outside the catalog (a changed configuration) still show, by identifier.
+    for (const auto& [id, at] : unlocked_) {
+        bool known = false;
+        for (const auto& a : catalog_) known = known || a.id == id;
+        if (!known) add(id);
+    }
+    return out.empty() ? "<none>" : out;
+}
+
+}  // namespace puka

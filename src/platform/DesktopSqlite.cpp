@@ -1,0 +1,79 @@
+#include "platform/DesktopSqlite.h"
+
+#include <sqlite3.h>
+
+namespace puka {
+
+namespace {
+constexpr int kBusyTimeout = 200;  // ms; these files are touched a few times per session
+}  // namespace
+
+DesktopSqlite::Statement::Statement(sqlite3* db, const char* sql) {
+    if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+DesktopSqlite::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+DesktopSqlite::Statement& DesktopSqlite::Statement::bind(int index, std::int64_t value) {
+    if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+DesktopSqlite::Statement& DesktopSqlite::Statement::bind(int index, double value) {
+    if (stmt_ && sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) failed_ = true;
+    return *this;
+}
+
+DesktopSqlite::Statement& DesktopSqlite::Statement::bind(int index, const std::string& value) {
+    if (stmt_ && sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+                     SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+bool DesktopSqlite::Statement::step() {
+    if (!stmt_ || failed_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) failed_ = true;
+    return false;
+}
+
+bool DesktopSqlite::Statement::run() {
+    while (step()) {
+    }
+    return stmt_ && !failed_;
+}
+
+std::int64_t DesktopSqlite::Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+double DesktopSqlite::Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string DesktopSqlite::Statement::text(int column) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, column);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::open(const std::string& path, const char* schema) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeout);
+        rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return Result<std::unique_ptr<DesktopSqlite>>::failure("cannot open " + path + ": " + why);
+    }
+    return std::unique_ptr<DesktopSqlite>(new DesktopSqlite(db, path));
+}
+
+DesktopSqlite::~DesktopSqlite() { sqlite3_close_v2(db_); }
+
+std::string DesktopSqlite::error() const { return sqlite3_errmsg(db_); }
+
+}  // namespace puka

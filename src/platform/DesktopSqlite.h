@@ -1,0 +1,60 @@
+// A small SQLite file for the desktop services (games service, notifications): one
+// connection, a schema applied on open, and statements whose values are always bound, never
+// pasted into the SQL text.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace puka {
+
+class DesktopSqlite final {
+public:
+    /// One prepared statement; finalized when it goes out of scope.
+    class Statement {
+    public:
+        Statement(sqlite3* db, const char* sql);
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        [[nodiscard]] bool ok() const { return stmt_ != nullptr; }
+        /// Parameters are numbered from 1, as in the SQL text (?1, ?2...).
+        Statement& bind(int index, std::int64_t value);
+        Statement& bind(int index, double value);
+        Statement& bind(int index, const std::string& value);
+        /// True while a row is available; false when done or on error (see DesktopSqlite::error).
+        bool step();
+        /// Runs to completion; true when no error occurred.
+        bool run();
+        [[nodiscard]] std::int64_t int64(int column) const;
+        [[nodiscard]] double real(int column) const;
+        [[nodiscard]] std::string text(int column) const;
+
+    private:
+        sqlite3_stmt* stmt_ = nullptr;
+        bool failed_ = false;
+    };
+
+    /// Opens (creating if needed) the file at `path` and applies `schema` (idempotent SQL).
+    static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema);
+    ~DesktopSqlite();
+    DesktopSqlite(const DesktopSqlite&) = delete;
+    DesktopSqlite& operator=(const DesktopSqlite&) = delete;
+
+    [[nodiscard]] Statement prepare(const char* sql) const { return Statement(db_, sql); }
+    /// The last error of this connection, for log lines.
+    [[nodiscard]] std::string error() const;
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    DesktopSqlite(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    sqlite3* db_;
+    std::string path_;
+};
+
+}  // namespace puka

@@ -1,0 +1,13 @@
+#include "platform/DesktopStorePurchase.h"
+
+#include "engine/Engine.h"
+
+namespace puka {
+
+void DesktopStorePurchase::purchase(const std::string& productId, std::function<void(PurchaseOutcome)> done) {
+    bool enabled = engine_.settings().getBool("storePurchasesEnabled", true);
+    engine_.log().info("store: " + productId + (enabled ? " confirmed" : " unavailable"));
+    if (done) done(enabled ? PurchaseOutcome::Confirmed : PurchaseOutcome::Unavailable);
+}
+
+}  // namespace puka

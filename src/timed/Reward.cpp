@@ -1,0 +1,74 @@
+#include "timed/Reward.h"
+
+#include <cstring>
+
+#include "profile/Profile.h"
+
+namespace puka {
+
+namespace {
+
+struct Prize {
+    const char* daily;  // unit word of the daily calendar, null if it grants nothing there
+    const char* timed;  // unit word of the timed gift
+    int* field;
+    const char* key;
+};
+
+std::string skinKeyOf(int element) { return skinKey(element + 1); }
+
+const Prize kPrizes[] = {
+    {"coins", "coin", &Profile::coin, keys::kCoin},
+    {"diamond", "diamond", &Profile::diamond, keys::kDiamond},
+    {"heart", "heart", &Profile::heart, keys::kHeart},
+    {"energy", "energy", &Profile::energy, keys::kEnergy},
+    {"shield", "shield", &Profile::shieldIvalue[0], nullptr},
+    {"box", "box", &Profile::lucky, keys::kLucky},
+    {"magnet", "magnet", &Profile::magnetIvalue, keys::kMagnet},
+    {"support", "support", &Profile::supportIvalue, keys::kSupport},
+    {"gunner", "gunner", &Profile::gunIvalue, keys::kGun},
+    {"ticket", "ticket", &Profile::ticketSpin, keys::kTicket},
+    {"olive", nullptr, &Profile::skinProValue[3], nullptr},
+    {"roxy", nullptr, &Profile::skinProValue[4], nullptr},
+    {"charlie", nullptr, &Profile::skinProValue[5], nullptr},
+    {"gracie", nullptr, &Profile::skinProValue[6], nullptr},
+    {"frankie", nullptr, &Profile::skinProValue[7], nullptr},
+    {"molly", nullptr, &Profile::skinProValue[8], nullptr},
+};
+
+/// Keys of the array elements come from the profile's key helpers.
+std::string keyOf(const Prize& p) {
+    if (p.key) return p.key;
+    if (p.field == &Profile::shieldIvalue[0]) return shieldKey(1);
+    return skinKeyOf(static_cast<int>(p.field - &Profile::skinProValue[0]));
+}
+
+}  // namespace
+
+bool creditPrize(PrefStore& store, PrizeColumn column, const Reward& reward) {
+    if (reward.reward < 1) return false;
+    for (const Prize& p : kPrizes) {
+        const char* word = column == PrizeColumn::Daily ? p.daily : p.timed;
+        if (!word || reward.unit != word) continue;
+        *p.field += reward.reward;
+        store.setInt(keyOf(p), *p.field);
+        return true;
+    }
+    return false;
+}
+
+std::string describe(const Reward& reward) { return std::to_string(reward.reward) + " " + reward.unit; }
+
+bool FieldCodec<Reward>::load(Reward& f, const Json& j, LoadContext& ctx, std::string& e) {
+    if (!j.is_object()) { e = "expected {\"unit\": TEXT, \"reward\": N, \"sprite\": NAME}"; return false; }
+    for (auto& [k, v] : j.items()) {
+        bool ok = k == "unit" ? FieldCodec<std::string>::load(f.unit, v, ctx, e)
+                : k == "reward" ? FieldCodec<int>::load(f.reward, v, ctx, e)
+                : k == "sprite" ? FieldCodec<Sprite>::load(f.sprite, v, ctx, e)
+                : (e = "unknown reward key \"" + k + "\"", false);
+        if (!ok) { e = k + ": " + e; return false; }
+    }
+    return true;
+}
+
+}  // namespace puka

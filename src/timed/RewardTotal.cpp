@@ -1,0 +1,13 @@
+#include "timed/RewardTotal.h"
+
+namespace puka {
+
+void addToRewardTotal(Engine& engine, const Reward& reward) {
+    engine.log().info(reward.unit);
+    engine.log().info(std::to_string(reward.reward));
+    auto& prefs = engine.prefs();
+    prefs.setInt(kRewardTotalKey, prefs.getInt(kRewardTotalKey, 0) + reward.reward);
+    if (auto s = prefs.save(); !s) engine.log().error("saving the reward total failed: " + s.error());
+}
+
+}  // namespace puka

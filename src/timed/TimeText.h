@@ -1,0 +1,33 @@
+// Text forms of wall-clock moments kept by the timed features: the regeneration stamps, the
+// reward components' round-trip texts and the world-clock service's answer. Every reader is
+// exact: a text that is not precisely in its form reads as missing.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/DateTime.h"
+
+namespace puka::timetext {
+
+/// "yyyy-MM-ddTHH:mm:ss", local time, whole seconds (the fraction is dropped).
+[[nodiscard]] std::string formatLocalStamp(const DateTime& t);
+/// Reads exactly what formatLocalStamp writes; anything else (or a date that does not exist) is nullopt.
+[[nodiscard]] std::optional<DateTime> parseLocalStamp(const std::string& text, int offsetMinutes = 0);
+
+/// ISO 8601 round-trip text of a local time: "2026-01-01T12:00:00.0000000+07:00".
+[[nodiscard]] std::string formatRoundTrip(const DateTime& t);
+/// Reads exactly the round-trip form (seven fractional digits and an offset, or "Z"), and
+/// returns the same moment as a local time at `localOffsetMinutes`.
+[[nodiscard]] std::optional<DateTime> parseRoundTrip(const std::string& text, int localOffsetMinutes);
+
+/// Reads the world-clock pattern "yyyy-MM-dd'T'HH:mmzzz" ("2026-01-01T12:00+07:00") exactly and
+/// returns that moment as a local time at `localOffsetMinutes`.
+[[nodiscard]] std::optional<DateTime> parseWorldClock(const std::string& text, int localOffsetMinutes);
+
+/// The same moment seen from another UTC offset.
+[[nodiscard]] DateTime atOffset(const DateTime& t, int offsetMinutes);
+
+/// "{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}" of a local time (the world-clock log line).
+[[nodiscard]] std::string formatLogStamp(const DateTime& t);
+
+}  // namespace puka::timetext

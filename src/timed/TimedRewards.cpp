@@ -1,0 +1,135 @@
+#include "timed/TimedRewards.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "timed/TimeText.h"
+#include "timed/TimedRewardsInterface.h"
+#include "timed/WorldClockBuilder.h"
+
+namespace puka {
+
+namespace {
+constexpr double kDaySeconds = 24 * 3600.0;
+}  // namespace
+
+Weak<TimedRewards> TimedRewards::_instance;
+
+PUKA_REGISTER(TimedRewards) {
+    t.field("instanceId", &TimedRewards::instanceId).field("isSingleton", &TimedRewards::isSingleton)
+        .field("worldClockUrl", &TimedRewards::worldClockUrl).field("worldClockFMT", &TimedRewards::worldClockFMT)
+        .field("useWorldClockApi", &TimedRewards::useWorldClockApi).field("maxRetries", &TimedRewards::maxRetries)
+        .field("maxTime", &TimedRewards::maxTime).field("isRewardRandom", &TimedRewards::isRewardRandom)
+        .field("rewards", &TimedRewards::rewards).field("canClaim", &TimedRewards::canClaim)
+        .field("isInitialized", &TimedRewards::isInitialized).field("isErrorConnect", &TimedRewards::isErrorConnect)
+        .field("errorMessage", &TimedRewards::errorMessage);
+    t.method("Reset", &TimedRewards::Reset);
+    t.onReset([] {
+        TimedRewards::_instance = nullptr;
+        WorldClockBuilder::reset();
+    });
+}
+
+void TimedRewards::awake() { survive(_instance, this); }
+
+void TimedRewards::update() {
+    TickTime();
+    if (isInitialized && !canClaim) {
+        timer = maxTime - now.secondsSince(waitStart_);
+        CheckCanClaim();
+    }
+    offerToPanel();
+}
+
+void TimedRewards::onInitialized() {
+    LoadTimerData();
+    onInitialize.raise(false, {});
+    CheckCanClaim();
+    offerToPanel();
+}
+
+void TimedRewards::onBackground(bool) {
+    LoadTimerData();
+    CheckCanClaim();
+}
+
+void TimedRewards::offerToPanel() {
+    if (!isInitialized || _instance.get() != this) return;
+    TimedRewardsInterface* panel = TimedRewardsInterface::latest();
+    if (!panel || panel == servedPanel_.get()) return;
+    servedPanel_ = panel;
+    panel->onComponentReady(*this, !panelOfferedOnce_);
+    panelOfferedOnce_ = true;
+}
+
+void TimedRewards::LoadTimerData() {
+    std::string text = engine().prefs().getString(keyName(TIMED_REWARDS_TIME));
+    storedText_ = text;
+    lastRewardTime = timetext::parseRoundTrip(text, now.offsetMinutes);
+    if (!lastRewardTime) {  // missing, empty or unreadable: a wait starts now
+        waitStart_ = now;
+        timer = maxTime;
+        return;
+    }
+    // A device clock set back must not stretch the wait past one period.
+    waitStart_ = *lastRewardTime > now ? now : *lastRewardTime;
+    timer = maxTime - now.secondsSince(waitStart_);
+}
+
+void TimedRewards::CheckCanClaim() {
+    if (timer > 0) {
+        storeWaitStart();
+        return;
+    }
+    bool was = canClaim;
+    canClaim = true;
+    if (!was) onCanClaim.raise();
+}
+
+void TimedRewards::storeWaitStart() {
+    // The start stays the same while the wait runs: write it only when it changed.
+    std::string text = timetext::formatRoundTrip(waitStart_);
+    if (text == storedText_) return;
+    storedText_ = text;
+    engine().prefs().setString(keyName(TIMED_REWARDS_TIME), text);
+}
+
+bool TimedRewards::ClaimReward(int index) {
+    if (!isInitialized || !canClaim || !GetReward(index)) {
+        engine().log().error("timed gift " + std::to_string(index) + " cannot be claimed now");
+        return false;
+    }
+    waitStart_ = now;
+    timer = maxTime;
+    canClaim = false;
+    storeWaitStart();
+    onClaimPrize.raise(index);
+    return true;
+}
+
+const Reward* TimedRewards::GetReward(int index) const {
+    if (index < 0 || index >= static_cast<int>(rewards.size())) return nullptr;
+    return &rewards[static_cast<std::size_t>(index)];
+}
+
+std::string TimedRewards::GetFormattedTime() const {
+    auto whole = static_cast<long long>(std::max(0.0, timer));
+    long long days = whole / static_cast<long long>(kDaySeconds);
+    char buf[48];
+    if (days == 0)
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lld %s %02lld:%02lld:%02lld", days, days == 1 ? "day" : "days",
+                      whole / 3600 % 24, whole / 60 % 60, whole % 60);
+    return buf;
+}
+
+void TimedRewards::Reset() {
+    engine().prefs().deleteKey(keyName(TIMED_REWARDS_TIME));
+    storedText_.clear();
+    canClaim = true;
+    timer = 0;
+}
+
+}  // namespace puka

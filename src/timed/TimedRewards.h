@@ -1,0 +1,57 @@
+// TimedRewards: the timed gift. A gift can be claimed once every `maxTime` seconds; the
+// start of the current wait is kept in the store. One object survives scene loads; the
+// panel of the current scene shows it.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "timed/DailyRewardsCore.h"
+#include "timed/Reward.h"
+
+namespace puka {
+
+class TimedRewards final : public DailyRewardsCore {
+public:
+    static constexpr const char* TIMED_REWARDS_TIME = "TimedRewardsTime";
+    static constexpr const char* FMT = "O";
+    static constexpr float kDefaultMaxTime = 3600.0f;  // s between two gifts
+
+    static Weak<TimedRewards> _instance;
+
+    std::optional<DateTime> lastRewardTime;
+    double timer = 0;  // s left until the gift can be claimed
+    float maxTime = kDefaultMaxTime;
+    bool isRewardRandom = false;
+    std::vector<Reward> rewards;
+    Signal<> onCanClaim;
+    Signal<int> onClaimPrize;
+    bool canClaim = false;
+
+    void awake() override;
+    void update() override;
+
+    void LoadTimerData();
+    void CheckCanClaim();
+    /// Claims gift `index`; false (and nothing changes) when no gift is claimable or the
+    /// index is outside the list.
+    bool ClaimReward(int index);
+    [[nodiscard]] const Reward* GetReward(int index) const;
+    /// "HH:MM:SS" under a day, "N days HH:MM:SS" from a day on.
+    [[nodiscard]] std::string GetFormattedTime() const;
+    void Reset();
+    [[nodiscard]] static TimedRewards* GetInstance() { return _instance.get(); }
+
+protected:
+    void onInitialized() override;
+    void onBackground(bool paused) override;
+
+private:
+    void storeWaitStart();
+    void offerToPanel();
+    DateTime waitStart_;
+    std::string storedText_;
+    Weak<Behaviour> servedPanel_;
+    bool panelOfferedOnce_ = false;
+};
+
+}  // namespace puka

@@ -1,0 +1,62 @@
+// TimedRewardsInterface: the timed gift's panel in a scene: the countdown or "CLAIM", the
+// claim button, the list to pick a gift from and the reward popup. It serves the surviving
+// TimedRewards, which hands itself over once its clock is ready.
+#pragma once
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/UI.h"
+#include "timed/TimedRewardUI.h"
+#include "timed/TimedRewards.h"
+
+namespace puka {
+
+class TimedRewardsInterface final : public Behaviour {
+public:
+    GameObject* canvas = nullptr;
+    bool isDebug = false;
+    TemplateRef debugPanelPrefab;  // the debug controls, created only in debug builds of the scene
+    GameObject* panelDebug = nullptr;
+    Button* buttonReset = nullptr;
+    Button* buttonReloadScene = nullptr;
+    Button* buttonClaim = nullptr;
+    Text* textInfo = nullptr;
+    GameObject* panelReward = nullptr;
+    Text* textReward = nullptr;
+    Button* buttonCloseReward = nullptr;
+    Image* imageRewardMessage = nullptr;
+    GameObject* panelAvailableRewards = nullptr;
+    TemplateRef rewardPrefab;
+    Button* buttonCloseAvailable = nullptr;
+    GameObject* rewardsGroup = nullptr;
+    ScrollRect* scrollRect = nullptr;
+    float rowHeight = 76;  // px per gift in the list
+    TimedRewards* timedRewards = nullptr;
+    std::vector<TimedRewardUI*> rewardsUI;
+
+    void onAttach() override;
+    void start() override;
+    void update() override;
+
+    void PCanvaShow();
+    void onComponentReady(TimedRewards& component, bool mayOpen);
+    [[nodiscard]] static TimedRewardsInterface* latest() { return latest_.get(); }
+
+    /// Set when a panel is attached to a scene; cleared when an engine boots.
+    static Weak<TimedRewardsInterface> latest_;
+
+private:
+    void ensureBuilt();
+    void buildList();
+    void buildDebugControls();
+    void wireButtons();
+    void onClaimClicked();
+    void claimGift(int index);
+    void refreshInfo();
+    [[nodiscard]] bool ready() const;
+
+    bool built_ = false;
+    bool claimShown_ = false;  // the claim state has been put on screen
+};
+
+}  // namespace puka

@@ -1,0 +1,32 @@
+#include "timed/WorldClock.h"
+
+#include <nlohmann/json.hpp>
+
+namespace puka {
+
+namespace {
+std::string textField(const nlohmann::json& j, const char* name) {
+    auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+Result<WorldClock> WorldClock::fromJson(const std::string& body) {
+    auto j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded()) return Result<WorldClock>::failure("world clock answer is not valid JSON");
+    if (!j.is_object()) return Result<WorldClock>::failure("world clock answer is not a JSON object");
+    auto it = j.find("currentDateTime");
+    if (it == j.end() || !it->is_string())
+        return Result<WorldClock>::failure("world clock answer has no text field \"currentDateTime\"");
+    WorldClock w;
+    w.currentDateTime = it->get<std::string>();
+    w.utcOffset = textField(j, "utcOffset");
+    w.dayOfTheWeek = textField(j, "dayOfTheWeek");
+    w.timeZoneName = textField(j, "timeZoneName");
+    w.ordinalDate = textField(j, "ordinalDate");
+    w.serviceResponse = textField(j, "serviceResponse");
+    if (auto f = j.find("currentFileTime"); f != j.end() && f->is_number_integer()) w.currentFileTime = f->get<std::int64_t>();
+    return w;
+}
+
+}  // namespace puka
