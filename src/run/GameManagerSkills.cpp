@@ -1,0 +1,233 @@
+// GameManager, skills: the shield, gun, magnet and air-support buttons, their cooldowns and
+// active phases, the missiles they launch and the item counts on the buttons.
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "profile/Profile.h"
+#include "run/GameManagerTables.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kActiveSeconds = 10.0f;      // s every shield, gun and magnet phase lasts
+constexpr float kGunShotInterval = 0.1f;     // s between gun shots
+constexpr float kGunMissileLife = 0.5f;      // s a gun missile lives
+constexpr float kSupportMissileLife = 2.0f;  // s an air-support missile lives
+constexpr int kSupportMissiles = 6;
+constexpr int kShieldLevels = 10;
+constexpr int kQuestShield = 6, kQuestMagnet = 7, kQuestGun = 8, kQuestSupport = 9;  // cekQuest elements
+
+/// Shield cooldown of level k (1..10): 60 s at level 1 down to 15 s at level 10.
+float shieldCooldown(int level) { return 65.0f - 5.0f * static_cast<float>(level); }
+
+void show(GameObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+void setFill(Image* img, float value) {
+    if (img) img->fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
+
+/// The cooldown step shared by the four skills.
+void cooldownStep(Engine& e, bool& cool, float& timer, float length, Image* fill, Button* button) {
+    if (!cool) return;
+    if (timer > 0) {
+        timer -= e.time().deltaTime;
+        setFill(fill, timer / length);
+        if (button) button->interactable = false;
+        e.log().info("timeleft");
+    } else {
+        e.log().info("default value");
+        cool = false;
+        setFill(fill, 0);
+        timer = length;
+        if (button) button->interactable = true;
+    }
+}
+}  // namespace
+
+void gamemanager::describeSkills(TypeBuilder<GameManager>& t) {
+    // The timers and flags are readable by scripts and tests; scenes leave them alone.
+    t.field("shieldCD", &GameManager::shieldCD).field("shieldBtn", &GameManager::shieldBtn)
+        .field("shieldCool", &GameManager::shieldCool).field("timeShield", &GameManager::timeShield)
+        .field("maxShield", &GameManager::maxShield).field("shieldClone", &GameManager::shieldClone)
+        .field("startShield", &GameManager::startShield).field("endTimeShield", &GameManager::endTimeShield)
+        .field("IshieldCD", &GameManager::IshieldCD);
+    t.field("gunsCD", &GameManager::gunsCD).field("gunsBtn", &GameManager::gunsBtn)
+        .field("gunsCool", &GameManager::gunsCool).field("timeGuns", &GameManager::timeGuns)
+        .field("maxGuns", &GameManager::maxGuns).field("startGun", &GameManager::startGun)
+        .field("endTimeGun", &GameManager::endTimeGun).field("gun", &GameManager::gun)
+        .field("bullet", &GameManager::bullet).field("delayGun", &GameManager::delayGun)
+        .field("IgunCD", &GameManager::IgunCD).field("effectShoot", &GameManager::effectShoot);
+    t.field("magnetCD", &GameManager::magnetCD).field("magnetBtn", &GameManager::magnetBtn)
+        .field("magnetCool", &GameManager::magnetCool).field("timeMagnet", &GameManager::timeMagnet)
+        .field("maxMagnet", &GameManager::maxMagnet).field("endTimeMagnet", &GameManager::endTimeMagnet)
+        .field("ImagnetCD", &GameManager::ImagnetCD).field("effectMagnet", &GameManager::effectMagnet);
+    t.field("supportCD", &GameManager::supportCD).field("supportBtn", &GameManager::supportBtn)
+        .field("supportCool", &GameManager::supportCool).field("timeSupport", &GameManager::timeSupport)
+        .field("maxSupport", &GameManager::maxSupport).field("supportObj", &GameManager::supportObj)
+        .field("bulletSupport", &GameManager::bulletSupport);
+    t.method("btnShield", &GameManager::btnShield).method("btnGuns", &GameManager::btnGuns)
+        .method("btnMagnet", &GameManager::btnMagnet).method("btnSupport", &GameManager::btnSupport)
+        .method("shieldActivate", &GameManager::shieldActivate).method("gunActivate", &GameManager::gunActivate)
+        .method("magnetActivate", &GameManager::magnetActivate).method("supportActivate", &GameManager::supportActivate)
+        .method("valueCheckSkill", &GameManager::valueCheckSkill).method("GunFire", &GameManager::GunFire)
+        .method("SupportFire", &GameManager::SupportFire);
+}
+
+void GameManager::resetSkillTimers() {
+    timeMagnet = maxMagnet;
+    timeGuns = maxGuns;
+    timeShield = maxShield;
+    timeSupport = maxSupport;
+}
+
+// ---- buttons ----
+
+void GameManager::btnShield() {
+    if (tutorialStep == 2) lockCat(playerRB, false);
+    int k = Profile::shieldValue;
+    if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
+        engine().log().info("not enough shield");
+        return;
+    }
+    soundManager::cue(&soundManager::btnSkill);
+    maxShield = shieldCooldown(k);
+    Profile::cekQuest[kQuestShield] += 1;
+    Profile::shieldIvalue[k - 1] -= 1;
+    auto& prefs = engine().prefs();
+    prefs.setInt(shieldKey(k), Profile::shieldIvalue[k - 1]);
+    prefs.setInt(questCounterKey(kQuestShield + 1), Profile::cekQuest[kQuestShield]);
+    startShield = true;
+    shieldCool = true;
+    for (std::size_t i = 0; i < shieldClone.size(); ++i) show(shieldClone[i], static_cast<int>(i) == k - 1);
+    Profile::shieldDamage = 1;
+}
+
+void GameManager::btnGuns() {
+    if (tutorialStep == 3) lockCat(playerRB, false);
+    if (Profile::gunIvalue < 1) return;
+    soundManager::cue(&soundManager::btnSkill);
+    Profile::cekQuest[kQuestGun] += 1;
+    Profile::gunIvalue -= 1;
+    engine().prefs().setInt("Mgun", Profile::gunIvalue);
+    engine().prefs().setInt(questCounterKey(kQuestGun + 1), Profile::cekQuest[kQuestGun]);
+    startGun = true;
+    gunsCool = true;
+}
+
+void GameManager::btnMagnet() {
+    if (tutorialStep == 5) lockCat(playerRB, false);
+    if (Profile::magnetIvalue < 1) return;
+    soundManager::cue(&soundManager::btnSkill);
+    Profile::cekQuest[kQuestMagnet] += 1;
+    Profile::magnetIvalue -= 1;
+    engine().prefs().setInt(questCounterKey(kQuestMagnet + 1), Profile::cekQuest[kQuestMagnet]);
+    engine().prefs().setInt("Mmagnet", Profile::magnetIvalue);
+    magnetCool = true;
+    startMagnet = true;
+}
+
+void GameManager::btnSupport() {
+    if (tutorialStep == 4) lockCat(playerRB, false);
+    if (Profile::supportIvalue < 1) return;
+    soundManager::cue(&soundManager::btnSkill);
+    Profile::cekQuest[kQuestSupport] += 1;
+    Profile::supportIvalue -= 1;
+    engine().prefs().setInt("Msupport", Profile::supportIvalue);
+    engine().prefs().setInt(questCounterKey(kQuestSupport + 1), Profile::cekQuest[kQuestSupport]);
+    supportCool = true;
+    SupportFire();
+}
+
+// ---- per-frame steps ----
+
+void GameManager::shieldActivate() {
+    cooldownStep(engine(), shieldCool, timeShield, maxShield, shieldCD, shieldBtn);
+    if (!startShield) return;
+    if (endTimeShield > 0) {
+        endTimeShield -= engine().time().deltaTime;
+        setFill(IshieldCD, endTimeShield / kActiveSeconds);
+        show(indiS, true);
+        return;
+    }
+    endTimeShield = kActiveSeconds;
+    startShield = false;
+    Profile::shieldDamage = 0;
+    for (auto* clone : shieldClone) show(clone, false);
+    setFill(IshieldCD, 1);
+    show(indiS, false);
+}
+
+void GameManager::gunActivate() {
+    cooldownStep(engine(), gunsCool, timeGuns, maxGuns, gunsCD, gunsBtn);
+    if (!startGun) return;
+    if (endTimeGun > 0) {
+        float dt = engine().time().deltaTime;
+        endTimeGun -= dt;
+        setFill(IgunCD, endTimeGun / kActiveSeconds);
+        delayGun -= dt;
+        show(effectShoot, true);
+        show(indiG, true);
+        if (delayGun < 0) GunFire();
+        return;
+    }
+    setFill(IgunCD, 1);
+    startGun = false;
+    show(effectShoot, false);
+    endTimeGun = kActiveSeconds;
+    show(indiG, false);
+}
+
+void GameManager::magnetActivate() {
+    cooldownStep(engine(), magnetCool, timeMagnet, maxMagnet, magnetCD, magnetBtn);
+    if (!startMagnet) return;
+    if (endTimeMagnet > 0) {
+        endTimeMagnet -= engine().time().deltaTime;
+        setFill(ImagnetCD, endTimeMagnet / kActiveSeconds);
+        show(effectMagnet, true);
+        show(indiM, true);
+        return;
+    }
+    show(effectMagnet, false);
+    setFill(ImagnetCD, 1);
+    startMagnet = false;
+    endTimeMagnet = kActiveSeconds;
+    show(indiM, false);
+}
+
+void GameManager::supportActivate() {
+    cooldownStep(engine(), supportCool, timeSupport, maxSupport, supportCD, supportBtn);
+}
+
+void GameManager::valueCheckSkill() {
+    int k = Profile::shieldValue;
+    if (valueSkillS)
+        valueSkillS->text = (k >= 1 && k <= kShieldLevels) ? std::to_string(Profile::shieldIvalue[k - 1]) : "0";
+    if (valueSkillM) valueSkillM->text = std::to_string(Profile::magnetIvalue);
+    if (valueSkillG) valueSkillG->text = std::to_string(Profile::gunIvalue);
+    if (valueSkillP) valueSkillP->text = std::to_string(Profile::supportIvalue);
+}
+
+// ---- missiles ----
+
+void GameManager::GunFire() {
+    soundManager::cue(&soundManager::shootAudio);
+    if (gun && !bullet.empty()) {
+        auto shot = engine().instantiate(bullet, gun->position(), gun->rotation());
+        if (shot) engine().destroy(*shot, kGunMissileLife);
+    }
+    delayGun = kGunShotInterval;
+}
+
+void GameManager::SupportFire() {
+    if (bulletSupport.empty()) return;
+    for (int i = 0; i < kSupportMissiles && i < static_cast<int>(supportObj.size()); ++i) {
+        GameObject* point = supportObj[i];
+        if (!point) continue;
+        auto missile = engine().instantiate(bulletSupport, point->position(), point->rotation());
+        if (missile) engine().destroy(*missile, kSupportMissileLife);
+    }
+}
+
+}  // namespace puka

@@ -1,0 +1,79 @@
+// GameManager, tutorial run: the layout switch at scene start, the prompt of each step, the
+// reward panel at the finish and the tutorial reward granted on the way home.
+#include "engine/Engine.h"
+#include "profile/Profile.h"
+#include "run/GameManagerTables.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kRewardPanelSeconds = 2.0f;  // s from the finish to the reward panel
+constexpr int kFinishStep = 6;
+constexpr int kRewardCoins = 10, kRewardDiamonds = 5, kRewardEnergy = 2, kRewardHearts = 2;
+
+void show(GameObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+GameObject* at(const std::vector<GameObject*>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
+}
+}  // namespace
+
+void gamemanager::describeTutorial(TypeBuilder<GameManager>& t) {
+    t.field("TutorialAct", &GameManager::TutorialAct).field("OriginalEnvi", &GameManager::OriginalEnvi)
+        .field("TutorialCanva", &GameManager::TutorialCanva).field("PtutorReward", &GameManager::PtutorReward)
+        .field("pauseBtnTutor", &GameManager::pauseBtnTutor).field("StepTutor", &GameManager::StepTutor)
+        .field("allSteps", &GameManager::allSteps);
+    t.method("tutorialMode", &GameManager::tutorialMode)
+        .method("waitingCompleteTutor", &GameManager::waitingCompleteTutor)
+        .method("waitingRewardTutor", &GameManager::waitingRewardTutor);
+}
+
+void GameManager::applyTutorialLayout() {
+    bool tutorial = Profile::TutorialActive == 0;
+    show(TutorialAct, tutorial);
+    show(OriginalEnvi, !tutorial);
+    show(TutorialCanva, tutorial);
+    show(pauseBtnTutor, !tutorial);
+}
+
+void GameManager::tutorialMode() {
+    int step = tutorialStep;
+    if (step < 1 || step > kFinishStep) return;
+    if (step == 1) {
+        show(at(StepTutor, 0), true);
+        show(at(allSteps, 0), false);
+        return;
+    }
+    show(at(StepTutor, step - 2), false);
+    show(at(StepTutor, step - 1), true);
+    show(at(allSteps, step - 1), false);
+    if (step != kFinishStep) return;
+    lockCat(playerRB, true);
+    // One pending call does what a call scheduled in every frame would do, without piling up.
+    if (!completeTutorScheduled_) {
+        completeTutorScheduled_ = true;
+        invoke("waitingCompleteTutor", kRewardPanelSeconds);
+    }
+}
+
+void GameManager::waitingCompleteTutor() {
+    show(at(StepTutor, 4), false);
+    show(PtutorReward, true);
+}
+
+void GameManager::waitingRewardTutor() {
+    soundManager::cue(&soundManager::rewardPopAudio);
+    Profile::coin += kRewardCoins;
+    Profile::diamond += kRewardDiamonds;
+    Profile::energy += kRewardEnergy;
+    Profile::heart += kRewardHearts;
+    auto& prefs = engine().prefs();
+    prefs.setInt("Mcoin", Profile::coin);
+    prefs.setInt("Mdiamond", Profile::diamond);
+    prefs.setInt("Menergy", Profile::energy);
+    prefs.setInt("Mheart", Profile::heart);
+}
+
+}  // namespace puka

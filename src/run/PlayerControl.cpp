@@ -1,0 +1,127 @@
+// PlayerControl: running, jumping, landing and the cat's trigger table.
+#include "run/PlayerControl.h"
+
+#include "engine/Engine.h"
+#include "engine/Sprites.h"
+#include "profile/Profile.h"
+#include "run/GameManager.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+PUKA_REGISTER(PlayerControl) {
+    t.field("jumpspeed", &PlayerControl::jumpspeed).field("isGrounded", &PlayerControl::isGrounded)
+        .field("rb", &PlayerControl::rb).field("cepat", &PlayerControl::cepat)
+        .field("coinCollect", &PlayerControl::coinCollect).field("diamondCollect", &PlayerControl::diamondCollect);
+    t.method("Jump", &PlayerControl::Jump);
+}
+
+void PlayerControl::start() {
+    rb = gameObject().getComponent<Rigidbody2D>();
+    isGrounded = false;
+}
+
+void PlayerControl::update() {
+    if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
+    // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
+    if (engine().input().jumpKey && isGrounded && engine().time().timeScale > 0) Jump();
+    showPose();
+}
+
+void PlayerControl::showPose() {
+    auto* sprite = gameObject().getComponent<SpriteRenderer>();
+    auto* anim = gameObject().getComponent<SpriteAnimation>();
+    if (!sprite || !anim || anim->frames.empty()) return;
+    const std::string& run = anim->frames.front().name;
+    const std::string suffix = "_run1";
+    bool airborne = !isGrounded;
+    if (airborne && run.ends_with(suffix)) {
+        anim->playing = false;
+        sprite->sprite = Sprite{run.substr(0, run.size() - suffix.size()) + "_jump"};
+    } else if (!anim->playing) {
+        anim->playing = true;
+        sprite->sprite = anim->frames.front();
+    }
+}
+
+void PlayerControl::Jump() {
+    if (GameManager::tutorialStep == 1) GameManager::lockCat(rb, false);
+    if (!isGrounded) return;
+    soundManager::cue(&soundManager::jumpAudio);
+    if (rb) rb->setVelocity({rb->velocity().x, jumpspeed});
+    isGrounded = false;
+}
+
+void PlayerControl::onCollisionEnter(Collision2D& collision) {
+    if (collision.gameObject && collision.gameObject->tag == "Ground") isGrounded = true;
+}
+
+std::function<void()> PlayerControl::pickupAction(Engine& engine, bool diamond) {
+    Engine* e = &engine;
+    // Stored on arrival: a pickup must not depend on a later claim to survive the menu's reload.
+    if (diamond)
+        return [e] {
+            Profile::diamond += 1;
+            e->prefs().setInt("Mdiamond", Profile::diamond);
+        };
+    return [e] {
+        Profile::coin += 1;
+        e->prefs().setInt("Mcoin", Profile::coin);
+    };
+}
+
+void PlayerControl::collect(GameObject& pickup, bool diamond) {
+    soundManager::cue(diamond ? &soundManager::diamondCollects : &soundManager::coinsCollects);
+    auto action = pickupAction(engine(), diamond);
+    CounterFlyIn* flyIn = diamond ? static_cast<CounterFlyIn*>(diamondCollect) : coinCollect;
+    if (flyIn) flyIn->StartCoinMove(pickup.position(), action);
+    else action();
+    engine().destroy(&pickup);
+    engine().log().info(diamond ? "diamonds" : "coins");
+}
+
+void PlayerControl::hitObstacle(Collider2D& obstacle) {
+    if (Profile::shieldDamage == 0) {
+        soundManager::cue(&soundManager::noEffectSound);
+        Profile::heart -= 1;
+        engine().prefs().setInt("Mheart", Profile::heart);
+        obstacle.enabled = false;  // one obstacle costs one heart at most
+        engine().log().info("obstacle");
+    } else if (Profile::shieldDamage == 1) {
+        engine().log().info("shieldActivate");
+    }
+}
+
+void PlayerControl::tutorialMarker(const std::string& name) {
+    struct Marker {
+        const char* name;
+        int step;
+        const char* line;
+    };
+    static constexpr Marker kMarkers[] = {
+        {"Jump", 1, "Jump"},           {"ShieldTutor", 2, "Shield Tutor"}, {"GunTutor", 3, "Gun Tutor"},
+        {"SupTutor", 4, "Sup Tutor"},  {"MagnetTutor", 5, "Magnet Tutor"},
+    };
+    if (name == "Finish") {
+        GameManager::tutorialStep = 6;
+        soundManager::cue(&soundManager::gameoverAudio);
+        engine().log().info("Tutorial Complete");
+        return;
+    }
+    for (const Marker& m : kMarkers) {
+        if (name != m.name) continue;
+        GameManager::tutorialStep = m.step;
+        GameManager::lockCat(rb, true);
+        engine().log().info(m.line);
+    }
+}
+
+void PlayerControl::onTriggerEnter(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    if (o.tag == "Coins") collect(o, false);
+    if (o.tag == "Diamonds") collect(o, true);
+    if (o.tag == "Obs") hitObstacle(other);
+    tutorialMarker(o.name);
+}
+
+}  // namespace puka

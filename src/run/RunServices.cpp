@@ -1,0 +1,21 @@
+#include "run/RunServices.h"
+
+#include "services/AdsSettings.h"
+#include "services/playGamesController.h"
+
+namespace puka::run {
+
+void reportBestTime(float seconds) {
+    if (auto* games = playGamesController::_instance.get()) games->AddScoreToLeaderboard(seconds);
+}
+
+void requestDoubleRewardVideo() {
+    AdsSettings::dataReward = AdsSettings::kPurposeDoubleReward;
+    AdsSettings::showRewardedVideoCombination();
+}
+
+bool doubleRewardEarned() { return AdsSettings::REWAREDS; }
+
+void clearDoubleRewardEarned() { AdsSettings::REWAREDS = false; }
+
+}  // namespace puka::run

@@ -1,0 +1,85 @@
+// The real "Gameplay" scene: it loads, teaches the tutorial course, and a run without jumps ends by
+// obstacles within a minute without the cat ever leaving the world.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "RunFixture.h"
+#include "run/PlayerControl.h"
+
+namespace puka::test {
+namespace {
+
+class GameplayScene : public ::testing::Test {
+protected:
+    Harness h;
+    void SetUp() override { Profile::load(h.prefs()); }
+};
+
+TEST_F(GameplayScene, NormalRunWithoutJumpsEndsByObstaclesWithinAMinute) {
+    Profile::TutorialActive = 1;
+    ASSERT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    ASSERT_TRUE(h.press("startGame"));
+    float lowest = 0;
+    for (int i = 0; i < 60 * 60 && !h.active("GameManager.panelOver"); ++i) {
+        h.step(1);
+        lowest = std::min(lowest, h.object("Player")->position().y);
+    }
+    EXPECT_TRUE(h.active("GameManager.panelOver"));
+    EXPECT_LE(Profile::heart, 0);
+    EXPECT_GT(lowest, -8.0f);  // pits have floors
+}
+
+TEST_F(GameplayScene, TutorialCourseTeachesEachControlAndCompletesOnTheWayHome) {
+    ASSERT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    EXPECT_TRUE(h.active("GameManager.TutorialAct"));
+    EXPECT_FALSE(h.active("GameManager.OriginalEnvi"));
+    EXPECT_FALSE(h.active("GameManager.pauseBtnTutor"));
+    ASSERT_TRUE(h.press("startGame"));
+    const char* controls[] = {"Jump", "btnShield", "btnGuns", "btnSupport", "btnMagnet"};
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < 20 * 60 && GameManager::tutorialStep != step; ++i) h.step(1);
+        ASSERT_EQ(GameManager::tutorialStep, step);
+        h.seconds(0.5);
+        EXPECT_TRUE(h.object("Step" + std::to_string(step))->activeInHierarchy());
+        ASSERT_TRUE(h.press(controls[step - 1]));
+    }
+    for (int i = 0; i < 20 * 60 && GameManager::tutorialStep != 6; ++i) h.step(1);
+    ASSERT_EQ(GameManager::tutorialStep, 6);
+    EXPECT_GT(Profile::heart, 0);  // the lessons carry the cat safely through the course
+    h.seconds(2.1);
+    EXPECT_TRUE(h.active("GameManager.PtutorReward"));
+    int coins = Profile::coin;
+    ASSERT_TRUE(h.press("HomeOver"));
+    EXPECT_EQ(Profile::coin, coins + 10);
+    EXPECT_EQ(h.prefs().getInt("Mtutorial", 0), 1);
+}
+
+TEST_F(GameplayScene, HudTextsAreReadable) {
+    ASSERT_TRUE(h.load("Gameplay"));
+    for (auto* t : h.engine().findObjectsOfType<Text>()) {
+        SCOPED_TRACE(t->gameObject().name);
+        EXPECT_GE(t->fontSize, 24);
+        EXPECT_LE(t->fontSize, 40);
+    }
+}
+
+TEST_F(GameplayScene, EveryPromptHasAnEnglishAndAnIndonesianPhrase) {
+    ASSERT_TRUE(h.load("Gameplay"));
+    for (const char* lang : {"en", "id"}) {
+        std::ifstream in(std::string(PUKA_TEST_ASSETS) + "/lang/" + lang + ".json");
+        auto phrases = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(phrases.is_object()) << lang;
+        for (auto* t : h.engine().findObjectsOfType<Text>())
+            if (!t->phrase.empty()) {
+                EXPECT_TRUE(phrases.contains(t->phrase)) << lang << ": " << t->phrase;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace puka::test
