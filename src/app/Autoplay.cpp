@@ -11,8 +11,8 @@ constexpr float kLookBehind = 0.6f;
 constexpr long kSkillEvery = 240;    // frames between skill uses (4 s)
 const char* const kSkills[] = {"btnShield", "btnGuns", "btnMagnet", "btnSupport"};
 // Buttons the pilot presses whenever they are reachable, in order of preference.
-const char* const kFlow[] = {"startGame", "PloadingHide", "claimReward", "HomeOver", "playEndless", "startIntro",
-                             "acceptPrivacy", "PrewardShopHide", "PnotEnergyhide"};
+const char* const kFlow[] = {"privacyYes", "startGame", "claimReward", "HomeOver", "ClaimPrize", "hide", "rateMaybe",
+                             "PnotEnergyhide", "PnotEnergyHide", "playEndless"};
 }  // namespace
 
 bool Autoplay::tryPress(Engine& e, const char* op, int arg) {
