@@ -1,0 +1,188 @@
+// MenuController's frame: wake and start, the profile load, the per-frame refresh, starting a
+// run, the second mode and the small panel helpers every feature shares.
+#include "menu/MenuController.h"
+
+#include <climits>
+#include <string>
+
+#include "engine/Engine.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kLoadingHideDelay = 2.0f;  // s after the scene starts
+constexpr float kMessageSeconds = 1.0f;    // self-closing message panels
+constexpr float kLoaderDelay = 2.0f;       // s after play: the loading indicator shows
+constexpr float kPlayDelay = 5.0f;         // s after play: the run scene replaces the menu
+constexpr int kMenuFrameRate = 60;         // frames per second
+}  // namespace
+
+PUKA_REGISTER(MenuController) {
+    MenuController::describeFrame(t);
+    MenuController::describeInventory(t);
+    MenuController::describeSkins(t);
+    MenuController::describeShop(t);
+    MenuController::describeLucky(t);
+    MenuController::describeSpin(t);
+    MenuController::describeQuests(t);
+    MenuController::describeSettings(t);
+}
+
+void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Tcoins", &M::Tcoins).field("Tdiamonds", &M::Tdiamonds).field("Tenergy", &M::Tenergy)
+        .field("Theart", &M::Theart).field("Tticket", &M::Tticket).field("TshopCoin", &M::TshopCoin)
+        .field("TshopDiamond", &M::TshopDiamond).field("TshopEnergy", &M::TshopEnergy).field("TshopHeart", &M::TshopHeart)
+        .field("ITcoin", &M::ITcoin).field("ITdiamond", &M::ITdiamond).field("ITenergy", &M::ITenergy)
+        .field("ITheart", &M::ITheart).field("TskinCoin", &M::TskinCoin).field("TskinDiamond", &M::TskinDiamond)
+        .field("TskinEnergy", &M::TskinEnergy).field("TskinHeart", &M::TskinHeart).field("TquestCoin", &M::TquestCoin)
+        .field("TquestDiamond", &M::TquestDiamond).field("TquestEnergy", &M::TquestEnergy)
+        .field("TquestHeart", &M::TquestHeart).field("Ploading", &M::Ploading).field("Aloading", &M::Aloading)
+        .field("Ploader", &M::Ploader).field("PnotEnoughEnergy", &M::PnotEnoughEnergy)
+        .field("PComingSoon", &M::PComingSoon);
+    t.method("playEndless", &M::playEndless).method("playPuzzle", &M::playPuzzle)
+        .method("PcomingsoonHide", &M::PcomingsoonHide).method("PnotEnergyHide", &M::PnotEnergyHide)
+        .method("showPloader", &M::showPloader).method("waitingPlay", &M::waitingPlay)
+        .method("PloadingHide", &M::PloadingHide);
+}
+
+int addClamped(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+// ---- lifecycle ----
+
+void MenuController::awake() {
+    show(Ploading);
+    hide(Ploader);
+    // The remembered language applies before the first frame is drawn.
+    std::string lang = engine().prefs().getString(kLanguageKey, "");
+    if (!lang.empty() && lang != engine().localization().language()) useLanguage(lang.c_str());
+}
+
+void MenuController::start() {
+    soundManager::cue(&soundManager::MusicMenu);
+    soundManager::cue(&soundManager::AudioLoading);
+    engine().time().targetFrameRate = kMenuFrameRate;
+    if (Aloading) Aloading->setBool("Opens", true);
+    invoke("PloadingHide", kLoadingHideDelay);
+    cekCodeUsed = Profile::load(engine().prefs());
+    coroutineAllowed = true;
+}
+
+void MenuController::update() {
+    refreshSoundIcon();
+    if (heart < 0) heart = 0;
+    refreshBalances();
+    refreshQuests();
+    refreshSkins();
+    refreshRateMe();
+    refreshRedeem();
+}
+
+void MenuController::refreshBalances() {
+    setText(Tcoins, coin);
+    setText(Tdiamonds, diamond);
+    setText(Tenergy, energy);
+    setText(Theart, heart);
+    setText(Tticket, ticketSpin);
+    setText(TshopCoin, coin);
+    setText(TshopDiamond, diamond);
+    setText(TshopEnergy, energy);
+    setText(TshopHeart, heart);
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
+        setText(TshieldItems[k], shieldIvalue[k]);
+    setText(TvalueTicket, ticketSpin);
+    setText(TvalueLucky, lucky);
+    setText(TvalueGun, gunIvalue);
+    setText(TvalueMagnet, magnetIvalue);
+    setText(TvalueSupport, supportIvalue);
+    setText(ITcoin, coin);
+    setText(ITdiamond, diamond);
+    setText(ITenergy, energy);
+    setText(ITheart, heart);
+    setText(TskinCoin, coin);
+    setText(TskinDiamond, diamond);
+    setText(TskinEnergy, energy);
+    setText(TskinHeart, heart);
+    setText(TquestCoin, coin);
+    setText(TquestDiamond, diamond);
+    setText(TquestEnergy, energy);
+    setText(TquestHeart, heart);
+    setText(TluckyCount, lucky);
+}
+
+// ---- starting a run ----
+
+void MenuController::playEndless() {
+    soundManager::cue(&soundManager::btnClick);
+    // The loading panel covers the play button, but a second call (a script, a queued tap)
+    // must not spend a second energy for the same run.
+    if (runStarting_) return;
+    if (energy < 1 || heart < 1) {
+        engine().log().info("not enough energy");
+        soundManager::cue(&soundManager::errorPopAudio);
+        show(PnotEnoughEnergy);
+        invoke("PnotEnergyHide", kMessageSeconds);
+        return;
+    }
+    runStarting_ = true;
+    soundManager::cue(&soundManager::AudioLoading);
+    show(Ploading);
+    if (Aloading) Aloading->setBool("Closes", true);
+    energy -= 1;
+    cekQuest[4] = addClamped(cekQuest[4], 1);
+    clickEndless = addClamped(clickEndless, 1);
+    auto& prefs = engine().prefs();
+    prefs.setInt(keys::kEnergy, energy);
+    prefs.setInt(questCounterKey(5), cekQuest[4]);
+    prefs.setInt(keys::kClickEnd, clickEndless);
+    invoke("waitingPlay", kPlayDelay);
+    invoke("showPloader", kLoaderDelay);
+}
+
+void MenuController::waitingPlay() { engine().loadScene("Gameplay"); }
+void MenuController::showPloader() { show(Ploader); }
+void MenuController::PnotEnergyHide() { hide(PnotEnoughEnergy); }
+
+void MenuController::PloadingHide() {
+    hide(Ploading);
+    if (Aloading) Aloading->setBool("Opens", false);
+}
+
+void MenuController::playPuzzle() {
+    soundManager::cue(&soundManager::btnClick);
+    show(PComingSoon);
+    soundManager::cue(&soundManager::notifPopAudio);
+}
+
+void MenuController::PcomingsoonHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PComingSoon);
+}
+
+// ---- shared helpers ----
+
+void MenuController::setText(Text* t, int value) {
+    if (t) t->text = std::to_string(value);
+}
+
+void MenuController::setLabel(Text* t, const std::string& text) {
+    if (!t) return;
+    t->phrase.clear();
+    t->text = text;
+}
+
+void MenuController::show(GameObject* panel) {
+    if (panel) panel->setActive(true);
+}
+
+void MenuController::hide(GameObject* panel) {
+    if (panel) panel->setActive(false);
+}
+
+}  // namespace puka

@@ -1,0 +1,318 @@
+// MenuController: runs the "Menu" scene, the hub between runs. It loads the profile when the
+// scene starts, refreshes every number and state on screen once per frame, and every button of
+// the menu calls one of its operations. The implementation is split by feature:
+// MenuController.cpp (frame, play, panels), MenuInventory.cpp, MenuSkins.cpp, MenuShop.cpp,
+// MenuLucky.cpp, MenuSpin.cpp, MenuQuests.cpp, MenuSettings.cpp.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/Sprites.h"
+#include "engine/UI.h"
+#include "profile/Profile.h"
+
+namespace puka {
+
+// The scene wires the references by name. The few state fields (IdataItem, randomValue,
+// finalAngle, questClaimed, cekCodeUsed, ...) are public only so scripts and tests can read
+// them as CLASS.FIELD; nothing outside this class writes them.
+class MenuController final : public Behaviour, public Profile {
+public:
+    // ---- frame, play, balances (MenuController.cpp) ----
+    Text* Tcoins = nullptr;
+    Text* Tdiamonds = nullptr;
+    Text* Tenergy = nullptr;
+    Text* Theart = nullptr;
+    Text* Tticket = nullptr;
+    Text* TshopCoin = nullptr;
+    Text* TshopDiamond = nullptr;
+    Text* TshopEnergy = nullptr;
+    Text* TshopHeart = nullptr;
+    Text* ITcoin = nullptr;
+    Text* ITdiamond = nullptr;
+    Text* ITenergy = nullptr;
+    Text* ITheart = nullptr;
+    Text* TskinCoin = nullptr;
+    Text* TskinDiamond = nullptr;
+    Text* TskinEnergy = nullptr;
+    Text* TskinHeart = nullptr;
+    Text* TquestCoin = nullptr;
+    Text* TquestDiamond = nullptr;
+    Text* TquestEnergy = nullptr;
+    Text* TquestHeart = nullptr;
+    GameObject* Ploading = nullptr;
+    Animator* Aloading = nullptr;
+    GameObject* Ploader = nullptr;
+    GameObject* PnotEnoughEnergy = nullptr;
+    GameObject* PComingSoon = nullptr;
+
+    // ---- inventory (MenuInventory.cpp) ----
+    GameObject* Pinventory = nullptr;
+    std::vector<Text*> TshieldItems;  // element k: shield level k+1
+    Text* TvalueLucky = nullptr;
+    Text* TvalueTicket = nullptr;
+    Text* TvalueMagnet = nullptr;
+    Text* TvalueSupport = nullptr;
+    Text* TvalueGun = nullptr;
+    std::vector<GameObject*> ImageInfo;  // element n-1: picture of item n
+    Text* nameItems = nullptr;
+    Text* descItems = nullptr;
+    Text* coolItems = nullptr;
+    Text* attItems = nullptr;
+    GameObject* PopupNotItems = nullptr;
+    Text* InfoItems = nullptr;
+    int IdataItem = 0;  // selected item 1..15, 0 = none yet this visit
+
+    // ---- skins (MenuSkins.cpp) ----
+    GameObject* Pskins = nullptr;
+    SpriteRenderer* charInMenu = nullptr;
+    std::vector<Sprite> charSkinMenu;
+    std::vector<GameObject*> SkinProgress;
+    std::vector<Image*> skinBar;
+    std::vector<Text*> Tskin;
+    std::vector<GameObject*> BtnSkin;
+    std::vector<GameObject*> skinSelected;
+    std::vector<GameObject*> btnSelected;
+
+    // ---- shop (MenuShop.cpp) ----
+    GameObject* Pshop = nullptr;
+    GameObject* PrewardShop = nullptr;
+    GameObject* PnotShopCoin = nullptr;
+    GameObject* PnotShopDiamond = nullptr;
+    Image* rewardShop = nullptr;
+    std::vector<Sprite> rewardShopAll;  // 0 diamonds, 1 coins, 2 energy, 3 hearts, 4 boxes, 5 tickets
+    Text* TrewardValue = nullptr;
+
+    // ---- lucky box (MenuLucky.cpp) ----
+    GameObject* PluckyBox = nullptr;
+    GameObject* PnotLuckybox = nullptr;
+    GameObject* effectRewards = nullptr;
+    Button* gachaPLay = nullptr;
+    Button* backGacha = nullptr;
+    std::vector<GameObject*> BoxItems;  // 18 prize pictures, order in MenuLucky.cpp
+    float rewardChance1 = 90, rewardChance2 = 80, rewardChance3 = 70, rewardChance4 = 60, rewardChance5 = 50;
+    float rewardChance6 = 40, rewardChance7 = 30, rewardChance8 = 20, rewardChance9 = 10, rewardChance10 = 0;
+    Animator* animBox = nullptr;
+    Text* TluckyCount = nullptr;  // boxes owned, shown on the lucky-box panel (optional)
+
+    // ---- lucky spin (MenuSpin.cpp) ----
+    GameObject* Pluckyspin = nullptr;
+    GameObject* PnotEnoughSpin = nullptr;
+    GameObject* PwatchAdsSpin = nullptr;
+    GameObject* PrewardSpin = nullptr;
+    Button* backSpin = nullptr;
+    Image* rewardSpin = nullptr;
+    std::vector<Sprite> rewardAll;  // 0 coins, 1 diamonds, 2 energy, 3 hearts
+    Text* TrewardSpin = nullptr;
+    GameObject* rouletteSpin = nullptr;
+    int randomValue = 0;      // 22.5-degree steps of the current spin
+    float timeInterval = 0;   // s between steps
+    bool coroutineAllowed = false;  // true while no spin runs
+    int finalAngle = 0;       // degrees, where the last spin stopped
+
+    // ---- quests (MenuQuests.cpp) ----
+    GameObject* Pquest = nullptr;
+    std::vector<Button*> questButton;  // 0..9 claim quest n+1, 10 claim-all
+    std::vector<Text*> TquestProgress;  // "counter / target" per quest (optional)
+    std::vector<Image*> questBar;       // progress bar per quest (optional)
+    int questClaimed = 0;  // claims made since the scene was loaded
+
+    // ---- redeem, rating, links, settings (MenuSettings.cpp) ----
+    GameObject* Psettings = nullptr;
+    GameObject* Planguage = nullptr;
+    GameObject* Pcredits = nullptr;
+    GameObject* Predeems = nullptr;
+    GameObject* PnotValidCode = nullptr;
+    GameObject* PValidCode = nullptr;
+    GameObject* PHaveCode = nullptr;
+    GameObject* InputCode = nullptr;
+    GameObject* BtnCode = nullptr;
+    InputField* redeemInput = nullptr;
+    Image* audioBTN = nullptr;
+    std::vector<Sprite> audioSwitch;  // 0 sound on, 1 muted
+    GameObject* PexitGames = nullptr;
+    GameObject* PrateMe = nullptr;
+    int cekCodeUsed = 0;  // accepted redeem codes ("Mcode")
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // frame, play, panels
+    void playEndless();
+    void playPuzzle();
+    void PcomingsoonHide();
+    void PnotEnergyHide();
+    void showPloader();
+    void waitingPlay();
+    void PloadingHide();
+
+    // inventory
+    void PinventoryShow();
+    void PinventoryHide();
+    void checkItems(int dataItem);
+    void usedItems();
+    void sellItems();
+    void waitingPopupItems();
+
+    // skins
+    void PskinShow();
+    void PskinHide();
+    void PskinUseChar(int dataSkin);
+
+    // shop
+    void PshopShow();
+    void PshopHide();
+    void buyDiamonds(int dataDiamond);
+    void buyCoins(int dataCoins);
+    void buyEnergy(int dataEnergy);
+    void buyheart(int dataHeart);
+    void buylucky(int dataLucky);
+    void buyTicket(int dataTicket);
+    void PrewardShopShow();
+    void PrewardShopHide();
+    void PnotEnoughShopShow(int dataNot);
+    void PnotEnoughShopHide(int dataNot);
+    /// Offers without a price go through the store; the grant follows its confirmation.
+    void storeBuyDiamonds(int dataDiamond);
+    void storeBuyCoins(int dataCoins);
+
+    // lucky box
+    void PluckyboxShow();
+    void PluckyboxHide();
+    void gachaLucky();
+    void gachaReward1();
+    void gachaReward2();
+    void gachaReward3();
+    void gachaReward4();
+    void gachaReward5();
+    void gachaReward6();
+    void gachaReward7();
+    void gachaReward8();
+    void gachaReward9();
+    void gachaReward10();
+    void resetGacha();
+    void PnotLuckyShow();
+    void PnotLuckyHide();
+
+    // lucky spin
+    void PluckyspinShow();
+    void PluckyspinHide();
+    void startSpin();
+    Routine Spins();
+    void PrewardSpinShow();
+    void PrewardSpinHide();
+    void PnotTicketShow();
+    void PnotTicketHide();
+    void PadsShow();
+    void PadsHide();
+    void watchAdsSpin();
+
+    // quests
+    void PquestShow();
+    void PquestHide();
+    void questClaim(int dataQuest);
+
+    // redeem, rating, links, settings
+    void PsettingShow();
+    void PsettingHide();
+    void PLanguageShow();
+    void PLanguageHide();
+    void clickFlag();
+    void languageEnglish();
+    void languageIndonesian();
+    void PcreditShow();
+    void PcreditHide();
+    void IGDorv();
+    void IGBrenn();
+    void PredeemShow();
+    void PredeemHide();
+    void reedemNow();
+    void PValidHide();
+    void PnotValidHide();
+    void audioSettings();
+    void PrateMeShow();
+    void rateMaybe();
+    void rateMeNow();
+    void LrateMe();
+    void LmoreGames();
+    void LprivacyPolicy();
+    void PexitGameShow();
+    void PexitGameHide();
+    void exitGame();
+    void showAchievement();
+    void showLeaderboard();
+
+    // ---- rules without scene state, shared by the operations and their tests ----
+    /// One shop offer: price (currency and amount, or none) and the goods it grants.
+    struct Offer;
+    /// Prize 1..10 of a lucky-box draw `r`, or 0: the first k whose threshold r exceeds.
+    [[nodiscard]] static int luckyPrizeFor(float r, const std::array<float, 10>& thresholds);
+    /// Wait after step i of a spin of `steps` steps, in seconds.
+    [[nodiscard]] static float spinStepWait(int steps, int i);
+    /// Where a wheel resting at `startDeg` stops after `steps` half-sector steps and the snap.
+    [[nodiscard]] static int spinFinalAngle(float startDeg, int steps);
+    /// Rounds to the nearest integer, halves to the even neighbour.
+    [[nodiscard]] static int roundHalfEven(float v);
+    /// The key under which the language choice is remembered.
+    static constexpr const char* kLanguageKey = "language";
+    /// Set once the claim-all quest bonus has been granted.
+    static constexpr const char* kQuestBonusKey = "questbonus";
+
+    // Per-feature halves of the field and method tables (called from the registration).
+    static void describeFrame(TypeBuilder<MenuController>& t);
+    static void describeInventory(TypeBuilder<MenuController>& t);
+    static void describeSkins(TypeBuilder<MenuController>& t);
+    static void describeShop(TypeBuilder<MenuController>& t);
+    static void describeLucky(TypeBuilder<MenuController>& t);
+    static void describeSpin(TypeBuilder<MenuController>& t);
+    static void describeQuests(TypeBuilder<MenuController>& t);
+    static void describeSettings(TypeBuilder<MenuController>& t);
+
+private:
+    // per-frame refresh steps
+    void refreshBalances();
+    void refreshQuests();
+    void refreshSkins();
+    void refreshRateMe();
+    void refreshRedeem();
+    void refreshSoundIcon();
+
+    // inventory helpers
+    void showItemMessage(const char* key);
+    [[nodiscard]] int* itemCount(int item);
+    [[nodiscard]] const char* itemKey(int item) const;
+
+    // shop helpers
+    void purchase(const Offer& offer);
+
+    // lucky box helpers
+    void grantPrize(int prize);
+
+    // spin helpers
+    void turnWheel(float degrees);
+    [[nodiscard]] int wheelReading() const;
+    void grantSpinPrize();
+
+    // settings helpers
+    void openSetting(const char* key);
+    void useLanguage(const char* lang);
+
+    // small shared helpers
+    void setText(Text* t, int value);
+    /// Shows a text the code chose; a phrase the scene put there as a hint gives way to it.
+    static void setLabel(Text* t, const std::string& text);
+    static void show(GameObject* panel);
+    static void hide(GameObject* panel);
+
+    bool runStarting_ = false;    // play pressed; the scene is about to change
+    bool redeemPending_ = false;  // a code was accepted and its notice is still up
+};
+
+/// a + b without overflow: balances and counters stop at the largest 32-bit value.
+[[nodiscard]] int addClamped(int a, int b);
+
+}  // namespace puka

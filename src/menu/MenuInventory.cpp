@@ -1,0 +1,155 @@
+// The inventory panel: showing an item's information, using it (equipping a shield level,
+// opening the lucky box or the spin) and selling it for coins, each ending in a short message.
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr int kItemCount = 15;
+constexpr int kShieldItems = 10;     // items 1..10 are shield levels 1..10
+constexpr int kItemLucky = 11;
+constexpr int kItemTicket = 12;
+constexpr int kItemMagnet = 13;
+constexpr int kItemSupport = 14;
+constexpr int kItemGun = 15;
+constexpr int kSellPrice = 300;      // coins for any item
+constexpr float kPopupSeconds = 1.0f;
+
+struct ItemStats {
+    const char* cool;
+    const char* att;
+};
+// The two stat texts are fixed literals per item, shown as they are.
+constexpr ItemStats kStats[kItemCount] = {
+    {"10%", "-"}, {"15%", "-"}, {"20%", "-"}, {"25%", "-"}, {"30%", "-"}, {"35%", "-"}, {"40%", "-"}, {"45%", "-"},
+    {"50%", "-"}, {"55%", "-"}, {"-", "-"},   {"-", "-"},   {"10%", "-"}, {"10%", "100%"}, {"10%", "100%"},
+};
+
+constexpr const char* kUsed = "ITEM HAS BEEN USED";
+constexpr const char* kSold = "ITEM HAS BEEN SOLD";
+constexpr const char* kNotEnough = "NOT ENOUGH ITEMS";
+}  // namespace
+
+void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Pinventory", &M::Pinventory).field("TshieldItems", &M::TshieldItems).field("TvalueLucky", &M::TvalueLucky)
+        .field("TvalueTicket", &M::TvalueTicket).field("TvalueMagnet", &M::TvalueMagnet)
+        .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
+        .field("nameItems", &M::nameItems).field("descItems", &M::descItems).field("coolItems", &M::coolItems)
+        .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems)
+        .field("IdataItem", &M::IdataItem);
+    t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
+        .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
+        .method("waitingPopupItems", &M::waitingPopupItems);
+}
+
+void MenuController::PinventoryShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Pinventory);
+}
+
+void MenuController::PinventoryHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Pinventory);
+}
+
+void MenuController::checkItems(int dataItem) {
+    if (dataItem < 1 || dataItem > kItemCount) return;
+    soundManager::cue(&soundManager::btnClick);
+    auto& loc = engine().localization();
+    std::string n = std::to_string(dataItem);
+    setLabel(nameItems, loc.get("TITLE ITEM " + n));
+    setLabel(descItems, loc.get("DESC ITEM " + n));
+    setLabel(coolItems, kStats[dataItem - 1].cool);
+    setLabel(attItems, kStats[dataItem - 1].att);
+    for (std::size_t i = 0; i < ImageInfo.size(); ++i) {
+        if (static_cast<int>(i) == dataItem - 1) show(ImageInfo[i]);
+        else hide(ImageInfo[i]);
+    }
+    IdataItem = dataItem;
+}
+
+int* MenuController::itemCount(int item) {
+    if (item >= 1 && item <= kShieldItems) return &shieldIvalue[item - 1];
+    switch (item) {
+        case kItemLucky: return &lucky;
+        case kItemTicket: return &ticketSpin;
+        case kItemMagnet: return &magnetIvalue;
+        case kItemSupport: return &supportIvalue;
+        case kItemGun: return &gunIvalue;
+        default: return nullptr;
+    }
+}
+
+const char* MenuController::itemKey(int item) const {
+    static const std::string shields[kShieldItems] = {shieldKey(1), shieldKey(2), shieldKey(3), shieldKey(4),
+                                                      shieldKey(5), shieldKey(6), shieldKey(7), shieldKey(8),
+                                                      shieldKey(9), shieldKey(10)};
+    if (item >= 1 && item <= kShieldItems) return shields[item - 1].c_str();
+    switch (item) {
+        case kItemLucky: return keys::kLucky;
+        case kItemTicket: return keys::kTicket;
+        case kItemMagnet: return keys::kMagnet;
+        case kItemSupport: return keys::kSupport;
+        case kItemGun: return keys::kGun;
+        default: return nullptr;
+    }
+}
+
+void MenuController::usedItems() {
+    soundManager::cue(&soundManager::btnClick);
+    int item = IdataItem;
+    // The gun has no use in the menu, and nothing selected means nothing to use.
+    if (item < 1 || item >= kItemGun) return;
+    if (*itemCount(item) < 1) {
+        soundManager::cue(&soundManager::errorPopAudio);
+        engine().log().info(item <= kShieldItems ? "not enough shield"
+                            : item == kItemLucky ? "not enough lucky box"
+                                                 : "not enough lucky spin");
+        showItemMessage(kNotEnough);
+        return;
+    }
+    if (item <= kShieldItems) {
+        shieldValue = item;
+        engine().prefs().setInt(keys::kShield, shieldValue);
+    } else if (item == kItemLucky) {
+        PluckyboxShow();
+        PinventoryHide();
+    } else if (item == kItemTicket) {
+        PluckyspinShow();
+        PinventoryHide();
+    }
+    showItemMessage(kUsed);
+}
+
+void MenuController::sellItems() {
+    soundManager::cue(&soundManager::btnClick);
+    int* count = itemCount(IdataItem);
+    if (!count) return;
+    if (*count < 1) {
+        soundManager::cue(&soundManager::errorPopAudio);
+        engine().log().info("not enough shield");
+        showItemMessage(kNotEnough);
+        return;
+    }
+    *count -= 1;
+    coin = addClamped(coin, kSellPrice);
+    engine().prefs().setInt(itemKey(IdataItem), *count);
+    engine().prefs().setInt(keys::kCoin, coin);
+    soundManager::cue(&soundManager::rewardPopAudio);
+    showItemMessage(kSold);
+}
+
+void MenuController::showItemMessage(const char* key) {
+    setLabel(InfoItems, engine().localization().get(key));
+    show(PopupNotItems);
+    invoke("waitingPopupItems", kPopupSeconds);
+}
+
+void MenuController::waitingPopupItems() { hide(PopupNotItems); }
+
+}  // namespace puka

@@ -1,0 +1,172 @@
+// The lucky box: one box buys a draw among ten prize bundles. The box and the quest-4 step are
+// paid at once, the prize is shown and credited a second later, and the panel returns to idle
+// three seconds after that.
+#include <array>
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kPrizeDelay = 1.0f;   // s from opening to the prize
+constexpr float kResetDelay = 3.0f;   // s the prize stays on show
+constexpr float kNoticeSeconds = 1.0f;  // the no-boxes notice
+constexpr float kDrawTop = 100.1f;    // draws are uniform in 0..kDrawTop, both included
+constexpr int kBoxItemCount = 18;
+
+// Indexes into BoxItems, the order the scene keeps them in.
+enum BoxItem { kCoins = 0, kDiamonds = 1, kEnergy = 2, kHearts = 3, kMagnets = 4, kSupports = 5, kGuns = 6,
+               kShield1 = 7, kTickets = 17 };
+constexpr int shieldPicture(int level) { return kShield1 + level - 1; }
+
+/// What a prize adds to one balance: `field` is a profile value, `key` where it is saved.
+struct Grant {
+    int* field;
+    std::string key;
+    int amount;
+};
+
+struct Prize {
+    std::array<int, 4> pictures;
+    std::array<Grant, 4> grants;  // saved in this order
+};
+
+Grant coins(int n) { return {&Profile::coin, keys::kCoin, n}; }
+Grant diamonds(int n) { return {&Profile::diamond, keys::kDiamond, n}; }
+Grant energy(int n) { return {&Profile::energy, keys::kEnergy, n}; }
+Grant hearts(int n) { return {&Profile::heart, keys::kHeart, n}; }
+Grant magnets(int n) { return {&Profile::magnetIvalue, keys::kMagnet, n}; }
+Grant supports(int n) { return {&Profile::supportIvalue, keys::kSupport, n}; }
+Grant guns(int n) { return {&Profile::gunIvalue, keys::kGun, n}; }
+Grant tickets(int n) { return {&Profile::ticketSpin, keys::kTicket, n}; }
+Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], shieldKey(level), n}; }
+
+const Prize& prize(int k) {
+    static const Prize table[10] = {
+        {{kCoins, kDiamonds, kEnergy, kHearts}, {coins(50), diamonds(10), energy(5), hearts(3)}},
+        {{kCoins, kMagnets, kEnergy, kHearts}, {coins(50), magnets(3), energy(5), hearts(3)}},
+        {{kHearts, kSupports, shieldPicture(1), kCoins}, {hearts(3), supports(3), shields(1, 3), coins(50)}},
+        {{kDiamonds, kEnergy, shieldPicture(1), shieldPicture(2)}, {diamonds(10), energy(5), shields(1, 3), shields(2, 3)}},
+        {{kDiamonds, kHearts, shieldPicture(3), kEnergy}, {diamonds(10), hearts(3), shields(3, 3), energy(5)}},
+        {{shieldPicture(1), shieldPicture(2), shieldPicture(3), shieldPicture(4)},
+         {shields(1, 3), shields(2, 3), shields(3, 3), shields(4, 3)}},
+        {{kDiamonds, shieldPicture(5), shieldPicture(6), shieldPicture(7)},
+         {diamonds(10), shields(5, 3), shields(6, 3), shields(7, 3)}},
+        {{shieldPicture(8), shieldPicture(9), shieldPicture(10), kTickets},
+         {shields(8, 3), shields(9, 3), shields(10, 3), tickets(3)}},
+        {{kMagnets, kSupports, kGuns, kTickets}, {tickets(3), magnets(3), guns(3), supports(3)}},
+        {{kDiamonds, kSupports, shieldPicture(10), kGuns}, {diamonds(10), shields(10, 3), guns(3), supports(3)}},
+    };
+    return table[k - 1];
+}
+}  // namespace
+
+void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("PluckyBox", &M::PluckyBox).field("PnotLuckybox", &M::PnotLuckybox).field("effectRewards", &M::effectRewards)
+        .field("gachaPLay", &M::gachaPLay).field("backGacha", &M::backGacha).field("BoxItems", &M::BoxItems)
+        .field("rewardChance1", &M::rewardChance1).field("rewardChance2", &M::rewardChance2)
+        .field("rewardChance3", &M::rewardChance3).field("rewardChance4", &M::rewardChance4)
+        .field("rewardChance5", &M::rewardChance5).field("rewardChance6", &M::rewardChance6)
+        .field("rewardChance7", &M::rewardChance7).field("rewardChance8", &M::rewardChance8)
+        .field("rewardChance9", &M::rewardChance9).field("rewardChance10", &M::rewardChance10)
+        .field("animBox", &M::animBox).field("TluckyCount", &M::TluckyCount);
+    t.method("PluckyboxShow", &M::PluckyboxShow).method("PluckyboxHide", &M::PluckyboxHide)
+        .method("gachaLucky", &M::gachaLucky).method("gachaReward1", &M::gachaReward1)
+        .method("gachaReward2", &M::gachaReward2).method("gachaReward3", &M::gachaReward3)
+        .method("gachaReward4", &M::gachaReward4).method("gachaReward5", &M::gachaReward5)
+        .method("gachaReward6", &M::gachaReward6).method("gachaReward7", &M::gachaReward7)
+        .method("gachaReward8", &M::gachaReward8).method("gachaReward9", &M::gachaReward9)
+        .method("gachaReward10", &M::gachaReward10).method("resetGacha", &M::resetGacha)
+        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide);
+}
+
+int MenuController::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
+    for (int k = 0; k < 10; ++k)
+        if (r > thresholds[k]) return k + 1;
+    return 0;
+}
+
+void MenuController::PluckyboxShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(PluckyBox);
+}
+
+void MenuController::PluckyboxHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PluckyBox);
+}
+
+void MenuController::gachaLucky() {
+    soundManager::cue(&soundManager::btnClick);
+    if (lucky < 1) {
+        PnotLuckyShow();
+        soundManager::cue(&soundManager::errorPopAudio);
+        return;
+    }
+    auto& prefs = engine().prefs();
+    cekQuest[3] = addClamped(cekQuest[3], 1);
+    prefs.setInt(questCounterKey(4), cekQuest[3]);
+    if (animBox) animBox->setBool("gacha", true);
+    lucky -= 1;
+    prefs.setInt(keys::kLucky, lucky);
+    float r = engine().random().range(0.0f, kDrawTop);
+    int k = luckyPrizeFor(r, {rewardChance1, rewardChance2, rewardChance3, rewardChance4, rewardChance5,
+                              rewardChance6, rewardChance7, rewardChance8, rewardChance9, rewardChance10});
+    if (k > 0) {
+        invoke("gachaReward" + std::to_string(k), kPrizeDelay);
+        return;
+    }
+    // A draw below every threshold is a blank: the box stays spent, but the panel must not
+    // stay in its opening look until some later prize resets it.
+    engine().log().info("no reward");
+    invoke("resetGacha", kPrizeDelay);
+}
+
+void MenuController::grantPrize(int k) {
+    const Prize& p = prize(k);
+    soundManager::cue(&soundManager::rewardPopAudio);
+    for (int picture : p.pictures)
+        if (picture < static_cast<int>(BoxItems.size())) show(BoxItems[picture]);
+    auto& prefs = engine().prefs();
+    for (const Grant& g : p.grants) {
+        *g.field = addClamped(*g.field, g.amount);
+        prefs.setInt(g.key, *g.field);
+    }
+    if (gachaPLay) gachaPLay->interactable = false;
+    if (backGacha) backGacha->interactable = false;
+    if (k != 1) show(effectRewards);
+    invoke("resetGacha", kResetDelay);
+    engine().log().info("reward " + std::to_string(k));
+}
+
+void MenuController::gachaReward1() { grantPrize(1); }
+void MenuController::gachaReward2() { grantPrize(2); }
+void MenuController::gachaReward3() { grantPrize(3); }
+void MenuController::gachaReward4() { grantPrize(4); }
+void MenuController::gachaReward5() { grantPrize(5); }
+void MenuController::gachaReward6() { grantPrize(6); }
+void MenuController::gachaReward7() { grantPrize(7); }
+void MenuController::gachaReward8() { grantPrize(8); }
+void MenuController::gachaReward9() { grantPrize(9); }
+void MenuController::gachaReward10() { grantPrize(10); }
+
+void MenuController::resetGacha() {
+    for (int i = 0; i < kBoxItemCount && i < static_cast<int>(BoxItems.size()); ++i) hide(BoxItems[i]);
+    if (gachaPLay) gachaPLay->interactable = true;
+    if (backGacha) backGacha->interactable = true;
+    hide(effectRewards);
+    if (animBox) animBox->setBool("gacha", false);
+}
+
+void MenuController::PnotLuckyShow() {
+    show(PnotLuckybox);
+    invoke("PnotLuckyHide", kNoticeSeconds);
+}
+
+void MenuController::PnotLuckyHide() { hide(PnotLuckybox); }
+
+}  // namespace puka

@@ -1,0 +1,138 @@
+// Quests: ten counters with targets, completed by the per-frame refresh and claimed once each
+// for a reward and an achievement; once all ten are claimed, a one-time bonus.
+#include <algorithm>
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/playGamesController.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr int kQuestCount = 10;
+constexpr int kClaimAll = 11;        // questClaim argument of the bonus
+constexpr int kHeartQuestLevel = 30; // hearts held for quest 6
+constexpr int kHeartQuestStep = 30;  // quest-6 counter step per frame at that level
+constexpr int kClaimable = 1, kClaimed = 2;  // quest states; 0 is in progress
+
+struct Quest {
+    int target;
+    int* reward;      // profile value the claim raises
+    const char* key;  // where that value is saved
+    int amount;
+    void (playGamesController::*achievement)();
+};
+
+const Quest& quest(int n) {
+    static const std::string skin2 = skinKey(2), skin3 = skinKey(3), skin4 = skinKey(4);
+    static const Quest table[kQuestCount] = {
+        {10000, &Profile::coin, keys::kCoin, 200, &playGamesController::UnlockAchieveCoins},
+        {10000, &Profile::skinProValue[1], skin2.c_str(), 5, &playGamesController::UnlockAchieveDiamond},
+        {10, &Profile::coin, keys::kCoin, 300, &playGamesController::UnlockAchieveSpin},
+        {10, &Profile::coin, keys::kCoin, 300, &playGamesController::UnlockAchieveBox},
+        {50, &Profile::skinProValue[3], skin4.c_str(), 9, &playGamesController::UnlockAchieveEnergy},
+        {30, &Profile::skinProValue[2], skin3.c_str(), 5, &playGamesController::UnlockAchieveHeart},
+        {1, &Profile::coin, keys::kCoin, 100, &playGamesController::UnlockAchieveShield},
+        {1, &Profile::coin, keys::kCoin, 100, &playGamesController::UnlockAchieveMagnet},
+        {1, &Profile::diamond, keys::kDiamond, 100, &playGamesController::UnlockAchieveGunner},
+        {1, &Profile::diamond, keys::kDiamond, 100, &playGamesController::UnlockAchieveSupport},
+    };
+    return table[n - 1];
+}
+
+// The claim-all bonus.
+constexpr int kBonusCoins = 1000, kBonusDiamonds = 1000, kBonusEnergy = 10, kBonusHearts = 10;
+constexpr int kBonusSkin10 = 10, kBonusShield1 = 5;
+
+bool allClaimed() {
+    return std::all_of(std::begin(Profile::questValue), std::end(Profile::questValue),
+                       [](int v) { return v == kClaimed; });
+}
+}  // namespace
+
+void MenuController::describeQuests(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Pquest", &M::Pquest).field("questButton", &M::questButton).field("TquestProgress", &M::TquestProgress)
+        .field("questBar", &M::questBar).field("questClaimed", &M::questClaimed);
+    t.method("PquestShow", &M::PquestShow).method("PquestHide", &M::PquestHide).method("questClaim", &M::questClaim);
+}
+
+void MenuController::PquestShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Pquest);
+}
+
+void MenuController::PquestHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Pquest);
+}
+
+void MenuController::refreshQuests() {
+    auto& prefs = engine().prefs();
+    if (heart > tempHeart) {
+        tempHeart = heart;
+        prefs.setInt(keys::kTempHearts, tempHeart);
+    }
+    if (tempHeart >= kHeartQuestLevel) {
+        cekQuest[5] = addClamped(cekQuest[5], kHeartQuestStep);
+        prefs.setInt(questCounterKey(6), cekQuest[5]);
+    }
+    for (int n = 1; n <= kQuestCount; ++n) {
+        if (cekQuest[n - 1] < quest(n).target || cekDoneQuest[n - 1] != 0) continue;
+        cekDoneQuest[n - 1] = 1;
+        questValue[n - 1] = kClaimable;
+        prefs.setInt(questDoneKey(n), 1);
+        prefs.setInt(questKey(n), kClaimable);
+    }
+    for (int n = 1; n <= kQuestCount; ++n) {
+        if (n - 1 < static_cast<int>(questButton.size()) && questButton[n - 1])
+            questButton[n - 1]->interactable = questValue[n - 1] == kClaimable;
+        int target = quest(n).target;
+        if (n - 1 < static_cast<int>(TquestProgress.size()) && TquestProgress[n - 1])
+            TquestProgress[n - 1]->text = std::to_string(std::min(cekQuest[n - 1], target)) + " / " + std::to_string(target);
+        if (n - 1 < static_cast<int>(questBar.size()) && questBar[n - 1])
+            questBar[n - 1]->fillAmount = static_cast<float>(cekQuest[n - 1]) / static_cast<float>(target);
+    }
+    if (kQuestCount < static_cast<int>(questButton.size()) && questButton[kQuestCount])
+        questButton[kQuestCount]->interactable = allClaimed() && prefs.getInt(kQuestBonusKey, 0) == 0;
+}
+
+void MenuController::questClaim(int dataQuest) {
+    auto& prefs = engine().prefs();
+    if (dataQuest >= 1 && dataQuest <= kQuestCount) {
+        // A quest pays out once: only a completed, unclaimed quest can be claimed.
+        if (questValue[dataQuest - 1] != kClaimable) return;
+        soundManager::cue(&soundManager::btnClick);
+        const Quest& q = quest(dataQuest);
+        *q.reward = addClamped(*q.reward, q.amount);
+        prefs.setInt(q.key, *q.reward);
+        questValue[dataQuest - 1] = kClaimed;
+        prefs.setInt(questKey(dataQuest), kClaimed);
+        questClaimed += 1;
+        if (playGamesController* games = playGamesController::_instance.get()) (games->*q.achievement)();
+        engine().log().info(dataQuest == 1 ? "Quest 1" : "Quest 2");
+        return;
+    }
+    if (dataQuest != kClaimAll) return;
+    if (!allClaimed() || prefs.getInt(kQuestBonusKey, 0) != 0) return;
+    soundManager::cue(&soundManager::btnClick);
+    coin = addClamped(coin, kBonusCoins);
+    diamond = addClamped(diamond, kBonusDiamonds);
+    energy = addClamped(energy, kBonusEnergy);
+    heart = addClamped(heart, kBonusHearts);
+    skinProValue[9] = addClamped(skinProValue[9], kBonusSkin10);
+    shieldIvalue[0] = addClamped(shieldIvalue[0], kBonusShield1);
+    prefs.setInt(keys::kCoin, coin);
+    prefs.setInt(keys::kDiamond, diamond);
+    prefs.setInt(keys::kEnergy, energy);
+    prefs.setInt(keys::kHeart, heart);
+    prefs.setInt(shieldKey(1), shieldIvalue[0]);
+    prefs.setInt(skinKey(10), skinProValue[9]);
+    prefs.setInt(kQuestBonusKey, 1);
+    questClaimed = 0;
+    engine().log().info("claim all");
+}
+
+}  // namespace puka

@@ -1,0 +1,253 @@
+// The small panels around the settings button: sound toggle, language, credits and links, the
+// redeem code, the rate-me prompt, the exit confirmation and the games-service screens.
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/playGamesController.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kNoticeSeconds = 1.0f;                // redeem notices close themselves
+constexpr const char* kDefaultRedeemCode = "pawsparkle";
+constexpr int kRateEvery = 3;                          // the prompt comes at run counts 2, 5, 8, ...
+constexpr int kRateAt = 2;
+
+// The redeem gift.
+constexpr int kGiftCoins = 50, kGiftDiamonds = 10, kGiftEnergy = 5, kGiftHearts = 3, kGiftSkin2 = 10, kGiftBoxes = 3;
+}  // namespace
+
+void MenuController::describeSettings(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("Pcredits", &M::Pcredits)
+        .field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
+        .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
+        .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioSwitch", &M::audioSwitch)
+        .field("PexitGames", &M::PexitGames).field("PrateMe", &M::PrateMe).field("cekCodeUsed", &M::cekCodeUsed);
+    t.method("PsettingShow", &M::PsettingShow).method("PsettingHide", &M::PsettingHide)
+        .method("PLanguageShow", &M::PLanguageShow).method("PLanguageHide", &M::PLanguageHide)
+        .method("clickFlag", &M::clickFlag).method("languageEnglish", &M::languageEnglish)
+        .method("languageIndonesian", &M::languageIndonesian).method("PcreditShow", &M::PcreditShow)
+        .method("PcreditHide", &M::PcreditHide).method("IGDorv", &M::IGDorv).method("IGBrenn", &M::IGBrenn)
+        .method("PredeemShow", &M::PredeemShow).method("PredeemHide", &M::PredeemHide).method("reedemNow", &M::reedemNow)
+        .method("PValidHide", &M::PValidHide).method("PnotValidHide", &M::PnotValidHide)
+        .method("audioSettings", &M::audioSettings).method("PrateMeShow", &M::PrateMeShow)
+        .method("rateMaybe", &M::rateMaybe).method("rateMeNow", &M::rateMeNow).method("LrateMe", &M::LrateMe)
+        .method("LmoreGames", &M::LmoreGames).method("LprivacyPolicy", &M::LprivacyPolicy)
+        .method("PexitGameShow", &M::PexitGameShow).method("PexitGameHide", &M::PexitGameHide)
+        .method("exitGame", &M::exitGame).method("showAchievement", &M::showAchievement)
+        .method("showLeaderboard", &M::showLeaderboard);
+}
+
+// ---- settings, language, credits ----
+
+void MenuController::PsettingShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Psettings);
+}
+
+void MenuController::PsettingHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Psettings);
+}
+
+void MenuController::PLanguageShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Planguage);
+}
+
+void MenuController::PLanguageHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Planguage);
+}
+
+void MenuController::clickFlag() { soundManager::cue(&soundManager::btnClick); }
+void MenuController::languageEnglish() { useLanguage("en"); }
+void MenuController::languageIndonesian() { useLanguage("id"); }
+
+void MenuController::useLanguage(const char* lang) {
+    auto& loc = engine().localization();
+    if (auto s = loc.setLanguage(lang); !s) {
+        engine().log().error("language not changed: " + s.error());
+        return;
+    }
+    auto& prefs = engine().prefs();
+    if (prefs.getString(kLanguageKey, "") != lang) prefs.setString(kLanguageKey, lang);
+}
+
+void MenuController::PcreditShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Pcredits);
+}
+
+void MenuController::PcreditHide() { hide(Pcredits); }
+
+void MenuController::IGDorv() {
+    soundManager::cue(&soundManager::btnClick);
+    openSetting("creditUrl1");
+}
+
+void MenuController::IGBrenn() {
+    soundManager::cue(&soundManager::btnClick);
+    openSetting("creditUrl2");
+}
+
+void MenuController::openSetting(const char* key) {
+    std::string url = engine().settings().getString(key);
+    // The shell opens only http(s) addresses; anything else from the settings is refused.
+    if (!engine().shell().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
+}
+
+// ---- redeem code ----
+
+void MenuController::PredeemShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Predeems);
+}
+
+void MenuController::PredeemHide() { hide(Predeems); }
+
+void MenuController::reedemNow() {
+    soundManager::cue(&soundManager::btnClick);
+    // The gift is given once: not again while its notice is up, nor after it was taken.
+    if (redeemPending_ || cekCodeUsed >= 1) {
+        engine().log().info("code already used");
+        return;
+    }
+    std::string typed = redeemInput ? redeemInput->text : "";
+    std::string code = engine().settings().getString("redeemCode", kDefaultRedeemCode);
+    if (code.empty() || typed != code) {
+        soundManager::cue(&soundManager::errorPopAudio);
+        show(PnotValidCode);
+        invoke("PnotValidHide", kNoticeSeconds);
+        return;
+    }
+    show(PValidCode);
+    coin = addClamped(coin, kGiftCoins);
+    diamond = addClamped(diamond, kGiftDiamonds);
+    energy = addClamped(energy, kGiftEnergy);
+    heart = addClamped(heart, kGiftHearts);
+    skinProValue[1] = addClamped(skinProValue[1], kGiftSkin2);
+    lucky = addClamped(lucky, kGiftBoxes);
+    auto& prefs = engine().prefs();
+    prefs.setInt(keys::kCoin, coin);
+    prefs.setInt(keys::kDiamond, diamond);
+    prefs.setInt(keys::kEnergy, energy);
+    prefs.setInt(keys::kHeart, heart);
+    prefs.setInt(skinKey(2), skinProValue[1]);
+    prefs.setInt(keys::kLucky, lucky);
+    // Counted with the gift, in the same frame's write: quitting before the notice closes
+    // must not leave a granted gift uncounted.
+    cekCodeUsed = addClamped(cekCodeUsed, 1);
+    prefs.setInt(keys::kCode, cekCodeUsed);
+    redeemPending_ = true;
+    invoke("PValidHide", kNoticeSeconds);
+}
+
+void MenuController::PValidHide() {
+    redeemPending_ = false;
+    hide(PValidCode);
+}
+
+void MenuController::PnotValidHide() { hide(PnotValidCode); }
+
+void MenuController::refreshRedeem() {
+    if (cekCodeUsed < 1 || redeemPending_) return;
+    hide(InputCode);
+    hide(BtnCode);
+    show(PHaveCode);
+}
+
+// ---- sound ----
+
+void MenuController::audioSettings() {
+    if (soundManager* s = soundManager::_instance.get()) {
+        s->toggleMute();
+    } else {
+        // No sound object (a scene opened alone): keep the stored flag and the volume in step.
+        int muted = engine().prefs().getInt(keys::kSound, 0) != 0 ? 0 : 1;
+        engine().prefs().setInt(keys::kSound, muted);
+        engine().audio().setMasterVolume(muted ? 0.0f : 1.0f);
+    }
+    refreshSoundIcon();
+}
+
+void MenuController::refreshSoundIcon() {
+    soundManager* s = soundManager::_instance.get();
+    bool muted = s ? s->dataSound != 0 : engine().prefs().getInt(keys::kSound, 0) != 0;
+    std::size_t pick = muted ? 1 : 0;
+    if (audioBTN && pick < audioSwitch.size()) audioBTN->sprite = audioSwitch[pick];
+}
+
+// ---- rating ----
+
+void MenuController::PrateMeShow() { show(PrateMe); }
+
+void MenuController::rateMaybe() {
+    soundManager::cue(&soundManager::btnClick);
+    dataRate = 0;
+    engine().prefs().setInt(keys::kRateMeNow, dataRate);
+    hide(PrateMe);
+}
+
+void MenuController::rateMeNow() {
+    soundManager::cue(&soundManager::btnClick);
+    dataRate = 1;
+    engine().prefs().setInt(keys::kRateMeNow, dataRate);
+    openSetting("storeUrl");
+    hide(PrateMe);
+}
+
+void MenuController::refreshRateMe() {
+    if (dataRate == 1) hide(PrateMe);
+    if (clickEndless % kRateEvery == kRateAt && dataRate == 0 && cekrate) {
+        PrateMeShow();
+        cekrate = false;
+    }
+}
+
+// ---- links, exit, games service ----
+
+void MenuController::LrateMe() {
+    soundManager::cue(&soundManager::btnClick);
+    openSetting("storeUrl");
+}
+
+void MenuController::LmoreGames() {
+    soundManager::cue(&soundManager::btnClick);
+    openSetting("developerPageUrl");
+}
+
+void MenuController::LprivacyPolicy() {
+    soundManager::cue(&soundManager::btnClick);
+    openSetting("privacyPolicyUrl");
+}
+
+void MenuController::PexitGameShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(PexitGames);
+}
+
+void MenuController::PexitGameHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PexitGames);
+}
+
+void MenuController::exitGame() {
+    soundManager::cue(&soundManager::btnClick);
+    (void)engine().prefs().save();
+    engine().shell().quit();
+    engine().requestQuit();
+}
+
+void MenuController::showAchievement() {
+    if (playGamesController* games = playGamesController::_instance.get()) games->ShowAchievements();
+}
+
+void MenuController::showLeaderboard() {
+    if (playGamesController* games = playGamesController::_instance.get()) games->ShowLeaderboard();
+}
+
+}  // namespace puka

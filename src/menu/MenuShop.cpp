@@ -1,0 +1,219 @@
+// The shop: fixed offers that grant goods for coins, diamonds or nothing. A purchase saves every
+// changed balance at once, counts the price towards quest 1 (coins) or 2 (diamonds) and shows
+// what was bought; a short balance opens the not-enough panel and changes nothing. Offers
+// without a price are granted only once the store confirms them.
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/StorePurchase.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+// The goods also index the reward pictures (`rewardShopAll`).
+enum class Good { Diamond = 0, Coin = 1, Energy = 2, Heart = 3, Lucky = 4, Ticket = 5, None = -1 };
+
+struct MenuController::Offer {
+    Good price;   // currency of the price, or None
+    int cost;     // price in that currency
+    Good grants;
+    int amount;
+    const char* text;  // the "+N" shown on the reward panel
+};
+
+namespace {
+constexpr int kNotDiamond = 1;  // PnotEnoughShopShow argument for a diamond price
+constexpr int kNotCoin = 2;     // ... for a coin price
+
+using Offer = MenuController::Offer;
+constexpr Offer kDiamondOffers[] = {
+    {Good::None, 0, Good::Diamond, 450, "+450"},     {Good::None, 0, Good::Diamond, 50, "+50"},
+    {Good::None, 0, Good::Diamond, 200, "+200"},     {Good::None, 0, Good::Diamond, 500, "+500"},
+    {Good::None, 0, Good::Diamond, 1000, "+1,000"},  {Good::None, 0, Good::Diamond, 2500, "+2,500"},
+};
+constexpr Offer kCoinOffers[] = {
+    {Good::None, 0, Good::Coin, 450, "+450"},           {Good::Diamond, 50, Good::Coin, 1500, "+1,500"},
+    {Good::Diamond, 100, Good::Coin, 4000, "+4,000"},   {Good::Diamond, 250, Good::Coin, 12000, "+12,000"},
+    {Good::Diamond, 500, Good::Coin, 25000, "+25,000"}, {Good::Diamond, 900, Good::Coin, 60000, "+60,000"},
+};
+constexpr Offer kEnergyOffers[] = {{Good::Coin, 100, Good::Energy, 1, "+1"}, {Good::Diamond, 100, Good::Energy, 5, "+5"}};
+constexpr Offer kHeartOffers[] = {{Good::Coin, 100, Good::Heart, 1, "+1"}, {Good::Diamond, 100, Good::Heart, 3, "+3"}};
+// Offer 3 grants three boxes, and its text says so.
+constexpr Offer kLuckyOffers[] = {
+    {Good::Diamond, 30, Good::Lucky, 3, "+3"}, {Good::Coin, 100, Good::Lucky, 1, "+1"}, {Good::Diamond, 50, Good::Lucky, 3, "+3"}};
+constexpr Offer kTicketOffers[] = {{Good::Coin, 100, Good::Ticket, 1, "+1"}, {Good::Diamond, 50, Good::Ticket, 3, "+3"}};
+
+template <std::size_t N>
+const Offer* pick(const Offer (&table)[N], int number) {
+    return number >= 1 && number <= static_cast<int>(N) ? &table[number - 1] : nullptr;
+}
+
+int& balanceOf(Good g) {
+    switch (g) {
+        case Good::Diamond: return Profile::diamond;
+        case Good::Coin: return Profile::coin;
+        case Good::Energy: return Profile::energy;
+        case Good::Heart: return Profile::heart;
+        case Good::Lucky: return Profile::lucky;
+        default: return Profile::ticketSpin;
+    }
+}
+
+const char* keyOf(Good g) {
+    switch (g) {
+        case Good::Diamond: return keys::kDiamond;
+        case Good::Coin: return keys::kCoin;
+        case Good::Energy: return keys::kEnergy;
+        case Good::Heart: return keys::kHeart;
+        case Good::Lucky: return keys::kLucky;
+        default: return keys::kTicket;
+    }
+}
+/// Adds an offer's goods to the profile and saves the balance.
+void credit(PrefStore& prefs, const Offer& offer) {
+    int& granted = balanceOf(offer.grants);
+    granted = addClamped(granted, offer.amount);
+    prefs.setInt(keyOf(offer.grants), granted);
+}
+}  // namespace
+
+void MenuController::describeShop(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Pshop", &M::Pshop).field("PrewardShop", &M::PrewardShop).field("PnotShopCoin", &M::PnotShopCoin)
+        .field("PnotShopDiamond", &M::PnotShopDiamond).field("rewardShop", &M::rewardShop)
+        .field("rewardShopAll", &M::rewardShopAll).field("TrewardValue", &M::TrewardValue);
+    t.method("PshopShow", &M::PshopShow).method("PshopHide", &M::PshopHide).method("buyDiamonds", &M::buyDiamonds)
+        .method("buyCoins", &M::buyCoins).method("buyEnergy", &M::buyEnergy).method("buyheart", &M::buyheart)
+        .method("buylucky", &M::buylucky).method("buyTicket", &M::buyTicket)
+        .method("PrewardShopShow", &M::PrewardShopShow).method("PrewardShopHide", &M::PrewardShopHide)
+        .method("PnotEnoughShopShow", &M::PnotEnoughShopShow).method("PnotEnoughShopHide", &M::PnotEnoughShopHide)
+        .method("storeBuyDiamonds", &M::storeBuyDiamonds).method("storeBuyCoins", &M::storeBuyCoins);
+}
+
+void MenuController::PshopShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Pshop);
+}
+
+void MenuController::PshopHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Pshop);
+}
+
+void MenuController::buyDiamonds(int n) {
+    if (auto* o = pick(kDiamondOffers, n)) purchase(*o);
+}
+void MenuController::buyCoins(int n) {
+    if (auto* o = pick(kCoinOffers, n)) purchase(*o);
+}
+void MenuController::buyEnergy(int n) {
+    if (auto* o = pick(kEnergyOffers, n)) purchase(*o);
+}
+void MenuController::buyheart(int n) {
+    if (auto* o = pick(kHeartOffers, n)) purchase(*o);
+}
+void MenuController::buylucky(int n) {
+    if (auto* o = pick(kLuckyOffers, n)) purchase(*o);
+}
+void MenuController::buyTicket(int n) {
+    if (auto* o = pick(kTicketOffers, n)) purchase(*o);
+}
+
+void MenuController::purchase(const Offer& offer) {
+    soundManager::cue(&soundManager::btnClick);
+    bool paid = offer.price != Good::None;
+    if (paid && balanceOf(offer.price) < offer.cost) {
+        PnotEnoughShopShow(offer.price == Good::Diamond ? kNotDiamond : kNotCoin);
+        return;
+    }
+    auto& prefs = engine().prefs();
+    if (paid) {
+        balanceOf(offer.price) -= offer.cost;
+        prefs.setInt(keyOf(offer.price), balanceOf(offer.price));
+    }
+    credit(prefs, offer);
+    auto picture = static_cast<std::size_t>(offer.grants);
+    if (rewardShop && picture < rewardShopAll.size()) rewardShop->sprite = rewardShopAll[picture];
+    if (TrewardValue) TrewardValue->text = offer.text;
+    if (paid) {
+        int quest = offer.price == Good::Coin ? 0 : 1;  // quest 1 counts coins spent, quest 2 diamonds
+        cekQuest[quest] = addClamped(cekQuest[quest], offer.cost);
+        prefs.setInt(questCounterKey(quest + 1), cekQuest[quest]);
+    }
+    PrewardShopShow();
+}
+
+void MenuController::PrewardShopShow() {
+    show(PrewardShop);
+    soundManager::cue(&soundManager::rewardPopAudio);
+}
+
+void MenuController::PrewardShopHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PrewardShop);
+}
+
+void MenuController::PnotEnoughShopShow(int dataNot) {
+    if (dataNot != kNotDiamond && dataNot != kNotCoin) return;
+    engine().log().info(dataNot == kNotDiamond ? "diamond" : "coin");
+    soundManager::cue(&soundManager::errorPopAudio);
+    show(dataNot == kNotDiamond ? PnotShopDiamond : PnotShopCoin);
+}
+
+void MenuController::PnotEnoughShopHide(int dataNot) {
+    if (dataNot != kNotDiamond && dataNot != kNotCoin) return;
+    soundManager::cue(&soundManager::btnClick);
+    engine().log().info(dataNot == kNotDiamond ? "diamond" : "coin");
+    hide(dataNot == kNotDiamond ? PnotShopDiamond : PnotShopCoin);
+}
+
+// ---- offers without a price: the store confirms first ----
+
+namespace {
+/// Asks the store for a product and runs `grant` on the menu once it is confirmed.
+void buyThroughStore(MenuController& menu, const std::string& product, void (MenuController::*grant)(int), int number,
+                     const Offer& offer) {
+    Engine& engine = menu.engine();
+    auto* store = engine.services().find<StorePurchase>();
+    if (!store) {
+        soundManager::cue(&soundManager::errorPopAudio);
+        engine.log().info("store unavailable: " + product);
+        return;
+    }
+    Weak<MenuController> self(&menu);
+    store->purchase(product, [self, grant, number, product, &engine, &offer](PurchaseOutcome outcome) {
+        if (outcome != PurchaseOutcome::Confirmed) {
+            soundManager::cue(&soundManager::errorPopAudio);
+            engine.log().info(outcome == PurchaseOutcome::Declined ? "purchase declined: " + product
+                                                                   : "store unavailable: " + product);
+            return;
+        }
+        if (MenuController* m = self.get()) {
+            (m->*grant)(number);
+            return;
+        }
+        // Confirmed after the menu closed: the player paid, so the goods are still credited.
+        credit(engine.prefs(), offer);
+    });
+}
+}  // namespace
+
+void MenuController::storeBuyDiamonds(int n) {
+    const Offer* o = pick(kDiamondOffers, n);
+    if (!o) return;
+    buyThroughStore(*this, shopProductId("diamonds", n), &MenuController::buyDiamonds, n, *o);
+}
+
+void MenuController::storeBuyCoins(int n) {
+    const Offer* o = pick(kCoinOffers, n);
+    if (!o) return;
+    // Priced coin offers are paid with diamonds in the game; only the free one is a store product.
+    if (o->price != Good::None) {
+        buyCoins(n);
+        return;
+    }
+    buyThroughStore(*this, shopProductId("coins", n), &MenuController::buyCoins, n, *o);
+}
+
+}  // namespace puka

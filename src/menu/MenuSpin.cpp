@@ -1,0 +1,197 @@
+// The lucky spin: a ticket turns the wheel 20 to 29 half-sector steps, slowing in two stages;
+// it snaps onto a sector and the sector's prize is credited, shown a second later. A video
+// offer earns a ticket through the advertising component.
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "menu/MenuController.h"
+#include "services/AdsSettings.h"
+#include "services/soundManager.h"
+
+namespace puka {
+
+namespace {
+constexpr float kStepDegrees = 22.5f;   // one turn of the wheel, half a sector
+constexpr int kSectorDegrees = 45;      // eight prize sectors
+constexpr int kMinSteps = 20;           // steps of a spin: kMinSteps..kMaxSteps-1
+constexpr int kMaxSteps = 30;
+constexpr float kFastWait = 0.1f;       // s between steps at first
+constexpr float kSlowWait = 0.2f;       // s after half the steps
+constexpr float kSlowestWait = 0.4f;    // s after 85 % of the steps
+constexpr float kSlowShare = 0.5f;
+constexpr float kSlowestShare = 0.85f;
+constexpr float kRewardDelay = 1.0f;    // s from the stop to the reward panel
+
+struct SpinPrize {
+    int* field;
+    const char* key;
+    int amount;
+    int picture;  // index into rewardAll
+    const char* text;
+};
+
+// By final angle / 45: the sector under the pointer after the wheel turned that far.
+const SpinPrize kPrizes[8] = {
+    {&Profile::coin, keys::kCoin, 50, 0, "+50"},         {&Profile::diamond, keys::kDiamond, 10, 1, "+10"},
+    {&Profile::energy, keys::kEnergy, 3, 2, "+3"},       {&Profile::heart, keys::kHeart, 2, 3, "+2"},
+    {&Profile::coin, keys::kCoin, 100, 0, "+100"},       {&Profile::diamond, keys::kDiamond, 20, 1, "+20"},
+    {&Profile::energy, keys::kEnergy, 2, 2, "+2"},       {&Profile::heart, keys::kHeart, 1, 3, "+1"},
+};
+
+float normalized(float deg) {
+    float a = std::fmod(deg, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
+/// The wheel's angle as a whole number of degrees in 0..359. A reading that rounds up to 360
+/// is the same place as 0, so it counts as 0.
+int readAngle(float deg) { return MenuController::roundHalfEven(normalized(deg)) % 360; }
+}  // namespace
+
+void MenuController::describeSpin(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    t.field("Pluckyspin", &M::Pluckyspin).field("PnotEnoughSpin", &M::PnotEnoughSpin)
+        .field("PwatchAdsSpin", &M::PwatchAdsSpin).field("PrewardSpin", &M::PrewardSpin).field("backSpin", &M::backSpin)
+        .field("rewardSpin", &M::rewardSpin).field("rewardAll", &M::rewardAll).field("TrewardSpin", &M::TrewardSpin)
+        .field("rouletteSpin", &M::rouletteSpin).field("randomValue", &M::randomValue)
+        .field("timeInterval", &M::timeInterval).field("coroutineAllowed", &M::coroutineAllowed)
+        .field("finalAngle", &M::finalAngle);
+    t.method("PluckyspinShow", &M::PluckyspinShow).method("PluckyspinHide", &M::PluckyspinHide)
+        .method("startSpin", &M::startSpin).method("PrewardSpinShow", &M::PrewardSpinShow)
+        .method("PrewardSpinHide", &M::PrewardSpinHide).method("PnotTicketShow", &M::PnotTicketShow)
+        .method("PnotTicketHide", &M::PnotTicketHide).method("PadsShow", &M::PadsShow).method("PadsHide", &M::PadsHide)
+        .method("watchAdsSpin", &M::watchAdsSpin);
+}
+
+int MenuController::roundHalfEven(float v) {
+    float f = std::floor(v);
+    float diff = v - f;
+    auto whole = static_cast<int>(f);
+    if (diff > 0.5f) return whole + 1;
+    if (diff < 0.5f) return whole;
+    return whole % 2 == 0 ? whole : whole + 1;
+}
+
+float MenuController::spinStepWait(int steps, int i) {
+    if (i > roundHalfEven(static_cast<float>(steps) * kSlowestShare)) return kSlowestWait;
+    if (i > roundHalfEven(static_cast<float>(steps) * kSlowShare)) return kSlowWait;
+    return kFastWait;
+}
+
+int MenuController::spinFinalAngle(float startDeg, int steps) {
+    float a = normalized(startDeg);
+    for (int i = 0; i < steps; ++i) a = normalized(a + kStepDegrees);
+    if (readAngle(a) % kSectorDegrees != 0) a = normalized(a + kStepDegrees);
+    return readAngle(a);
+}
+
+void MenuController::PluckyspinShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(Pluckyspin);
+}
+
+void MenuController::PluckyspinHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Pluckyspin);
+}
+
+void MenuController::startSpin() {
+    soundManager::cue(&soundManager::btnClick);
+    // One wheel at a time: a press while it turns would spend a ticket for no spin.
+    if (!coroutineAllowed) {
+        engine().log().info("spin already running");
+        return;
+    }
+    if (ticketSpin < 1) {
+        PnotTicketShow();
+        soundManager::cue(&soundManager::errorPopAudio);
+        engine().log().info("not enough ticket");
+        return;
+    }
+    if (backSpin) backSpin->interactable = false;
+    ticketSpin -= 1;
+    cekQuest[2] = addClamped(cekQuest[2], 1);
+    engine().prefs().setInt(keys::kTicket, ticketSpin);
+    engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
+    soundManager::cue(&soundManager::spinAudio);
+    startRoutine(Spins());
+}
+
+Routine MenuController::Spins() {
+    coroutineAllowed = false;
+    randomValue = engine().random().range(kMinSteps, kMaxSteps);
+    for (int i = 0; i < randomValue; ++i) {
+        turnWheel(kStepDegrees);
+        timeInterval = spinStepWait(randomValue, i);
+        co_await seconds(timeInterval);
+    }
+    if (wheelReading() % kSectorDegrees != 0) turnWheel(kStepDegrees);
+    finalAngle = wheelReading();
+    grantSpinPrize();
+    coroutineAllowed = true;
+}
+
+void MenuController::turnWheel(float degrees) {
+    if (rouletteSpin) rouletteSpin->transform.localRotation = normalized(rouletteSpin->transform.localRotation + degrees);
+}
+
+int MenuController::wheelReading() const { return rouletteSpin ? readAngle(rouletteSpin->transform.localRotation) : 0; }
+
+void MenuController::grantSpinPrize() {
+    if (finalAngle % kSectorDegrees != 0) {
+        // The wheel rests between sectors (its scene angle is off the grid): no prize, but the
+        // panel must not stay locked.
+        engine().log().info("no prize at " + std::to_string(finalAngle));
+        if (backSpin) backSpin->interactable = true;
+        return;
+    }
+    const SpinPrize& p = kPrizes[finalAngle / kSectorDegrees];
+    *p.field = addClamped(*p.field, p.amount);
+    engine().prefs().setInt(p.key, *p.field);
+    if (rewardSpin && p.picture < static_cast<int>(rewardAll.size())) rewardSpin->sprite = rewardAll[p.picture];
+    if (TrewardSpin) TrewardSpin->text = p.text;
+    invoke("PrewardSpinShow", kRewardDelay);
+    engine().log().info("no " + std::to_string(finalAngle / kSectorDegrees + 1));
+}
+
+void MenuController::PrewardSpinShow() {
+    soundManager::cue(&soundManager::rewardPopAudio);
+    if (backSpin) backSpin->interactable = true;
+    show(PrewardSpin);
+}
+
+void MenuController::PrewardSpinHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PrewardSpin);
+}
+
+void MenuController::PnotTicketShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(PnotEnoughSpin);
+}
+
+void MenuController::PnotTicketHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PnotEnoughSpin);
+}
+
+void MenuController::PadsShow() {
+    soundManager::cue(&soundManager::btnClick);
+    show(PwatchAdsSpin);
+    soundManager::cue(&soundManager::notifPopAudio);
+}
+
+void MenuController::PadsHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PwatchAdsSpin);
+}
+
+void MenuController::watchAdsSpin() {
+    soundManager::cue(&soundManager::btnClick);
+    AdsSettings::dataReward = AdsSettings::kPurposeSpinTicket;
+    AdsSettings::showRewardedVideoCombination();
+    engine().log().info("loading ads...");
+}
+
+}  // namespace puka

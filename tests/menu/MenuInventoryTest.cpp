@@ -1,0 +1,177 @@
+// The inventory: showing an item, using and selling it, per kind of item.
+#include "menu/MenuScene.h"
+
+namespace puka::test {
+namespace {
+
+class InventoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m.open());
+        m.menu->PinventoryShow();
+        m.h.cues();
+    }
+    MenuScene m;
+};
+
+TEST_F(InventoryTest, ShowingAnItemFillsTheInformationAndSelectsIt) {
+    m.menu->checkItems(14);
+    EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
+    EXPECT_EQ(m.menu->nameItems->text, m.h.engine().localization().get("TITLE ITEM 14"));
+    EXPECT_EQ(m.menu->descItems->text, m.h.engine().localization().get("DESC ITEM 14"));
+    EXPECT_NE(m.menu->nameItems->text, "TITLE ITEM 14") << "the phrase must exist";
+    EXPECT_EQ(m.menu->coolItems->text, "10%");
+    EXPECT_EQ(m.menu->attItems->text, "100%");
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(m.shown(m.menu->ImageInfo[i]), i == 13) << i;
+    EXPECT_EQ(m.menu->IdataItem, 14);
+    m.menu->checkItems(3);
+    EXPECT_EQ(m.menu->coolItems->text, "20%");
+    EXPECT_EQ(m.menu->attItems->text, "-");
+    m.h.cues();
+    for (int bad : {0, 16, -1}) {
+        m.menu->checkItems(bad);
+        EXPECT_TRUE(m.h.cues().empty());
+        EXPECT_EQ(m.menu->IdataItem, 3);
+    }
+}
+
+TEST_F(InventoryTest, UsingAShieldEquipsItsLevelWithoutConsumingIt) {
+    MenuController::shieldIvalue[3] = 2;
+    m.menu->checkItems(4);
+    m.h.cues();
+    m.menu->usedItems();
+    EXPECT_EQ(MenuController::shieldValue, 4);
+    EXPECT_EQ(m.pref("shield"), 4);
+    EXPECT_EQ(MenuController::shieldIvalue[3], 2);
+    EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
+    EXPECT_TRUE(m.shown(m.menu->PopupNotItems));
+    EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("ITEM HAS BEEN USED"));
+    m.h.seconds(1.05);
+    EXPECT_FALSE(m.shown(m.menu->PopupNotItems));
+}
+
+TEST_F(InventoryTest, UsingAnItemYouDoNotOwnIsRefused) {
+    struct Case {
+        int item;
+        int* count;
+        const char* log;
+    };
+    const Case cases[] = {{3, &MenuController::shieldIvalue[2], "not enough shield"},
+                          {11, &MenuController::lucky, "not enough lucky box"},
+                          {12, &MenuController::ticketSpin, "not enough lucky spin"},
+                          {13, &MenuController::magnetIvalue, "not enough lucky spin"},
+                          {14, &MenuController::supportIvalue, "not enough lucky spin"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        *c.count = 0;
+        m.menu->checkItems(c.item);
+        m.h.cues();
+        m.h.log();
+        m.menu->usedItems();
+        EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
+        EXPECT_EQ(m.h.log(), std::vector<std::string>{c.log});
+        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("NOT ENOUGH ITEMS"));
+        EXPECT_EQ(MenuController::shieldValue, 1);
+        EXPECT_TRUE(m.shown(m.menu->Pinventory));
+    }
+}
+
+TEST_F(InventoryTest, UsingABoxOrTicketOpensItsPanelAndKeepsTheCount) {
+    for (auto [item, panel] : {std::pair{11, &MenuController::PluckyBox}, std::pair{12, &MenuController::Pluckyspin}}) {
+        SCOPED_TRACE(item);
+        MenuController::lucky = MenuController::ticketSpin = 1;
+        m.menu->Pinventory->setActive(true);
+        m.menu->checkItems(item);
+        m.menu->usedItems();
+        EXPECT_TRUE(m.shown(m.menu->*panel));
+        EXPECT_FALSE(m.shown(m.menu->Pinventory));
+        EXPECT_TRUE(m.shown(m.menu->PopupNotItems)) << "the message shows over the opened panel";
+        EXPECT_EQ(MenuController::lucky + MenuController::ticketSpin, 2);
+        (m.menu->*panel)->setActive(false);
+    }
+}
+
+TEST_F(InventoryTest, TheGunAndNoSelectionOnlyClick) {
+    m.menu->usedItems();
+    m.menu->sellItems();
+    EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "btnClick"}));
+    EXPECT_FALSE(m.shown(m.menu->PopupNotItems));
+    m.menu->checkItems(15);
+    m.h.cues();
+    m.menu->usedItems();
+    EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
+    EXPECT_FALSE(m.shown(m.menu->PopupNotItems));
+    EXPECT_EQ(MenuController::gunIvalue, 1);
+}
+
+TEST_F(InventoryTest, SellingAnyItemGivesThreeHundredCoins) {
+    struct Case {
+        int item;
+        int* count;
+        const char* key;
+    };
+    const Case cases[] = {{1, &MenuController::shieldIvalue[0], "Vshield1"}, {10, &MenuController::shieldIvalue[9], "Vshield10"},
+                          {11, &MenuController::lucky, "Mlucky"},            {12, &MenuController::ticketSpin, "Mticket"},
+                          {13, &MenuController::magnetIvalue, "Mmagnet"},    {14, &MenuController::supportIvalue, "Msupport"},
+                          {15, &MenuController::gunIvalue, "Mgun"}};
+    int coins = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        *c.count = 1;
+        m.menu->checkItems(c.item);
+        m.h.cues();
+        m.menu->sellItems();
+        coins += 300;
+        EXPECT_EQ(*c.count, 0);
+        EXPECT_EQ(m.pref(c.key), 0);
+        EXPECT_EQ(m.pref("Mcoin"), coins);
+        EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "rewardPopAudio"}));
+        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("ITEM HAS BEEN SOLD"));
+        m.h.log();
+        m.menu->sellItems();  // nothing left of it
+        EXPECT_EQ(m.pref("Mcoin"), coins);
+        EXPECT_EQ(m.h.log(), std::vector<std::string>{"not enough shield"});
+        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("NOT ENOUGH ITEMS"));
+    }
+}
+
+TEST_F(InventoryTest, SellingTheLastShieldOfTheEquippedLevelKeepsItEquipped) {
+    MenuController::shieldIvalue[4] = 1;
+    MenuController::shieldValue = 5;
+    m.menu->checkItems(5);
+    m.menu->sellItems();
+    EXPECT_EQ(MenuController::shieldIvalue[4], 0);
+    EXPECT_EQ(MenuController::shieldValue, 5);
+}
+
+TEST_F(InventoryTest, TwoSalesWithinASecondScheduleTwoHides) {
+    MenuController::magnetIvalue = 2;
+    m.menu->checkItems(13);
+    m.menu->sellItems();
+    m.h.seconds(0.5);
+    m.menu->sellItems();
+    EXPECT_EQ(m.pref("Mmagnet"), 0);
+    m.h.seconds(0.55);
+    EXPECT_FALSE(m.shown(m.menu->PopupNotItems)) << "hidden 1 s after the first sale";
+}
+
+TEST(InventoryScene, EveryItemHasAButtonWithItsCount) {
+    MenuScene m;
+    m.h.prefs().setInt("Vshield7", 4);
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("PinventoryShow"));
+    for (int n = 1; n <= 15; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(m.h.press("checkItems", n));
+        EXPECT_EQ(m.menu->IdataItem, n);
+    }
+    EXPECT_EQ(m.h.text("MenuController.TshieldItems[6]"), "4");
+    ASSERT_TRUE(m.h.press("usedItems"));
+    ASSERT_TRUE(m.h.press("checkItems", 7));
+    m.h.seconds(1.1);  // the message popup covers the panel for a second
+    ASSERT_TRUE(m.h.press("usedItems"));
+    EXPECT_EQ(m.pref("shield"), 7);
+}
+
+}  // namespace
+}  // namespace puka::test

@@ -1,0 +1,214 @@
+// End to end through the game binary: scripted menu sessions as a new player would play them,
+// with the stored keys printed, and screenshots of the panels.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace puka {
+namespace {
+
+constexpr int kTimeoutSeconds = 120;
+constexpr std::uintmax_t kMinShotBytes = 20000;  // a finished panel is far from a blank frame
+
+struct Session {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Opens the menu and closes the daily reward calendar, which a new player finds open.
+constexpr const char* kOpenMenu = R"(load Menu
+seconds 2.2
+try tap DailyRewardsInterface.buttonCloseWindow
+)";
+
+class MenuScriptTest : public ::testing::Test {
+protected:
+    MenuScriptTest() {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() / ("puka-menu-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir_);
+    }
+    ~MenuScriptTest() override { std::filesystem::remove_all(dir_); }
+
+    Session run(const std::string& script, const std::string& data = "data") {
+        std::string file = (dir_ / "session.script").string();
+        std::ofstream(file) << script;
+        std::string cmd = "timeout " + std::to_string(kTimeoutSeconds) + " '" + PUKA_BINARY +
+                          "' --headless --seed 3 --clock 2026-03-01T09:00:00 --data-dir '" + (dir_ / data).string() +
+                          "' --script '" + file + "' 2>&1";
+        Session s;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return s;
+        std::array<char, 4096> buf{};
+        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) s.out.append(buf.data(), n);
+        int status = pclose(p);
+        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return s;
+    }
+    static void expectLine(const Session& s, const std::string& line) {
+        EXPECT_NE(s.out.find(line + "\n"), std::string::npos) << "missing \"" << line << "\" in:\n" << s.out;
+    }
+    [[nodiscard]] std::string shot(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string redeemCode() {
+        std::ifstream in(std::string(PUKA_TEST_ASSETS) + "/settings.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        return j.is_object() && j.contains("redeemCode") ? j["redeemCode"].get<std::string>() : "pawsparkle";
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(MenuScriptTest, BuyingWithExactAndShortBalances) {
+    Session s = run("prefs-set Mcoin int 100\n" + std::string(kOpenMenu) + R"(press PshopShow
+press buyEnergy 1
+print pref Mcoin
+print pref Menergy
+print pref cekquest1
+print text MenuController.TrewardValue
+screenshot )" + shot("reward.png") + R"(
+press PrewardShopHide
+press buyheart 1
+print active MenuController.PnotShopCoin
+print pref Mheart
+press PnotEnoughShopHide 2
+screenshot )" + shot("shop.png") + "\n");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    expectLine(s, "pref Mcoin = 0");
+    expectLine(s, "pref Menergy = 6");
+    expectLine(s, "pref cekquest1 = 100");
+    expectLine(s, "text MenuController.TrewardValue = +1");
+    expectLine(s, "active MenuController.PnotShopCoin = true");
+    expectLine(s, "pref Mheart = <absent>");
+    for (const char* f : {"reward.png", "shop.png"}) EXPECT_GT(std::filesystem::file_size(shot(f)), kMinShotBytes) << f;
+}
+
+TEST_F(MenuScriptTest, BoxAndSpinWithAFixedSeedGiveTheSameSessionEveryTime) {
+    std::string script = "prefs-set Mlucky int 1\nprefs-set Mticket int 1\n" + std::string(kOpenMenu) +
+                         R"(press PluckyboxShow
+press gachaLucky
+print pref Mlucky
+print pref cekquest4
+seconds 1.1
+print log
+screenshot )" + shot("box.png") + R"(
+seconds 3.1
+press PluckyboxHide
+press PluckyspinShow
+press startSpin
+print pref Mticket
+print pref cekquest3
+seconds 6
+print text MenuController.finalAngle
+print log
+print text MenuController.TrewardSpin
+print interactable MenuController.backSpin
+screenshot )" + shot("spin.png") + "\n";
+    Session first = run(script, "first");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    expectLine(first, "pref Mlucky = 0");
+    expectLine(first, "pref cekquest4 = 1");
+    expectLine(first, "pref Mticket = 0");
+    expectLine(first, "pref cekquest3 = 1");
+    EXPECT_NE(first.out.find("reward "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("no "), std::string::npos) << first.out;
+    expectLine(first, "interactable MenuController.backSpin = true");
+    Session second = run(script, "second");
+    EXPECT_EQ(first.out, second.out);
+    for (const char* f : {"box.png", "spin.png"}) EXPECT_GT(std::filesystem::file_size(shot(f)), kMinShotBytes) << f;
+}
+
+TEST_F(MenuScriptTest, AClaimedQuestStaysClaimedOnTheNextVisit) {
+    Session s = run("prefs-set cekquest9 int 1\n" + std::string(kOpenMenu) + R"(press PquestShow
+print interactable MenuController.questButton[8]
+press questClaim 9
+print pref Mdiamond
+print pref quest9
+screenshot )" + shot("quests.png") + "\n" + kOpenMenu + R"(press PquestShow
+print interactable MenuController.questButton[8]
+print pref Mdiamond
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    expectLine(s, "interactable MenuController.questButton[8] = true");
+    expectLine(s, "pref Mdiamond = 100");
+    expectLine(s, "pref quest9 = 2");
+    expectLine(s, "interactable MenuController.questButton[8] = false");
+    EXPECT_GT(std::filesystem::file_size(shot("quests.png")), kMinShotBytes);
+}
+
+TEST_F(MenuScriptTest, RedeemingTwiceGivesTheGiftOnce) {
+    Session s = run(std::string(kOpenMenu) + R"(press PsettingShow
+press PredeemShow
+type MenuController.redeemInput )" + redeemCode() + R"(
+press reedemNow
+try press reedemNow
+print pref Mcoin
+print pref Mcode
+seconds 1.1
+print active MenuController.InputCode
+print active MenuController.PHaveCode
+screenshot )" + shot("redeem.png") + "\n" + kOpenMenu + R"(print active MenuController.InputCode
+print pref Mcoin
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    expectLine(s, "pref Mcoin = 50");
+    expectLine(s, "pref Mcode = 1");
+    expectLine(s, "active MenuController.InputCode = false");
+    expectLine(s, "active MenuController.PHaveCode = true");
+    EXPECT_EQ(s.out.find("pref Mcoin = 100"), std::string::npos) << s.out;
+}
+
+TEST_F(MenuScriptTest, TheRatePromptComesWithTheSecondRun) {
+    // Coming back from a run is staged by raising cekrate and loading the menu, as the run does.
+    Session s = run(std::string(kOpenMenu) + R"(press playEndless
+seconds 5.5
+set static MenuController.cekrate true
+)" + kOpenMenu + R"(print pref clickend
+print active MenuController.PrateMe
+press playEndless
+frames 1
+print active MenuController.PrateMe
+screenshot )" + shot("rate.png") + R"(
+press rateMaybe
+seconds 5.5
+set static MenuController.cekrate true
+)" + kOpenMenu + R"(print active MenuController.PrateMe
+press rateMeNow
+print pref ratemenow
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    expectLine(s, "pref clickend = 1");
+    expectLine(s, "active MenuController.PrateMe = false");
+    expectLine(s, "active MenuController.PrateMe = true");
+    expectLine(s, "pref ratemenow = 1");
+    EXPECT_GT(std::filesystem::file_size(shot("rate.png")), kMinShotBytes);
+}
+
+TEST_F(MenuScriptTest, EveryPanelHasAFinishedLook) {
+    std::string script = "prefs-set Mlucky int 2\nprefs-set skinpv3 int 6\n" + std::string(kOpenMenu);
+    const char* panels[][2] = {{"PinventoryShow", "PinventoryHide"}, {"PskinShow", "PskinHide"},
+                               {"PshopShow", "PshopHide"},           {"PluckyboxShow", "PluckyboxHide"},
+                               {"PluckyspinShow", "PluckyspinHide"}, {"PquestShow", "PquestHide"},
+                               {"PsettingShow", "PsettingHide"},     {"PexitGameShow", "PexitGameHide"},
+                               {"playPuzzle", "PcomingsoonHide"}};
+    script += "screenshot " + shot("main.png") + "\n";
+    for (auto& p : panels)
+        script += std::string("press ") + p[0] + "\nframes 20\nscreenshot " + shot(std::string(p[0]) + ".png") +
+                  "\npress " + p[1] + "\n";
+    Session s = run(script);
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_GT(std::filesystem::file_size(shot("main.png")), kMinShotBytes);
+    for (auto& p : panels) EXPECT_GT(std::filesystem::file_size(shot(std::string(p[0]) + ".png")), kMinShotBytes) << p[0];
+}
+
+}  // namespace
+}  // namespace puka

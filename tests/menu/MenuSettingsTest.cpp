@@ -1,0 +1,249 @@
+// The small panels: redeem code, sound toggle, language, links, rate-me prompt and exit.
+#include "menu/MenuScene.h"
+#include "services/soundManager.h"
+
+namespace puka::test {
+namespace {
+
+class RedeemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m.open());
+        m.menu->PredeemShow();
+        code = m.h.engine().settings().getString("redeemCode");
+        ASSERT_FALSE(code.empty());
+    }
+    void redeem(const std::string& typed) {
+        m.menu->redeemInput->setText(typed);
+        m.menu->reedemNow();
+    }
+    MenuScene m;
+    std::string code;
+};
+
+TEST_F(RedeemTest, OnlyTheExactCodeIsAccepted) {
+    std::string lower = code, spaced = code + " ";
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& wrong : {lower, spaced, std::string(""), code.substr(1)}) {
+        SCOPED_TRACE(wrong);
+        m.h.cues();
+        redeem(wrong);
+        EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
+        EXPECT_TRUE(m.shown(m.menu->PnotValidCode));
+        EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
+        m.h.seconds(1.05);
+        EXPECT_FALSE(m.shown(m.menu->PnotValidCode));
+    }
+}
+
+TEST_F(RedeemTest, TheGiftIsGrantedOnceAndTheInputThenHides) {
+    redeem(code);
+    EXPECT_TRUE(m.shown(m.menu->PValidCode));
+    EXPECT_EQ(m.pref("Mcoin"), 50);
+    EXPECT_EQ(m.pref("Mdiamond"), 10);
+    EXPECT_EQ(m.pref("Menergy"), 10);
+    EXPECT_EQ(m.pref("Mheart"), 8);
+    EXPECT_EQ(m.pref("skinpv2"), 10);
+    EXPECT_EQ(m.pref("Mlucky"), 3);
+    EXPECT_EQ(m.pref("Mcode"), 1) << "counted with the gift, so quitting now cannot lose the count";
+    // A second tap while the notice is up grants nothing.
+    redeem(code);
+    EXPECT_EQ(m.pref("Mcoin"), 50);
+    m.h.step();
+    EXPECT_TRUE(m.shown(m.menu->InputCode)) << "the input stays for the notice's second";
+    m.h.seconds(1.0);
+    EXPECT_FALSE(m.shown(m.menu->PValidCode));
+    EXPECT_FALSE(m.shown(m.menu->InputCode));
+    EXPECT_FALSE(m.shown(m.menu->BtnCode));
+    EXPECT_TRUE(m.shown(m.menu->PHaveCode));
+    redeem(code);
+    EXPECT_EQ(m.pref("Mcoin"), 50);
+    EXPECT_EQ(m.pref("Mcode"), 1);
+}
+
+TEST(Redeem, AnyAcceptedCountHidesTheInputFromTheFirstFrame) {
+    for (int used : {1, 2, 5}) {
+        SCOPED_TRACE(used);
+        MenuScene m;
+        m.h.prefs().setInt("Mcode", used);
+        ASSERT_TRUE(m.h.loadJson(menuSceneJson(), "Menu"));
+        m.h.step();
+        EXPECT_FALSE(m.h.object("InputCode")->activeSelf());
+        EXPECT_TRUE(m.h.object("PHaveCode")->activeSelf());
+        m.menu = m.h.find<MenuController>();
+        m.menu->redeemInput->setText(m.h.engine().settings().getString("redeemCode"));
+        m.menu->reedemNow();
+        EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
+    }
+}
+
+TEST(Redeem, TypingTheCodeThroughTheScene) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("PsettingShow"));
+    ASSERT_TRUE(m.h.press("PredeemShow"));
+    auto center = m.menu->InputCode->getComponent<RectTransform>()->screenRect().center();
+    InputFrame in;
+    in.taps.push_back(center);
+    m.h.engine().frame(1.0f / 60, in);
+    InputFrame typed;
+    typed.typed = m.h.engine().settings().getString("redeemCode");
+    m.h.engine().frame(1.0f / 60, typed);
+    EXPECT_EQ(m.menu->redeemInput->text, typed.typed);
+    ASSERT_TRUE(m.h.press("reedemNow"));
+    EXPECT_EQ(m.pref("Mcode"), 1);
+}
+
+TEST(Sound, TheToggleFlipsTheFlagTheStoreTheVolumeAndTheIcon) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("audioSettings"));
+    EXPECT_EQ(soundManager::_instance->dataSound, 1);
+    EXPECT_EQ(m.pref("SOUND"), 1);
+    EXPECT_FLOAT_EQ(m.h.audio.masterVolume(), 0.0f);
+    EXPECT_EQ(m.menu->audioBTN->sprite, m.menu->audioSwitch[1]);
+    ASSERT_TRUE(m.h.press("audioSettings"));
+    EXPECT_EQ(soundManager::_instance->dataSound, 0);
+    EXPECT_EQ(m.pref("SOUND"), 0);
+    EXPECT_FLOAT_EQ(m.h.audio.masterVolume(), 1.0f);
+    EXPECT_EQ(m.menu->audioBTN->sprite, m.menu->audioSwitch[0]);
+}
+
+TEST(Language, TheChoiceSwitchesTheTextsAndIsRememberedAcrossLaunches) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("PsettingShow"));
+    ASSERT_TRUE(m.h.press("PLanguageShow"));
+    m.h.cues();
+    ASSERT_TRUE(m.h.press("languageIndonesian"));
+    EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
+    EXPECT_EQ(m.h.engine().localization().language(), "id");
+    EXPECT_EQ(m.h.prefs().getString(MenuController::kLanguageKey), "id");
+    auto* play = m.h.object("BtnPlayLabel")->getComponent<Text>();
+    EXPECT_EQ(formatValue(m.h.engine(), play), "MAIN");
+    m.menu->checkItems(11);
+    EXPECT_EQ(m.menu->nameItems->text, "Kotak Untung");
+
+    // A new launch with the same store starts in Indonesian.
+    HarnessOptions next;
+    next.prefs = std::make_unique<PrefStore>();
+    next.prefs->setString(MenuController::kLanguageKey, "id");
+    MenuScene again(std::move(next));
+    ASSERT_TRUE(again.open());
+    EXPECT_EQ(again.h.engine().localization().language(), "id");
+    ASSERT_TRUE(again.h.press("PsettingShow"));
+    ASSERT_TRUE(again.h.press("PLanguageShow"));
+    ASSERT_TRUE(again.h.press("languageEnglish"));
+    EXPECT_EQ(again.h.engine().localization().language(), "en");
+    EXPECT_EQ(again.h.prefs().getString(MenuController::kLanguageKey), "en");
+}
+
+TEST(Language, EveryMenuPhraseExistsInBothLanguages) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    for (const char* lang : {"en", "id"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(m.h.engine().localization().setLanguage(lang).ok());
+        for (auto* t : m.h.engine().findObjectsOfType<Text>())
+            if (!t->phrase.empty()) {
+                EXPECT_TRUE(m.h.engine().localization().has(t->phrase)) << t->phrase;
+            }
+        for (int n = 1; n <= 15; ++n) {
+            EXPECT_TRUE(m.h.engine().localization().has("TITLE ITEM " + std::to_string(n)));
+            EXPECT_TRUE(m.h.engine().localization().has("DESC ITEM " + std::to_string(n)));
+        }
+        for (const char* k : {"ITEM HAS BEEN USED", "ITEM HAS BEEN SOLD", "NOT ENOUGH ITEMS"})
+            EXPECT_TRUE(m.h.engine().localization().has(k)) << k;
+    }
+}
+
+TEST(Links, AddressesComeFromTheSettingsAndOnlyWebAddressesOpen) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    auto& s = m.h.engine().settings();
+    m.menu->LrateMe();
+    m.menu->LmoreGames();
+    m.menu->IGDorv();
+    m.menu->IGBrenn();
+    m.menu->LprivacyPolicy();
+    EXPECT_EQ(m.h.shell.opened, (std::vector<std::string>{s.getString("storeUrl"), s.getString("developerPageUrl"),
+                                                          s.getString("creditUrl1"), s.getString("creditUrl2"),
+                                                          s.getString("privacyPolicyUrl")}));
+    s.set("storeUrl", "file:///etc/passwd");
+    m.h.shell.opened.clear();
+    m.menu->LrateMe();
+    EXPECT_TRUE(m.h.shell.opened.empty());
+    EXPECT_TRUE(m.h.engine().log().contains("error: link not opened: storeUrl = \"file:///etc/passwd\""));
+}
+
+TEST(Exit, TheConfirmationQuitsTheGame) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("PexitGameShow"));
+    ASSERT_TRUE(m.h.press("PexitGameHide"));
+    EXPECT_FALSE(m.h.shell.quitRequested);
+    ASSERT_TRUE(m.h.press("PexitGameShow"));
+    ASSERT_TRUE(m.h.press("exitGame"));
+    EXPECT_TRUE(m.h.shell.quitRequested);
+}
+
+TEST(GamesScreens, TheMenuButtonsOpenTheServiceScreens) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("showLeaderboard"));
+    ASSERT_TRUE(m.h.press("showAchievement"));
+    EXPECT_EQ(m.games.leaderboardShown, 1);
+    EXPECT_EQ(m.games.achievementsShown, 1);
+}
+
+// The prompt opens at run counts 2, 5, 8 ... while a run has just returned, until the player rates.
+TEST(RateMe, OpensAtTheQualifyingCountsOnly) {
+    for (int count = 0; count <= 9; ++count) {
+        SCOPED_TRACE(count);
+        MenuScene m;
+        m.h.prefs().setInt("clickend", count);
+        ASSERT_TRUE(m.h.loadJson(menuSceneJson(), "Menu"));
+        MenuController::cekrate = true;  // back from a run
+        m.h.step();
+        bool qualifies = count % 3 == 2;
+        EXPECT_EQ(m.h.object("PrateMe")->activeSelf(), qualifies);
+        EXPECT_EQ(MenuController::cekrate, !qualifies);
+    }
+}
+
+TEST(RateMe, LaterAsksAgainAndRatingNeverAsksAgain) {
+    MenuScene m;
+    m.h.prefs().setInt("clickend", 2);
+    MenuController::cekrate = true;
+    ASSERT_TRUE(m.open());
+    ASSERT_TRUE(m.h.press("rateMaybe"));
+    EXPECT_EQ(m.pref("ratemenow"), 0);
+    EXPECT_FALSE(m.shown(m.menu->PrateMe));
+    MenuController::cekrate = true;  // the next return from a run
+    m.h.step();
+    EXPECT_TRUE(m.shown(m.menu->PrateMe));
+    ASSERT_TRUE(m.h.press("rateMeNow"));
+    EXPECT_EQ(m.pref("ratemenow"), 1);
+    EXPECT_EQ(m.h.shell.opened.back(), m.h.engine().settings().getString("storeUrl"));
+    MenuController::cekrate = true;
+    m.menu->PrateMeShow();
+    m.h.step();
+    EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "hidden in every frame once rated";
+    EXPECT_TRUE(MenuController::cekrate);
+}
+
+TEST(RateMe, OpensDuringTheLoadingOfTheFifthRun) {
+    MenuScene m;
+    m.h.prefs().setInt("clickend", 4);
+    ASSERT_TRUE(m.open());
+    MenuController::cekrate = true;
+    m.h.step();
+    EXPECT_FALSE(m.shown(m.menu->PrateMe));
+    ASSERT_TRUE(m.h.press("playEndless"));
+    m.h.step();
+    EXPECT_TRUE(m.shown(m.menu->PrateMe));
+    EXPECT_NE(reachableButton(m.h.engine(), "rateMaybe", nullptr), nullptr) << "the prompt sits above the loading panel";
+}
+
+}  // namespace
+}  // namespace puka::test
