@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build screens fuzz clean
+.PHONY: play test bench asan deps build screens fuzz soak clean
 
 deps:
 	@tools/deps.sh
@@ -24,6 +24,36 @@ asan: deps
 	@cmake --preset asan > /dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# libFuzzer targets built with clang in build/fuzz, each run for FUZZ_SECONDS against its
+# committed corpus; new inputs go to build/fuzz/corpus, crashes to build/fuzz/crashes.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DPUKA_FUZZ=ON -DPUKA_BUILD_TESTS=OFF -DPUKA_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build/fuzz --target fuzz_all -j $(JOBS)
+	@mkdir -p build/fuzz/crashes
+	@for t in build/fuzz/fuzz/fuzz_*; do n=$${t##*/fuzz_}; mkdir -p build/fuzz/corpus/$$n; \
+		echo "fuzz: $$n for $(FUZZ_SECONDS) s"; \
+		$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+			$$(test -f fuzz/$$n.dict && echo -dict=fuzz/$$n.dict) \
+			-artifact_prefix=build/fuzz/crashes/$$n- build/fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; \
+	done
+
+# Two hours of game time played by the built-in pilot in a fresh data folder: prints the stats
+# (memory and live objects at 10 and 60 minutes and at the end) and fails on an error in the log.
+SOAK_FRAMES ?= 432000
+soak: build
+	@rm -rf build/soak && mkdir -p build/soak
+	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
+	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
+
+# One PNG per screen in docs/screens/, from a scripted session with a new profile.
+screens: build
+	@mkdir -p docs/screens
+	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
+		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
+	@ls docs/screens
 
 clean:
 	rm -rf build

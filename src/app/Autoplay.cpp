@@ -11,13 +11,26 @@ constexpr float kLookBehind = 0.6f;
 constexpr long kSkillEvery = 240;    // frames between skill uses (4 s)
 const char* const kSkills[] = {"btnShield", "btnGuns", "btnMagnet", "btnSupport"};
 // Buttons the pilot presses whenever they are reachable, in order of preference.
-const char* const kFlow[] = {"privacyYes", "startGame", "claimReward", "HomeOver", "ClaimPrize", "hide", "rateMaybe",
-                             "PnotEnergyhide", "PnotEnergyHide", "playEndless"};
+const char* const kFlow[] = {"privacyYes", "startGame", "claimReward", "HomeOver", "rateMaybe", "PnotEnergyhide",
+                             "PnotEnergyHide", "playEndless"};
+// Buttons wired in code rather than by an operation (the reward panels that pop up on the menu).
+const char* const kFlowFields[] = {"DailyRewardsInterface.buttonClaim", "DailyRewardsInterface.buttonCloseReward",
+                                   "DailyRewardsInterface.buttonClose", "TimedRewardsInterface.buttonCloseAvailable",
+                                   "TimedRewardsInterface.buttonCloseReward"};
 }  // namespace
 
 bool Autoplay::tryPress(Engine& e, const char* op, int arg) {
     Button* b = reachableButton(e, op, arg < 0 ? nullptr : &arg);
     if (!b) return false;
+    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    return true;
+}
+
+bool Autoplay::tryTap(Engine& e, const char* field) {
+    auto v = queryField(e, field);
+    GameObject* o = v ? objectOf(*v) : nullptr;
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    if (!b || !isReachable(e, *b)) return false;
     e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
     return true;
 }
@@ -46,8 +59,11 @@ InputFrame Autoplay::decide(Engine& e) {
             auto energy = queryStatic("MenuController.energy");
             if (energy && std::get_if<int>(&*energy) && std::get<int>(*energy) < 2) (void)setStatic("MenuController.energy", "5");
         }
+        bool pressed = false;
         for (const char* op : kFlow)
-            if (tryPress(e, op)) break;
+            if ((pressed = tryPress(e, op))) break;
+        for (const char* field : kFlowFields)
+            if (!pressed && (pressed = tryTap(e, field))) break;
     }
     GameObject* cat = e.findWithTag("Player");
     if (cat && obstacleAhead(e, *cat)) in.jumpKey = true;

@@ -14,6 +14,7 @@ public:
 
 private:
     bool tryPress(Engine& e, const char* op, int arg = -1);
+    bool tryTap(Engine& e, const char* field);
     bool obstacleAhead(Engine& e, GameObject& cat) const;
     bool endless_;
     long frame_ = 0;
