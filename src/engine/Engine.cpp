@@ -13,6 +13,7 @@ namespace puka {
 namespace {
 constexpr std::size_t kMaxDataFileBytes = 8 * 1024 * 1024;  // scene and template files
 constexpr int kMaxNesting = 64;                             // object hierarchy depth in a file
+constexpr std::size_t kMaxObjectsPerLoad = 100000;          // templates copying templates can multiply without end
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -127,6 +128,10 @@ public:
 
     GameObject* build(const nlohmann::json& d, GameObject* parent, const std::string& where, int depth, std::string& err) {
         if (depth > kMaxNesting) { err = where + ": objects nested too deep"; return nullptr; }
+        if (built.size() >= kMaxObjectsPerLoad) {
+            err = where + ": more than " + std::to_string(kMaxObjectsPerLoad) + " objects";
+            return nullptr;
+        }
         if (!d.is_object()) { err = where + ": expected an object description"; return nullptr; }
         nlohmann::json desc = d;
         if (auto t = d.find("template"); t != d.end()) {
@@ -138,7 +143,10 @@ public:
                 if (k != "template" && k != "components" && k != "children") desc[k] = v;
             if (auto extra = d.find("children"); extra != d.end() && extra->is_array()) {
                 auto& own = desc["children"];
-                if (!own.is_null() && !own.is_array()) { err = where + ".children: the template's children are not an array"; return nullptr; }
+                if (!own.is_null() && !own.is_array()) {
+                    err = where + ".children: the template's children are not an array";
+                    return nullptr;
+                }
                 for (auto& c : *extra) own.push_back(c);
             }
         }

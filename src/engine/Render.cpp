@@ -2,6 +2,7 @@
 // canvas in sorting order, in hierarchy order (later children on top).
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -11,6 +12,53 @@
 namespace puka {
 
 namespace {
+
+/// The registered type of a final component class. Comparing it is a pointer test; a
+/// dynamic_cast per component and query was the largest cost of drawing a menu frame.
+template <class T>
+const TypeInfo* registered() {
+    static_assert(std::is_final_v<T>);
+    static const TypeInfo* const info = TypeRegistry::instance().find(typeid(T));
+    return info;
+}
+
+template <class T>
+T* as(Component* c) {
+    const TypeInfo* t = registered<T>();
+    if (!t) return dynamic_cast<T*>(c);
+    return &c->typeInfo() == t ? static_cast<T*>(c) : nullptr;
+}
+
+/// What drawing needs from one object, found in one pass over its components.
+struct Parts {
+    Animator* anim = nullptr;
+    Button* btn = nullptr;
+    RectTransform* rt = nullptr;
+    Image* img = nullptr;
+    Text* text = nullptr;
+};
+
+Parts partsOf(const GameObject& o) {
+    Parts p;
+    auto keep = [](auto*& slot, auto* found) {
+        if (!slot) slot = found;
+    };
+    for (auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (auto* x = as<RectTransform>(c)) keep(p.rt, x);
+        else if (auto* x = as<Image>(c)) keep(p.img, x);
+        else if (auto* x = as<Text>(c)) keep(p.text, x);
+        else if (auto* x = as<Button>(c)) keep(p.btn, x);
+        else if (auto* x = as<Animator>(c)) keep(p.anim, x);
+    }
+    return p;
+}
+
+Animator* animatorOf(const GameObject& o) {
+    for (auto& owned : o.components())
+        if (auto* a = as<Animator>(owned.get())) return a;
+    return nullptr;
+}
 
 Color withAlpha(Color c, float alpha) {
     c.a = static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)));
@@ -37,11 +85,12 @@ public:
     UiPainter(RenderBackend& r, Localization& loc) : r_(r), loc_(loc) {}
     void paint(GameObject* o, float alpha, bool disabled = false) {
         if (!o->activeSelf() || o->destroyed()) return;
-        if (auto* anim = o->getComponent<Animator>()) alpha *= anim->alpha();
-        if (auto* btn = o->getComponent<Button>(); btn && !btn->interactable) disabled = true;
-        if (auto* rt = o->getComponent<RectTransform>()) {
+        Parts parts = partsOf(*o);
+        if (auto* anim = parts.anim) alpha *= anim->alpha();
+        if (auto* btn = parts.btn; btn && !btn->interactable) disabled = true;
+        if (auto* rt = parts.rt) {
             Rect rect = rt->screenRect();
-            if (auto* img = o->getComponent<Image>(); img && img->enabled && img->color.a > 0) {
+            if (auto* img = parts.img; img && img->enabled && img->color.a > 0) {
                 float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 if (img->sprite.name.empty()) {
                     Rect cut = rect;
@@ -52,7 +101,7 @@ public:
                                   fillOf(img->fillMethod));
                 }
             }
-            if (auto* t = o->getComponent<Text>(); t && t->enabled) {
+            if (auto* t = parts.text; t && t->enabled) {
                 TextStyle style = t->style();
                 style.color = shaded(withAlpha(style.color, alpha), disabled);
                 const std::string& shown = t->phrase.empty() ? t->text : loc_.get(t->phrase);
@@ -76,7 +125,7 @@ void Engine::render() {
     if (cam) {
         std::vector<SpriteRenderer*> sprites;
         for (auto* c : components_)
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c);
+            if (auto* s = as<SpriteRenderer>(c);
                 s && s->enabled && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy() && !s->sprite.name.empty())
                 sprites.push_back(s);
         std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
@@ -88,14 +137,14 @@ void Engine::render() {
             Vec2 c = cam->worldToScreen(o.position());
             if (c.x + w < 0 || c.x - w > kScreenWidth || c.y + h < 0 || c.y - h > kScreenHeight) continue;
             float alpha = 1;
-            if (auto* anim = o.getComponent<Animator>()) alpha = anim->alpha();
+            if (auto* anim = animatorOf(o)) alpha = anim->alpha();
             renderer_->drawSprite(s->sprite.name, {c.x - w / 2, c.y - h / 2, w, h}, -o.rotation(),
                                   withAlpha(s->color, alpha), s->flipX != (scale.x < 0), 1, FillMethod::Horizontal);
         }
     }
     std::vector<std::pair<int, GameObject*>> canvases;
     for (auto* c : components_)
-        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
+        if (auto* cv = as<Canvas>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
             canvases.push_back({cv->sortingOrder, &c->gameObject()});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_);

@@ -6,23 +6,39 @@
 
 namespace puka {
 
-Rect RectTransform::screenRect() const {
-    Rect parentRect{0, 0, kScreenWidth, kScreenHeight};
+RectTransform* RectTransform::parentRect() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        if (p->getComponent<Canvas>()) break;
-        if (auto* prt = p->getComponent<RectTransform>()) {
-            parentRect = prt->screenRect();
-            break;
-        }
+        if (p->getComponent<Canvas>()) return nullptr;
+        if (auto* prt = p->getComponent<RectTransform>()) return prt;
     }
+    return nullptr;
+}
+
+Vec2 RectTransform::inheritedScale() const {
     Vec2 s = gameObject().transform.localScale;
-    if (stretch) {
-        Rect r{parentRect.x + inset, parentRect.y + inset, parentRect.w - 2 * inset, parentRect.h - 2 * inset};
-        return {r.x + r.w * (1 - s.x) / 2, r.y + r.h * (1 - s.y) / 2, r.w * s.x, r.h * s.y};
+    if (RectTransform* p = parentRect()) {
+        Vec2 ps = p->inheritedScale();
+        s = {s.x * ps.x, s.y * ps.y};
     }
-    float w = size.x * s.x, h = size.y * s.y;
-    float ax = parentRect.x + parentRect.w * anchor.x + pos.x;
-    float ay = parentRect.y + parentRect.h * anchor.y + pos.y;
+    return s;
+}
+
+Rect RectTransform::screenRect() const {
+    Rect outer{0, 0, kScreenWidth, kScreenHeight};
+    Vec2 inherited{1, 1};  // a parent's scale (a panel popping in) scales its whole content
+    if (RectTransform* p = parentRect()) {
+        outer = p->screenRect();
+        inherited = p->inheritedScale();
+    }
+    Vec2 own = gameObject().transform.localScale;
+    if (stretch) {
+        float in = inset * inherited.y;
+        Rect r{outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in};
+        return {r.x + r.w * (1 - own.x) / 2, r.y + r.h * (1 - own.y) / 2, r.w * own.x, r.h * own.y};
+    }
+    float w = size.x * own.x * inherited.x, h = size.y * own.y * inherited.y;
+    float ax = outer.x + outer.w * anchor.x + pos.x * inherited.x;
+    float ay = outer.y + outer.h * anchor.y + pos.y * inherited.y;
     return {ax - w * pivot.x, ay - h * pivot.y, w, h};
 }
 
@@ -57,6 +73,9 @@ bool Button::runs(const std::string& method, const int* arg) const {
 // ---- typed text ----
 
 std::string sanitizeTyped(const std::string& raw, int limit) {
+    // Control characters and invalid UTF-8 become U+FFFD: safe to show, and never equal to a
+    // code or name the game compares with (a code with a control character in it is wrong).
+    static const std::string kReplacement = "\xEF\xBF\xBD";
     std::string out;
     int count = 0;
     std::size_t i = 0;
@@ -65,25 +84,19 @@ std::string sanitizeTyped(const std::string& raw, int limit) {
         std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         bool valid = len > 0 && i + len <= raw.size();
         for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(raw[i + k]) >> 6) == 0x2;
-        if (valid && len == 2 && c < 0xC2) valid = false;  // overlong
-        if (valid && len >= 3) {
-            // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either.
+        if (valid && len > 1) {
+            // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
             auto c1 = static_cast<unsigned char>(raw[i + 1]);
-            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) || c > 0xF4 ||
-                (c == 0xF4 && c1 >= 0x90))
+            if ((len == 2 && c < 0xC2) || (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) ||
+                (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F) || c > 0xF4)
                 valid = false;
         }
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        bool control = len == 1 && (c < 0x20 || c == 0x7F);
-        if (len == 2 && c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0) control = true;  // C1 controls
-        if (!control) {
-            out.append(raw, i, len);
-            ++count;
-        }
-        i += len;
+        bool control = valid && len == 1 && (c < 0x20 || c == 0x7F);
+        if (valid && len == 2 && c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0) control = true;  // C1
+        if (valid && !control) out.append(raw, i, len);
+        else out += kReplacement;
+        ++count;
+        i += valid ? len : 1;
     }
     return out;
 }

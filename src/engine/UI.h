@@ -29,8 +29,13 @@ public:
     bool stretch = false;
     float inset = 0;
 
-    /// Screen rectangle, following parents up to the canvas (and the object's scale).
+    /// Screen rectangle, following parents up to the canvas; every scale on the way applies.
     [[nodiscard]] Rect screenRect() const;
+    /// The product of this object's scale and its UI parents' scales.
+    [[nodiscard]] Vec2 inheritedScale() const;
+
+private:
+    [[nodiscard]] RectTransform* parentRect() const;
 };
 
 class Text final : public Component {
@@ -74,8 +79,8 @@ public:
     [[nodiscard]] bool runs(const std::string& method, const int* arg) const;
 };
 
-/// Single-line text entry. The player's text is capped at characterLimit code points and
-/// stripped of control characters before it is stored.
+/// Single-line text entry. The player's text is capped at characterLimit code points, and
+/// control characters and invalid UTF-8 are replaced before it is stored.
 class InputField final : public Behaviour {
 public:
     std::string text;
@@ -96,7 +101,7 @@ public:
     void scrollBy(float dy);
 };
 
-/// Removes control characters and invalid UTF-8 and keeps at most `limit` code points.
+/// Replaces control characters and invalid UTF-8 by U+FFFD and keeps at most `limit` code points.
 std::string sanitizeTyped(const std::string& raw, int limit);
 
 }  // namespace puka

@@ -59,7 +59,9 @@ TEST(ClickRouting, PressNeedsTheButtonToBeReachableAtItsCentre) {
     EXPECT_TRUE(h.press("pick", 2));
 }
 
-TEST(TypedText, ControlCharactersInvalidUtf8AndLengthAreCleaned) {
+#define FFFD "\xEF\xBF\xBD"  // U+FFFD, what a control character or a broken byte becomes
+
+TEST(TypedText, ControlCharactersAndInvalidUtf8AreReplacedAndLengthIsCapped) {
     struct Case {
         std::string raw;
         int limit;
@@ -67,12 +69,16 @@ TEST(TypedText, ControlCharactersInvalidUtf8AndLengthAreCleaned) {
     };
     const Case cases[] = {
         {"PUKA2024", 64, "PUKA2024"},
-        {"a\x01" "b\n\tc\x7f", 64, "abc"},
-        {"ok\xff\xfe" "go", 64, "okgo"},
+        {"a\x01" "b\nc", 64, "a" FFFD "b" FFFD "c"},
+        {std::string("PUKA2024\0", 9), 64, "PUKA2024" FFFD},
+        {"ok\xff\xfe" "go", 64, "ok" FFFD FFFD "go"},
         {"\xc3\xa9t\xc3\xa9", 64, "\xc3\xa9t\xc3\xa9"},
         {std::string(1000, 'x'), 16, std::string(16, 'x')},
-        {"\xe2\x82", 64, ""},
-        {"\xc0\xaf", 64, ""},
+        {"\xe2\x82", 64, FFFD FFFD},
+        {"\xc0\xaf", 64, FFFD FFFD},
+        {"\xed\xa0\x80", 64, FFFD FFFD FFFD},
+        {"\xf4\x90\x80\x80", 64, FFFD FFFD FFFD FFFD},
+        {"\xf0\x9f\x98\xba", 64, "\xf0\x9f\x98\xba"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw.substr(0, 20));
