@@ -74,6 +74,7 @@ void Engine::runPhysics() {
         ++steps;
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
+    physics_->interpolate(static_cast<float>(physicsAccumulator_ / time_.fixedDeltaTime));
 }
 
 void Engine::awakeNew() {

@@ -24,8 +24,9 @@ struct BodySlot {
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider without one
     std::vector<Collider2D*> colliders;
-    Vec2 syncedPos;
+    Vec2 syncedPos;     // where physics last put the object (to tell game-code teleports apart)
     float syncedAngle = 0;
+    Vec2 prevBody, currBody;  // the body after the last two steps; frames draw in between
     bool enabled = true;
 };
 
@@ -86,7 +87,7 @@ struct PhysicsWorld::Impl {
         slot->body = world.CreateBody(&def);
         slot->object = &o;
         slot->rigidbody = rb;
-        slot->syncedPos = {p.x, p.y};
+        slot->syncedPos = slot->prevBody = slot->currBody = {p.x, p.y};
         slot->syncedAngle = o.rotation();
         if (rb) rb->body = slot->body;
         slots.push_back(std::move(slot));
@@ -145,7 +146,7 @@ struct PhysicsWorld::Impl {
             float angle = s.object->rotation();
             if (p.x != s.syncedPos.x || p.y != s.syncedPos.y || angle != s.syncedAngle) {
                 s.body->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
-                s.syncedPos = {p.x, p.y};
+                s.syncedPos = s.prevBody = s.currBody = {p.x, p.y};
                 s.syncedAngle = angle;
                 s.body->SetAwake(true);
             }
@@ -176,19 +177,36 @@ struct PhysicsWorld::Impl {
             auto* rb = s.rigidbody;
             b2Vec2 p = s.body->GetPosition();
             // A frozen axis keeps the value it had before the step, whatever the solver did.
-            float x = rb->freezePositionX ? s.syncedPos.x : p.x;
-            float y = rb->freezePositionY ? s.syncedPos.y : p.y;
+            float x = rb->freezePositionX ? s.currBody.x : p.x;
+            float y = rb->freezePositionY ? s.currBody.y : p.y;
             if (x != p.x || y != p.y) s.body->SetTransform(b2Vec2(x, y), s.body->GetAngle());
             Vec3 world = s.object->position();
             s.object->setPosition({x, y, world.z});
             float angle = rb->freezeRotation ? s.syncedAngle : s.body->GetAngle() / kDegToRad;
             s.object->setRotation(angle);
+            s.prevBody = s.currBody;
+            s.currBody = {x, y};
             s.syncedPos = {x, y};
             s.syncedAngle = angle;
             b2Vec2 v = s.body->GetLinearVelocity();
             if (rb->freezePositionX) v.x = 0;
             if (rb->freezePositionY) v.y = 0;
             s.body->SetLinearVelocity(v);
+        }
+    }
+
+    void interpolate(float alpha) {
+        for (auto& sp : slots) {
+            BodySlot& s = *sp;
+            if (!s.enabled || !s.rigidbody || s.body->GetType() == b2_staticBody) continue;
+            Vec2 p = s.prevBody + (s.currBody - s.prevBody) * alpha;
+            // A frozen axis shows where the body is held, so a locked cat stands exactly still.
+            if (s.rigidbody->freezePositionX) p.x = s.currBody.x;
+            if (s.rigidbody->freezePositionY) p.y = s.currBody.y;
+            if (p == s.syncedPos) continue;
+            Vec3 world = s.object->position();
+            s.object->setPosition({p.x, p.y, world.z});
+            s.syncedPos = p;
         }
     }
 };
@@ -265,6 +283,8 @@ void PhysicsWorld::step(float dt, const std::vector<GameObject*>&) {
         else dispatchCollision(*e.b.get(), *e.a.get(), e.normal * -1);
     }
 }
+
+void PhysicsWorld::interpolate(float alpha) { impl_->interpolate(alpha); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->slots.size()); }
 

@@ -72,5 +72,21 @@ TEST(Physics, MovedStaticColliderFollowsItsObject) {
     EXPECT_NEAR(h.object("Ball")->position().y, -2.25f, 0.05f);
 }
 
+TEST(Physics, MovingBodyAdvancesEvenlyEveryFrameAlthoughStepsAreFiftyASecond) {
+    Harness h;
+    ASSERT_TRUE(h.loadJson(R"({"objects": [{"name": "Runner", "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]}]})"));
+    auto* rb = h.object("Runner")->getComponent<Rigidbody2D>();
+    rb->setVelocity({5, 0});
+    h.seconds(0.5);
+    float last = h.object("Runner")->position().x;
+    for (int frame = 0; frame < 60; ++frame) {
+        h.step();
+        float x = h.object("Runner")->position().x;
+        EXPECT_NEAR(x - last, 5.0f / 60, 0.01f) << "frame " << frame << " would judder";
+        last = x;
+    }
+}
+
 }  // namespace
 }  // namespace puka::test
