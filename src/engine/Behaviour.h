@@ -39,7 +39,23 @@ public:
     /// Active and enabled, with every parent shown.
     [[nodiscard]] bool isActiveAndEnabled() const;
 
+    /// The long-lived-object rule: the first live copy survives scene loads and becomes
+    /// `instance`; a later copy destroys itself and is disabled, so it does nothing at all.
+    /// Returns true for the survivor. Call from awake().
+    template <class T>
+    bool surviveAsSingle(Weak<T>& instance) {
+        T* self = static_cast<T*>(this);
+        if (T* live = instance.get(); live && live != self) {
+            destroySelf();
+            return false;
+        }
+        gameObject().dontDestroyOnLoad();
+        instance = self;
+        return true;
+    }
+
 private:
+    void destroySelf();
     friend class Engine;
     bool awoken_ = false;
     bool started_ = false;

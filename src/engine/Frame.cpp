@@ -318,6 +318,11 @@ bool Engine::callMethod(GameObject& target, const std::string& method, int arg) 
 void Behaviour::invoke(const std::string& method, float delaySeconds) { engine().scheduleCall(*this, method, delaySeconds); }
 void Behaviour::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
 void Behaviour::stopAll() { engine().stopAll(*this); }
+void Behaviour::destroySelf() {
+    engine().destroy(&gameObject());
+    enabled = false;
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
 }  // namespace puka

@@ -18,15 +18,7 @@ PUKA_REGISTER(AdsSettings) {
     t.onReset([] { AdsSettings::_instance = nullptr; });
 }
 
-void AdsSettings::awake() {
-    if (_instance.get()) {
-        engine().destroy(&gameObject());
-        enabled = false;
-        return;
-    }
-    gameObject().dontDestroyOnLoad();
-    _instance = this;
-}
+void AdsSettings::awake() { surviveAsSingle(_instance); }
 
 RewardedVideo* AdsSettings::service() {
     AdsSettings* self = _instance.get();

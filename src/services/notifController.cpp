@@ -29,15 +29,7 @@ PUKA_REGISTER(notifController) {
     t.onReset([] { notifController::_instance = nullptr; });
 }
 
-void notifController::awake() {
-    if (_instance.get()) {
-        engine().destroy(&gameObject());
-        enabled = false;
-        return;
-    }
-    gameObject().dontDestroyOnLoad();
-    _instance = this;
-}
+void notifController::awake() { surviveAsSingle(_instance); }
 
 LocalNotifications* notifController::service() const { return engine().services().find<LocalNotifications>(); }
 

@@ -47,14 +47,7 @@ PUKA_REGISTER(playGamesController) {
 }
 
 void playGamesController::awake() {
-    if (_instance.get()) {
-        engine().destroy(&gameObject());
-        enabled = false;  // a later copy must not sign in again
-        return;
-    }
-    gameObject().dontDestroyOnLoad();
-    _instance = this;
-    configureIds();
+    if (surviveAsSingle(_instance)) configureIds();  // a later copy must not sign in again
 }
 
 void playGamesController::start() {

@@ -32,15 +32,7 @@ PUKA_REGISTER(soundManager) {
     t.onReset([] { soundManager::_instance = nullptr; });
 }
 
-void soundManager::awake() {
-    if (_instance.get()) {
-        engine().destroy(&gameObject());
-        enabled = false;  // a later copy does nothing, not even its start
-        return;
-    }
-    gameObject().dontDestroyOnLoad();
-    _instance = this;
-}
+void soundManager::awake() { surviveAsSingle(_instance); }
 
 void soundManager::start() {
     if (_instance.get() != this) return;

@@ -62,14 +62,7 @@ bool DailyRewardsCore::survive(Weak<T>& slot, T* self) {
         if (!slot.get()) slot = self;
         return true;
     }
-    if (slot.get() && slot.get() != self) {
-        engine().destroy(&gameObject());
-        enabled = false;
-        return false;
-    }
-    gameObject().dontDestroyOnLoad();
-    slot = self;
-    return true;
+    return self->surviveAsSingle(slot);
 }
 
 }  // namespace puka
