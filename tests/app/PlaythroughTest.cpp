@@ -3,10 +3,7 @@
 // then the stored profile is checked.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
-
-#include "BinaryRunner.h"
+#include "support/GameProcess.h"
 
 namespace puka::test {
 namespace {
@@ -29,15 +26,6 @@ seconds 6
 try press rateMaybe
 frames 10
 )";
-
-std::map<std::string, std::string> lines(const std::string& out) {
-    std::map<std::string, std::string> m;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (auto eq = l.find(" = "); eq != std::string::npos) m[l.substr(0, eq)] = l.substr(eq + 3);
-    return m;
-}
 
 TEST(Playthrough, NewPlayerFromIntroThroughTutorialRunsShopBoxSpinAndQuests) {
     std::string script = R"(seconds 3.5
@@ -119,7 +107,7 @@ print scene
     TempDir dir;
     auto r = runScript(dir.path(), script, {}, 300);
     ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << r.out;
-    auto v = lines(r.out);
+    auto v = r.values();
     EXPECT_EQ(v["scene"], "Menu");
     EXPECT_EQ(v["pref Mtutorial"], "1") << "the tutorial was completed";
     EXPECT_EQ(v["pref clickend"], "4") << "the tutorial and three runs were started from the menu";

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "BinaryRunner.h"
+#include "support/GameProcess.h"
 
 namespace puka::test {
 namespace {

@@ -2,14 +2,13 @@
 // with the stored keys printed, and screenshots of the panels.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameProcess.h"
 
 namespace puka {
 namespace {
@@ -17,10 +16,7 @@ namespace {
 constexpr int kTimeoutSeconds = 120;
 constexpr std::uintmax_t kMinShotBytes = 20000;  // a finished panel is far from a blank frame
 
-struct Session {
-    int exitCode = -1;
-    std::string out;
-};
+using Session = test::RunResult;
 
 // Opens the menu and closes the daily reward calendar, which a new player finds open.
 constexpr const char* kOpenMenu = R"(load Menu
@@ -30,32 +26,17 @@ try tap DailyRewardsInterface.buttonCloseWindow
 
 class MenuScriptTest : public ::testing::Test {
 protected:
-    MenuScriptTest() {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("puka-menu-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-    }
-    ~MenuScriptTest() override { std::filesystem::remove_all(dir_); }
-
     Session run(const std::string& script, const std::string& data = "data") {
-        std::string file = (dir_ / "session.script").string();
-        std::ofstream(file) << script;
-        std::string cmd = "timeout " + std::to_string(kTimeoutSeconds) + " '" + PUKA_BINARY +
-                          "' --headless --seed 3 --clock 2026-03-01T09:00:00 --data-dir '" + (dir_ / data).string() +
-                          "' --script '" + file + "' 2>&1";
-        Session s;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return s;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) s.out.append(buf.data(), n);
-        int status = pclose(p);
-        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return s;
+        test::ScriptRun how;
+        how.seed = "3";
+        how.mergeErrors = true;
+        how.timeoutSeconds = kTimeoutSeconds;
+        return test::runScript(dir_.file(data), script, how);
     }
     static void expectLine(const Session& s, const std::string& line) {
         EXPECT_NE(s.out.find(line + "\n"), std::string::npos) << "missing \"" << line << "\" in:\n" << s.out;
     }
-    [[nodiscard]] std::string shot(const std::string& name) const { return (dir_ / name).string(); }
+    [[nodiscard]] std::string shot(const std::string& name) const { return dir_.file(name); }
     static std::string redeemCode() {
         std::ifstream in(std::string(PUKA_TEST_ASSETS) + "/settings.json");
         std::stringstream ss;
@@ -65,7 +46,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_;
+    test::TempDir dir_{"puka-menu"};
 };
 
 TEST_F(MenuScriptTest, BuyingWithExactAndShortBalances) {

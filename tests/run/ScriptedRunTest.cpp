@@ -8,29 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 /// Runs the binary on `script`; returns its standard output as "EXPR = VALUE" pairs.
 std::map<std::string, std::string> runScript(const std::string& name, const std::string& script, int& exitCode) {
-    fs::path dir = fs::path(testing::TempDir()) / ("puka_run_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "session.txt") << script;
-    std::string cmd = std::string(PUKA_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "session.txt").string() + " 2>&1";
-    std::map<std::string, std::string> out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    char line[4096];
-    while (fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        if (!s.empty() && s.back() == '\n') s.pop_back();
-        if (auto eq = s.find(" = "); eq != std::string::npos) out[s.substr(0, eq)] = s.substr(eq + 3);
-    }
-    exitCode = pclose(pipe);
-    return out;
+    puka::test::TempDir dir("puka_run_" + name);
+    puka::test::ScriptRun how;
+    how.seed = "7";
+    how.clock.reset();
+    how.mergeErrors = true;
+    auto r = puka::test::runScript(dir.file("data"), script, how);
+    exitCode = r.exitCode;
+    return r.values();
 }
 
 const char* const kStage = R"(load Gameplay

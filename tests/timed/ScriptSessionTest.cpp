@@ -2,52 +2,27 @@
 // real Menu scene, as a player coming back later would.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "support/GameProcess.h"
 
 namespace puka {
 namespace {
 
-constexpr int kTimeoutSeconds = 120;
-
-struct Session {
-    int exitCode = -1;
-    std::string out;
-};
+using test::RunResult;
+using Session = RunResult;
 
 class ScriptSessionTest : public ::testing::Test {
 protected:
-    ScriptSessionTest() {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("puka-timed-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-    }
-    ~ScriptSessionTest() override { std::filesystem::remove_all(dir_); }
-
     Session run(const std::string& script) {
-        std::string file = (dir_ / "session.script").string();
-        std::ofstream(file) << script;
-        std::string cmd = "timeout " + std::to_string(kTimeoutSeconds) + " '" + PUKA_BINARY +
-                          "' --headless --seed 1 --clock 2026-03-01T09:00:00 --data-dir '" + (dir_ / "data").string() +
-                          "' --script '" + file + "' 2>&1";
-        Session s;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return s;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) s.out.append(buf.data(), n);
-        int status = pclose(p);
-        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return s;
+        test::ScriptRun how;
+        how.mergeErrors = true;
+        return test::runScript(dir_.file("data"), script, how);
     }
     static void expectLine(const Session& s, const std::string& line) {
         EXPECT_NE(s.out.find(line + "\n"), std::string::npos) << "missing \"" << line << "\" in:\n" << s.out;
     }
 
 private:
-    std::filesystem::path dir_;
+    test::TempDir dir_{"puka-timed"};
 };
 
 // The menu's scene load runs in the background, so the sessions give it generous frames.

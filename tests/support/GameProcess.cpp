@@ -1,4 +1,4 @@
-#include "BinaryRunner.h"
+#include "support/GameProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 
 namespace puka::test {
 
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "puka-e2e-XXXXXX").string();
+TempDir::TempDir(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     path_ = mkdtemp(buf.data());
@@ -35,21 +35,43 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+std::map<std::string, std::string> RunResult::values() const {
+    std::map<std::string, std::string> m;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (auto eq = line.find(" = "); eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 3);
+    return m;
+}
+
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
                     int timeoutSeconds) {
+    ScriptRun how;
+    how.extra = extra;
+    how.timeoutSeconds = timeoutSeconds;
+    return runScript(dataDir, script, how);
+}
+
+RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how) {
+    std::filesystem::create_directories(dataDir);
     std::string scriptPath = dataDir + "/session.script";
     writeFile(scriptPath, script);
     std::string outPath = dataDir + "/out.txt", errPath = dataDir + "/err.txt";
-    std::vector<std::string> args = {PUKA_BINARY, "--headless", "--data-dir", dataDir, "--seed", "1",
-                                     "--clock", "2026-03-01T09:00:00", "--script", scriptPath};
-    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> args = {PUKA_BINARY, "--headless", "--data-dir", dataDir, "--seed", how.seed};
+    if (how.clock) {
+        args.push_back("--clock");
+        args.push_back(*how.clock);
+    }
+    args.push_back("--script");
+    args.push_back(scriptPath);
+    args.insert(args.end(), how.extra.begin(), how.extra.end());
     pid_t pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = how.mergeErrors ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
-        alarm(static_cast<unsigned>(timeoutSeconds));  // a hang ends the child, and the test fails
+        alarm(static_cast<unsigned>(how.timeoutSeconds));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -61,7 +83,7 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = readFile(outPath);
-    r.err = readFile(errPath);
+    if (!how.mergeErrors) r.err = readFile(errPath);
     return r;
 }
 
