@@ -40,11 +40,14 @@ fuzz: deps
 			-artifact_prefix=build/fuzz/crashes/$$n- build/fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; \
 	done
 
-# Two hours of game time played by the built-in pilot in a fresh data folder: prints the stats
-# (memory and live objects at 10 and 60 minutes and at the end) and fails on an error in the log.
+# Two hours of game time played by the built-in pilot in a fresh data folder (tutorial marked
+# done, since the pilot plays normal runs): prints the stats (memory and live objects at 10 and
+# 60 minutes and at the end) and fails on an error in the log.
 SOAK_FRAMES ?= 432000
 soak: build
 	@rm -rf build/soak && mkdir -p build/soak
+	@printf 'prefs-set Mtutorial int 1\n' > build/soak/seed.script
+	@$(BIN) --headless --data-dir build/soak --script build/soak/seed.script
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
 

@@ -64,6 +64,8 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
         std::istringstream words(raw.substr(start));
         std::string w;
         while (words >> w) line.words.push_back(w);
+        // A line of other blanks (form feed, vertical tab, a stray CR) has no command at all.
+        if (line.words.empty() || line.words[0][0] == '#') continue;
         std::size_t gap = raw.find_first_of(" \t", start);
         if (gap != std::string::npos) {
             std::size_t restStart = raw.find_first_not_of(" \t", gap);
