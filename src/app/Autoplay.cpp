@@ -10,6 +10,7 @@ constexpr float kLookAhead = 2.2f;   // world units in front of the cat where an
 constexpr float kLookBehind = 0.6f;
 constexpr long kSkillEvery = 240;    // frames between skill uses (4 s)
 const char* const kSkills[] = {"btnShield", "btnGuns", "btnMagnet", "btnSupport"};
+const char* const kLessons[] = {"Jump", "btnShield", "btnGuns", "btnSupport", "btnMagnet"};
 // Buttons the pilot presses whenever they are reachable, in order of preference.
 const char* const kFlow[] = {"privacyYes", "startGame", "claimReward", "HomeOver", "rateMaybe", "PnotEnergyhide",
                              "PnotEnergyHide", "playEndless"};
@@ -67,6 +68,11 @@ InputFrame Autoplay::decide(Engine& e) {
     }
     GameObject* cat = e.findWithTag("Player");
     if (cat && obstacleAhead(e, *cat)) in.jumpKey = true;
+    // A tutorial lesson holds the cat until its control is used: use whichever one is offered.
+    auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;
+    if (body && body->freezePositionX && frame_ % 20 == 10)
+        for (const char* op : kLessons)
+            if (tryPress(e, op)) break;
     if (cat && frame_ - lastSkill_ > kSkillEvery) {
         if (tryPress(e, kSkills[nextSkill_ % 4])) lastSkill_ = frame_;
         ++nextSkill_;

@@ -20,6 +20,7 @@ namespace puka {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
+constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
 std::string findAssets(const Options& o) {
@@ -65,7 +66,12 @@ Status openStore(App& app) {
     auto lock = DataDirLock::acquire(app.dataDir);
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
-    auto logFile = std::make_shared<std::ofstream>(app.dataDir + "/puka.log", std::ios::app);
+    // The debug log is for developers: keep the last run or two, never fill the player's disk.
+    std::string logPath = app.dataDir + "/puka.log";
+    std::error_code ec;
+    if (std::filesystem::file_size(logPath, ec) > kMaxLogBytes && !ec)
+        std::filesystem::rename(logPath, logPath + ".1", ec);
+    auto logFile = std::make_shared<std::ofstream>(logPath, std::ios::app);
     app.own(logFile);
     app.engine->log().fileSink = [logFile](const std::string& line) { *logFile << line << '\n'; };
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
@@ -103,6 +109,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     for (const char* scene : kScenes)
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
+    if (auto s = e.validateTemplates(); !s) return fail(s.error());
     if (auto s = openStore(*app); !s) return fail(s.error());
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;

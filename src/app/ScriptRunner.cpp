@@ -41,6 +41,18 @@ std::string prefText(const PrefStore& p, const std::string& key) {
     return std::get<std::string>(*v);
 }
 
+/// The text after the first `n` words, as written (a text value may hold spaces).
+std::string afterWords(const std::string& text, int n) {
+    std::size_t i = 0;
+    for (int k = 0; k < n; ++k) {
+        i = text.find_first_not_of(" \t", i);
+        i = i == std::string::npos ? i : text.find_first_of(" \t", i);
+        if (i == std::string::npos) return "";
+    }
+    std::size_t start = text.find_first_not_of(" \t", i);
+    return start == std::string::npos ? "" : text.substr(start);
+}
+
 std::string join(const std::vector<std::string>& v, const char* sep) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
@@ -238,7 +250,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     }
     if (cmd == "prefs-set") {
         if (w.size() < 4) return Status::failure("prefs-set needs KEY int|float|text VALUE");
-        std::string value = line.rest.substr(line.rest.find(w[2]) + w[2].size() + 1);
+        std::string value = afterWords(line.rest, 2);
         if (w[2] == "int") {
             if (!parseLong(value, n)) return Status::failure("prefs-set: \"" + value + "\" is not an int");
             e.prefs().setInt(w[1], static_cast<std::int32_t>(n));

@@ -275,7 +275,7 @@ Result<GameObject*> Engine::instantiate(const TemplateRef& tmpl, Vec3 position, 
     return o;
 }
 
-Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& origin) {
+Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return Status::failure(origin + ": expected {\"objects\": [...]}");
     std::vector<GameObject*> roots;
@@ -297,9 +297,10 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
     }
     all = builder.built;
     if (err.empty()) ctx.finish(err);
-    if (!err.empty()) {
+    if (!err.empty() || !wake) {
+        // A failed load leaves nothing behind; a check builds the scene and takes it down again.
         freeObjects(builder.built);
-        return Status::failure(err);
+        return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
     for (auto& [c, _] : builder.attached) c->onAttach();
     for (auto* o : builder.built)
@@ -321,7 +322,21 @@ void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
 Status Engine::validateScene(const std::string& name) {
     auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
     if (!j) return Status::failure(j.error());
-    sceneCache_[name] = *j;
+    // Built without waking anything, so a broken component or template stops the start
+    // instead of a later scene change leaving the player in an empty scene.
+    if (auto s = instantiateScene(*j, name + ".json", false); !s) return s;
+    sceneCache_[name] = std::move(*j);
+    return Ok{};
+}
+
+Status Engine::validateTemplates() {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(config_.assetsDir + "/templates", ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (auto& n : names)
+        if (auto j = templateJson(n); !j) return Status::failure(j.error());
     return Ok{};
 }
 

@@ -149,6 +149,8 @@ public:
     }
     /// Checks that a scene file and every template it names load; used at boot to fail fast.
     Status validateScene(const std::string& name);
+    /// Checks that every template file reads as an object description.
+    Status validateTemplates();
 
     // ---- frame ----
     /// Runs one frame of `dt` real seconds with the given input (see Frame.cpp for the order).
@@ -227,7 +229,7 @@ private:
     void unloadScene();
     Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
     Result<nlohmann::json> templateJson(const std::string& name);
-    Status instantiateScene(const nlohmann::json& scene, const std::string& origin);
+    Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);
     void awakeNew();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
 

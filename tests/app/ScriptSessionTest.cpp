@@ -89,6 +89,21 @@ TEST(ScriptSession, GarbageProfileIsMovedAsideAndTheGameStarts) {
     EXPECT_NE(r.err.find("set aside"), std::string::npos) << "the player is told: " << r.err;
 }
 
+TEST(ScriptSession, ABrokenLaterSceneStopsTheStartNamingTheFile) {
+    TempDir dir;
+    std::string assets = dir.file("assets");
+    std::filesystem::copy(PUKA_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::string gameplay = readFile(assets + "/scenes/Gameplay.json");
+    auto at = gameplay.find("\"type\": \"GameManager\"");
+    ASSERT_NE(at, std::string::npos);
+    gameplay.replace(at, std::string("\"type\": \"GameManager\"").size(), "\"type\": \"GameManagr\"");
+    writeFile(assets + "/scenes/Gameplay.json", gameplay);
+    auto r = runScript(dir.file("data"), "print scene\n", std::vector<std::string>{"--assets", assets});
+    EXPECT_EQ(r.exitCode, 1) << "the game stops at the start, before a player pays energy for a broken run";
+    EXPECT_NE(r.err.find("Gameplay.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown component type \"GameManagr\""), std::string::npos) << r.err;
+}
+
 TEST(ScriptSession, StoreSurvivesBetweenSessions) {
     TempDir dir;
     ASSERT_EQ(runScript(dir.path(), "prefs-set Mdiamond int 9\nframes 2\n").exitCode, 0);
