@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs and timed runs of the real binary, then prints one table:
-# each row a figure with its goal. Usage: tools/bench.sh (after a release build).
+# each row a figure with its goal. Usage: tools/bench.sh [BUILD_DIR] (after a release build;
+# BUILD_DIR defaults to build/release).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-build=build/release
+build=${1:-build/release}
 bin=$build/puka
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 rows=()
-row() { rows+=("$(printf '| %-44s | %12s | %-16s |' "$1" "$2" "$3")"); }
+row() { rows+=("$1"$'\t'"$2"$'\t'"$3"); }
 stat() { grep "^stats.$1 = " "$2" 2>/dev/null | sed 's/.* = //' | head -1; }
 num() { python3 -c "import sys; v=sys.argv[1]; print(('%.'+sys.argv[2]+'f') % float(v)) if v else print('n/a')" "${1:-}" "${2:-1}"; }
 
@@ -33,6 +34,7 @@ row "simulated run, 10 min of game (frames/s)" "$(num "$(stat fps "$tmp/sim.txt"
 row "rendered frame 1280x720, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
 row "rendered frame 1280x720, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
 row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
+row "menu frame, drawn, picture unchanged (µs)" "$(bm BM_MenuFrameDrawn)" "<= 100"
 row "run frame, no rendering (µs)" "$(bm BM_GameplayFrame)" "-"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
 row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
@@ -47,13 +49,21 @@ row "live objects after 10 / 60 min (max)" "$(stat live_objects_10min "$tmp/soak
 if command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --frames 1 --stats --data-dir "$tmp/start" > "$tmp/start.txt" 2>/dev/null
     row "start-up to first presented frame (ms)" "$(num "$(stat first_frame_ms "$tmp/start.txt")" 0)" "<= 250"
-    /usr/bin/env time -f "%U %S %e" -o "$tmp/cpu.txt" xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$bin" --scene Menu --frames 600 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
+    # The game's own CPU (the X server's share is not the game's) over 20 s from the menu's first
+    # frame (it appears, its pictures are rasterised), and idle: over the last 10 s of those.
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$bin" --scene Menu --frames 1200 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
     row "memory windowed, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/idle.txt")")" "<= 150"
-    cpu=$(python3 -c "u,s,e=map(float,open('$tmp/cpu.txt').read().split()[-3:]); print('%.1f' % (100*(u+s)/e))" 2>/dev/null)
-    row "idle CPU, windowed menu for 10 s (% core)" "${cpu:-n/a}" "<= 15"
+    row "CPU, windowed menu, all 20 s (% core)" "$(num "$(stat cpu_percent "$tmp/idle.txt")")" "-"
+    row "idle CPU, windowed menu, s 10-20 (% core)" "$(num "$(stat cpu_percent_settled "$tmp/idle.txt")")" "<= 15"
 fi
 
-echo "| figure                                       |        value | goal             |"
-echo "|----------------------------------------------|--------------|------------------|"
-printf '%s\n' "${rows[@]}"
+# Columns padded by characters, not bytes ("µs" is two bytes).
+printf '%s\n' "${rows[@]}" | python3 -c '
+import sys
+rows = [["figure", "value", "goal"]] + [l.rstrip("\n").split("\t") for l in sys.stdin if l.strip()]
+w = [max(len(r[i]) for r in rows) for i in range(3)]
+line = lambda r: "| %s | %s | %s |" % (r[0].ljust(w[0]), r[1].rjust(w[1]), r[2].ljust(w[2]))
+print(line(rows[0])); print("|%s|%s|%s|" % ("-" * (w[0] + 2), "-" * (w[1] + 1) + ":", "-" * (w[2] + 2)))
+for r in rows[1:]: print(line(r))
+'

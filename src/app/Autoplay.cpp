@@ -38,9 +38,10 @@ bool Autoplay::tryTap(Engine& e, const char* field) {
 
 bool Autoplay::obstacleAhead(Engine& e, GameObject& cat) const {
     Vec3 c = cat.position();
-    for (auto* col : e.findObjectsOfType<Collider2D>()) {
-        GameObject& o = col->gameObject();
-        if (o.tag != "Obs" || !o.activeInHierarchy()) continue;
+    // The tag first: a dynamic_cast of every component each frame was most of a headless frame.
+    for (Component* comp : e.components()) {
+        GameObject& o = comp->gameObject();
+        if (o.tag != "Obs" || o.destroyed() || !o.activeInHierarchy() || !dynamic_cast<Collider2D*>(comp)) continue;
         Vec3 p = o.position();
         float dx = p.x - c.x;
         if (dx > -kLookBehind && dx < kLookAhead && p.y < c.y + 2.0f) return true;
@@ -73,7 +74,8 @@ InputFrame Autoplay::decide(Engine& e) {
     if (body && body->freezePositionX && frame_ % 20 == 10)
         for (const char* op : kLessons)
             if (tryPress(e, op)) break;
-    if (cat && frame_ - lastSkill_ > kSkillEvery) {
+    // Skills are tried at the pace of the menu presses: each try scans every button.
+    if (cat && frame_ - lastSkill_ > kSkillEvery && frame_ % 20 == 5) {
         if (tryPress(e, kSkills[nextSkill_ % 4])) lastSkill_ = frame_;
         ++nextSkill_;
     }

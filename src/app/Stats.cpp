@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace puka {
 
 namespace {
@@ -28,10 +30,24 @@ static double statusMb(const char* field) {
 double Stats::peakRssMb() { return statusMb("VmHWM:"); }
 double Stats::currentRssMb() { return statusMb("VmRSS:"); }
 
+double Stats::cpuSeconds() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
 void Stats::frame(std::size_t liveObjects, double frameSeconds) {
     ++frames_;
-    if (frames_ == 1)
-        firstFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    if (frames_ == 1) {
+        firstFrameAt_ = std::chrono::steady_clock::now();
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(firstFrameAt_ - start_).count();
+        cpuAtFirstFrame_ = cpuSeconds();
+    }
+    if (frames_ == kSettledFrame) {
+        settledAt_ = std::chrono::steady_clock::now();
+        cpuAtSettled_ = cpuSeconds();
+    }
     maxLive_ = std::max(maxLive_, liveObjects);
     if (frameSeconds > 0 && frameMs_.size() < kMaxFrameSamples) frameMs_.push_back(static_cast<float>(frameSeconds * 1000));
     for (Checkpoint* c : {&at10_, &at60_})
@@ -51,6 +67,14 @@ void Stats::print(std::ostream& out) const {
         std::sort(sorted.begin(), sorted.end());
         out << "stats.frame_ms_median = " << sorted[sorted.size() / 2] << "\n"
             << "stats.frame_ms_p99 = " << sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] << "\n";
+    }
+    if (frames_ > 1) {
+        double steady = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrameAt_).count();
+        if (steady > 0) out << "stats.cpu_percent = " << 100.0 * (cpuSeconds() - cpuAtFirstFrame_) / steady << "\n";
+    }
+    if (frames_ > kSettledFrame) {
+        double settled = std::chrono::duration<double>(std::chrono::steady_clock::now() - settledAt_).count();
+        if (settled > 0) out << "stats.cpu_percent_settled = " << 100.0 * (cpuSeconds() - cpuAtSettled_) / settled << "\n";
     }
     if (at10_.taken) out << "stats.rss_mb_10min = " << at10_.rssMb << "\nstats.live_objects_10min = " << at10_.live << "\n";
     if (at60_.taken) out << "stats.rss_mb_60min = " << at60_.rssMb << "\nstats.live_objects_60min = " << at60_.live << "\n";

@@ -1,5 +1,6 @@
 // The --stats report: frames, wall time, frame times, start-up time, memory and the most
-// objects alive at once, plus memory and objects after 10 and 60 minutes of game time.
+// objects alive at once, plus memory and objects after 10 and 60 minutes of game time, and
+// the share of a core used after the first frame.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -16,6 +17,8 @@ public:
     void print(std::ostream& out) const;
     [[nodiscard]] static double peakRssMb();
     [[nodiscard]] static double currentRssMb();
+    /// CPU time (user + system) this process has used so far, s.
+    [[nodiscard]] static double cpuSeconds();
 
 private:
     struct Checkpoint {
@@ -28,6 +31,13 @@ private:
     long frames_ = 0;
     std::size_t maxLive_ = 0;
     double firstFrameMs_ = 0;
+    // The steady state starts after the first frame: start-up work is reported on its own.
+    std::chrono::steady_clock::time_point firstFrameAt_;
+    double cpuAtFirstFrame_ = 0;
+    // From ten seconds of frames on, a menu has finished appearing: what it costs then is idle cost.
+    static constexpr long kSettledFrame = 600;
+    std::chrono::steady_clock::time_point settledAt_;
+    double cpuAtSettled_ = 0;
     std::vector<float> frameMs_;
     Checkpoint at10_{60L * 60 * 10}, at60_{60L * 60 * 60};
 };

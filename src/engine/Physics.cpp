@@ -158,7 +158,8 @@ struct PhysicsWorld::Impl {
         if (s.body->GetType() != toB2(rb.bodyType)) s.body->SetType(toB2(rb.bodyType));
         if (s.body->IsFixedRotation() != rb.freezeRotation) s.body->SetFixedRotation(rb.freezeRotation);
         s.body->SetGravityScale(rb.gravityScale);
-        b2Vec2 v = s.body->GetLinearVelocity();
+        const b2Vec2 was = s.body->GetLinearVelocity();
+        b2Vec2 v = was;
         if (rb.velocityDirty) {
             v.Set(rb.pendingVelocity.x, rb.pendingVelocity.y);
             rb.velocityDirty = false;
@@ -166,8 +167,10 @@ struct PhysicsWorld::Impl {
         }
         if (rb.freezePositionX) v.x = 0;
         if (rb.freezePositionY) v.y = 0;
-        s.body->SetLinearVelocity(v);
-        if (rb.freezeRotation) s.body->SetAngularVelocity(0);
+        // Only a change is written: setting any non-zero velocity wakes the body, so writing the
+        // body's own small resting velocity back every step kept it from ever falling asleep.
+        if (v.x != was.x || v.y != was.y) s.body->SetLinearVelocity(v);
+        if (rb.freezeRotation && s.body->GetAngularVelocity() != 0) s.body->SetAngularVelocity(0);
     }
 
     void pullTransforms() {

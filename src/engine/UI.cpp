@@ -1,15 +1,33 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Engine.h"
 
 namespace puka {
 
+namespace {
+/// The first component of `o` of the registered type `t`, or null. A pointer test per component:
+/// getComponent's dynamic_cast in this walk was the largest cost of drawing a menu frame.
+Component* withType(const GameObject& o, const TypeInfo* t) {
+    for (auto& c : o.components())
+        if (&c->typeInfo() == t) return c.get();
+    return nullptr;
+}
+}  // namespace
+
 RectTransform* RectTransform::parentRect() const {
+    static const TypeInfo* const canvas = TypeRegistry::instance().find(typeid(Canvas));
+    static const TypeInfo* const rect = TypeRegistry::instance().find(typeid(RectTransform));
     for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        if (p->getComponent<Canvas>()) return nullptr;
-        if (auto* prt = p->getComponent<RectTransform>()) return prt;
+        if (!canvas || !rect) {
+            if (p->getComponent<Canvas>()) return nullptr;
+            if (auto* prt = p->getComponent<RectTransform>()) return prt;
+            continue;
+        }
+        if (withType(*p, canvas)) return nullptr;
+        if (Component* prt = withType(*p, rect)) return static_cast<RectTransform*>(prt);
     }
     return nullptr;
 }
@@ -23,23 +41,36 @@ Vec2 RectTransform::inheritedScale() const {
     return s;
 }
 
-Rect RectTransform::screenRect() const {
-    Rect outer{0, 0, kScreenWidth, kScreenHeight};
-    Vec2 inherited{1, 1};  // a parent's scale (a panel popping in) scales its whole content
-    if (RectTransform* p = parentRect()) {
-        outer = p->screenRect();
-        inherited = p->inheritedScale();
-    }
-    Vec2 own = gameObject().transform.localScale;
-    if (stretch) {
-        float in = inset * inherited.y;
+namespace {
+/// The rectangle of `rt` inside `outer`, its parents' scales multiplied into `inherited`.
+Rect placeIn(const RectTransform& rt, const Rect& outer, Vec2 inherited) {
+    Vec2 own = rt.gameObject().transform.localScale;
+    if (rt.stretch) {
+        float in = rt.inset * inherited.y;
         Rect r{outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in};
         return {r.x + r.w * (1 - own.x) / 2, r.y + r.h * (1 - own.y) / 2, r.w * own.x, r.h * own.y};
     }
-    float w = size.x * own.x * inherited.x, h = size.y * own.y * inherited.y;
-    float ax = outer.x + outer.w * anchor.x + pos.x * inherited.x;
-    float ay = outer.y + outer.h * anchor.y + pos.y * inherited.y;
-    return {ax - w * pivot.x, ay - h * pivot.y, w, h};
+    float w = rt.size.x * own.x * inherited.x, h = rt.size.y * own.y * inherited.y;
+    float ax = outer.x + outer.w * rt.anchor.x + rt.pos.x * inherited.x;
+    float ay = outer.y + outer.h * rt.anchor.y + rt.pos.y * inherited.y;
+    return {ax - w * rt.pivot.x, ay - h * rt.pivot.y, w, h};
+}
+}  // namespace
+
+Rect RectTransform::screenRect() const {
+    // One walk up to the canvas, then down: each level's rectangle and scale follow from the
+    // level above, instead of every level walking up again (a cost that grew with depth squared).
+    thread_local std::vector<const RectTransform*> chain;
+    chain.clear();
+    for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
+    Rect outer{0, 0, kScreenWidth, kScreenHeight};
+    Vec2 inherited{1, 1};  // a parent's scale (a panel popping in) scales its whole content
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        outer = placeIn(**it, outer, inherited);
+        Vec2 own = (*it)->gameObject().transform.localScale;
+        inherited = {inherited.x * own.x, inherited.y * own.y};
+    }
+    return outer;
 }
 
 TextStyle Text::style() const {

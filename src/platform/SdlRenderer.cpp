@@ -12,49 +12,39 @@ namespace {
 constexpr std::size_t kMaxCachedTexts = 600;  // textures of texts kept; the oldest go first
 constexpr int kMinFontSize = 10;              // px; a text shrinks to fit its box down to this
 constexpr int kRadialSegments = 48;
-constexpr int kMaxSizesPerPicture = 6;        // rasters kept per picture besides its own size
+constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
+
+float fx(float v) { return static_cast<float>(std::lround(v)); }
+
+Color modulate(Color a, Color b) {
+    auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir) : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), shortcuts_(renderer), assetsDir_(std::move(assetsDir)) {
     if (!TTF_WasInit()) TTF_Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, p] : pictures_)
+    for (auto& [k, src] : sources_)
+        if (src.native.texture) SDL_DestroyTexture(src.native.texture);
+    for (auto& [k, p] : sized_)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    for (auto& [k, p] : sized_) SDL_DestroyTexture(p.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
-SdlRenderer::Picture& SdlRenderer::picture(const std::string& name) {
-    auto it = pictures_.find(name);
-    if (it != pictures_.end()) return it->second;
-    Picture p;
-    SDL_Surface* surface = nullptr;
-    bool safe = name.find('/') == std::string::npos && name.find('.') == std::string::npos;
-    for (const char* ext : {".svg", ".png"}) {
-        if (!safe || surface) break;
-        surface = IMG_Load((assetsDir_ + "/sprites/" + name + ext).c_str());
-    }
-    if (surface) {
-        p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        p.w = surface->w;
-        p.h = surface->h;
-        SDL_FreeSurface(surface);
-        if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_Log("picture \"%s\" could not be loaded: %s", name.c_str(), IMG_GetError());
-    }
-    return pictures_.emplace(name, p).first->second;
-}
-
 void SdlRenderer::begin(Color clear) {
     frame_.clear();
-    Command c{Command::RectCmd};
+    Command c;
+    c.kind = Command::RectCmd;
     c.name = "clear";
     c.color = clear;
     frame_.push_back(c);
@@ -63,7 +53,8 @@ void SdlRenderer::begin(Color clear) {
 void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float angleDeg, Color tint, bool flipX,
                              float fillAmount, FillMethod method) {
     if (fillAmount <= 0 || tint.a == 0) return;
-    Command c{Command::SpriteCmd};
+    Command c;
+    c.kind = Command::SpriteCmd;
     c.name = sprite;
     c.dst = dst;
     c.angle = angleDeg;
@@ -77,46 +68,60 @@ void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float a
 void SdlRenderer::execute(const Command& c) {
     if (c.kind == Command::SpriteCmd) return executeSprite(c);
     if (c.kind == Command::TextCmd) return executeText(c);
-    if (c.name == "clear") {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_Rect all{0, 0, 1280, 720};
-        SDL_RenderFillRect(renderer_, &all);
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-    SDL_FRect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    fillRect({c.dst.x, c.dst.y, c.dst.w, c.dst.h}, c.color);
+}
+
+void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
+    if (c.a == 0 || shortcuts_.fill(r, c)) return;
+    // Opaque fills are plain writes; blending them would cost a read of every pixel.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::executeSprite(const Command& cmd) {
-    const Rect& dst = cmd.dst;
-    float fillAmount = cmd.fill, angleDeg = cmd.angle;
-    FillMethod method = cmd.method;
+    Picture* p = cmd.pic;
+    if (!p || !p->texture) return;
     Color tint = cmd.color;
-    bool flipX = cmd.flip;
-    Picture& p = pictureSized(cmd.name, dst.w, dst.h);
-    if (!p.texture) return;
-    SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(p.texture, tint.a);
-    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-    if (fillAmount < 1 && method == FillMethod::Radial) {
-        drawRadial(p.texture, d, fillAmount, sdl(tint));
+    float fill = cmd.fill;
+    bool radial = fill < 1 && cmd.method == FillMethod::Radial;
+    // Whole pixels: a raster made for this size is then copied without any scaling.
+    SDL_FRect d{fx(cmd.dst.x), fx(cmd.dst.y), fx(cmd.dst.w), fx(cmd.dst.h)};
+    if (p->uniform && !radial && std::fmod(cmd.angle, 360.0f) == 0) {
+        // A fill picture is a rectangle of its colour: no texture is read at all.
+        if (fill < 1 && cmd.method == FillMethod::Horizontal) d.w = fx(d.w * fill);
+        if (fill < 1 && cmd.method == FillMethod::Vertical) {
+            float shown = fx(d.h * fill);
+            d.y += d.h - shown;
+            d.h = shown;
+        }
+        fillRect(d, modulate(p->colour, tint));
         return;
     }
-    SDL_Rect src{0, 0, p.w, p.h};
-    if (fillAmount < 1 && method == FillMethod::Horizontal) {
-        src.w = static_cast<int>(std::lround(p.w * fillAmount));
-        d.w *= fillAmount;
-    } else if (fillAmount < 1 && method == FillMethod::Vertical) {
-        int keep = static_cast<int>(std::lround(p.h * fillAmount));
-        src.y = p.h - keep;
-        src.h = keep;
-        d.y += d.h * (1 - fillAmount);
-        d.h *= fillAmount;
+    SDL_SetTextureColorMod(p->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(p->texture, tint.a);
+    // An opaque picture is copied, not blended: the software renderer's fastest path.
+    SDL_SetTextureBlendMode(p->texture, p->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    float sx = d.w / static_cast<float>(p->w), sy = d.h / static_cast<float>(p->h);
+    if (radial) {
+        if (Source& src = source(cmd.name); src.svg && shortcuts_.radial(cmd.name, *src.svg, d, fill, tint)) return;
+        // Only large layers are stored trimmed, and they are never cut radially.
+        drawRadial(p->texture, {d.x, d.y + p->top * sy, d.w, p->rows * sy}, fill, sdl(tint));
+        return;
     }
-    SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angleDeg, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // The part of the full raster that shows, cut by the fill, then by the rows stored.
+    int x1 = p->w, y0 = 0;
+    if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
+    if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
+    int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
+    if (x1 <= 0 || ty1 <= ty0) return;
+    SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
+    SDL_FRect out{d.x, d.y + ty0 * sy, x1 * sx, (ty1 - ty0) * sy};
+    bool trimmed = p->top != 0 || p->rows != p->h;
+    SDL_FPoint centre{d.w / 2, d.h / 2 - (out.y - d.y)};  // a trimmed picture still turns about its middle
+    SDL_RenderCopyExF(renderer_, p->texture, &src, &out, cmd.angle, trimmed ? &centre : nullptr,
+                      cmd.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::drawRadial(SDL_Texture* tex, const SDL_FRect& d, float fill, SDL_Color tint) {
@@ -143,7 +148,8 @@ void SdlRenderer::drawRadial(SDL_Texture* tex, const SDL_FRect& d, float fill, S
 }
 
 void SdlRenderer::drawRect(const Rect& dst, Color color) {
-    Command c{Command::RectCmd};
+    Command c;
+    c.kind = Command::RectCmd;
     c.dst = dst;
     c.color = color;
     frame_.push_back(c);
@@ -159,8 +165,8 @@ TTF_Font* SdlRenderer::font(int size, bool bold) {
     return f;
 }
 
-SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int size, bool bold, int wrap) {
-    TextKey key{text, size, wrap, bold};
+SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int size, bool bold, int wrap, Color colour) {
+    TextKey key{text, size, wrap, bold, (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b};
     if (auto it = texts_.find(key); it != texts_.end()) {
         textAge_.splice(textAge_.begin(), textAge_, it->second.age);
         return &it->second;
@@ -168,7 +174,8 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int si
     TTF_Font* f = font(size, bold);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255},
+                                                    static_cast<Uint32>(wrap));
     if (!s) return nullptr;
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -189,7 +196,8 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int si
 
 void SdlRenderer::drawText(const std::string& text, const TextStyle& style, const Rect& box) {
     if (box.w < 1 || box.h < 1 || style.color.a == 0) return;
-    Command c{Command::TextCmd};
+    Command c;
+    c.kind = Command::TextCmd;
     c.name = text;
     c.dst = box;
     c.style = style;
@@ -204,22 +212,24 @@ void SdlRenderer::executeText(const Command& c) {
     TextEntry* e = nullptr;
     // Shrink until the text fits its box, so no language overflows a label.
     for (int size = style.size; size >= kMinFontSize; size = size > 16 ? size * 9 / 10 : size - 1) {
-        e = textTexture(text, size, style.bold, wrap);
+        e = textTexture(text, size, style.bold, wrap, style.color);
         if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2)) break;
     }
     if (!e) return;
-    SDL_SetTextureColorMod(e->texture, style.color.r, style.color.g, style.color.b);
     SDL_SetTextureAlphaMod(e->texture, style.color.a);
     float x = box.x + (box.w - e->w) / 2;
     if (style.align == TextAlign::Left) x = box.x;
     if (style.align == TextAlign::Right) x = box.x + box.w - e->w;
-    SDL_FRect d{x, box.y + (box.h - e->h) / 2, static_cast<float>(e->w), static_cast<float>(e->h)};
+    SDL_FRect d{static_cast<float>(px(x)), static_cast<float>(px(box.y + (box.h - e->h) / 2)), static_cast<float>(e->w),
+                static_cast<float>(e->h)};
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &d);
 }
 
 Vec2 SdlRenderer::spriteSize(const std::string& sprite) {
-    Picture& p = picture(sprite);
-    return {static_cast<float>(p.w), static_cast<float>(p.h)};
+    // The declared size: knowing it needs no rasterising.
+    Source& src = source(sprite);
+    if (src.svg) return {static_cast<float>(src.svg->width), static_cast<float>(src.svg->height)};
+    return {static_cast<float>(src.native.w), static_cast<float>(src.native.h)};
 }
 
 void SdlRenderer::present() {
@@ -228,38 +238,34 @@ void SdlRenderer::present() {
         ++skipped_;
         return;
     }
-    for (const auto& c : frame_) execute(c);
+    if (frame_.empty()) begin({0, 0, 0, 255});  // a picture asked for before any frame was drawn
+    ++frameNo_;
+    prepareSprites();
+    std::size_t first = firstVisible();
+    clearScreen(first > 0);
+    for (std::size_t i = std::max<std::size_t>(first, 1); i < frame_.size(); ++i) execute(frame_[i]);
     SDL_RenderPresent(renderer_);
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
 }
 
-SdlRenderer::Picture& SdlRenderer::pictureSized(const std::string& name, float w, float h) {
-    Picture& native = picture(name);
-    if (!native.texture || w < 1 || h < 1) return native;
-    int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if (iw == native.w && ih == native.h) return native;
-    auto key = std::make_tuple(name, iw, ih);
-    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
-    // A size seen for the first time reuses a raster within a quarter of it (a panel popping
-    // in, a pickup flying) instead of rasterising every frame; only a few sizes per picture stay.
-    for (auto& [k, pic] : sized_)
-        if (std::get<0>(k) == name && std::abs(std::get<1>(k) - iw) * 4 <= iw && std::abs(std::get<2>(k) - ih) * 4 <= ih)
-            return pic;
-    if (sizesOf_[name] >= kMaxSizesPerPicture || iw > 2048 || ih > 2048) return native;
-    Picture p;
-    SDL_RWops* rw = SDL_RWFromFile((assetsDir_ + "/sprites/" + name + ".svg").c_str(), "rb");
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, iw, ih) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) return native;
-    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    p.w = surface->w;
-    p.h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!p.texture) return native;
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    ++sizesOf_[name];
-    return sized_.emplace(key, p).first->second;
+void SdlRenderer::clearScreen(bool covered) {
+    const Color& c = frame_.front().color;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    bool bars = w != kScreenW || h != kScreenH;  // letterbox bars around the logical frame stay black
+    if (covered && !bars) return;
+    if (!bars && c.a == 255) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (covered) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect all{0, 0, kScreenW, kScreenH};
+    SDL_RenderFillRect(renderer_, &all);
 }
 
 bool SdlRenderer::capturePng(const std::string& path) {

@@ -1,8 +1,11 @@
 // The SDL drawing backend: pictures (SVG and PNG through SDL_image) and texts (SDL_ttf) are
-// turned into textures once and cached; a text is re-rendered only when it changes.
+// turned into textures once and cached; a text is re-rendered only when it changes. An SVG is
+// rasterised at the size it is drawn once that size holds, so frames copy pixels unscaled.
 #pragma once
 #include <list>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +14,8 @@
 #include <SDL_ttf.h>
 
 #include "engine/Render.h"
+#include "platform/SdlDrawCache.h"
+#include "platform/SvgRaster.h"
 
 namespace puka {
 
@@ -36,9 +41,18 @@ public:
     [[nodiscard]] long skippedFrames() const { return skipped_; }
 
 private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel opaque: copied without blending
+        bool uniform = false; // one colour throughout (a fill): drawn as a rectangle of `colour`
+        Color colour;
+        int top = 0, rows = 0;  // the rows the texture holds; transparent rows above and below are cut
+        long lastUsed = 0;    // frame number, for dropping rasters of sizes no longer drawn
+    };
     /// One recorded drawing call; a frame is drawn only when its list differs from the last one.
     struct Command {
-        enum Kind { SpriteCmd, RectCmd, TextCmd } kind;
+        enum Kind { SpriteCmd, RectCmd, TextCmd } kind = RectCmd;
         std::string name;
         Rect dst;
         float angle = 0;
@@ -47,6 +61,7 @@ private:
         float fill = 1;
         FillMethod method = FillMethod::Horizontal;
         TextStyle style;
+        Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
         bool operator==(const Command& o) const {
             return kind == o.kind && name == o.name && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
                    dst.h == o.dst.h && angle == o.angle && color == o.color && flip == o.flip && fill == o.fill &&
@@ -54,17 +69,23 @@ private:
                    style.align == o.style.align && style.bold == o.style.bold;
         }
     };
+    /// A picture file: SVG text to rasterise at any size, or a PNG kept at its own size.
+    struct Source {
+        std::optional<SvgSource> svg;
+        Picture native;  // PNG only
+        bool missing = false;
+    };
+    using SizeKey = std::tuple<std::string, int, int>;
+
     void execute(const Command& c);
     void executeSprite(const Command& c);
     void executeText(const Command& c);
-    struct Picture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-    };
+    void clearScreen(bool covered);
     struct TextKey {
         std::string text;
         int size, wrap;
         bool bold;
+        std::uint32_t rgb;  // drawn in its colour: a tinted copy takes the renderer's slow path
         auto operator<=>(const TextKey&) const = default;
     };
     struct TextEntry {
@@ -73,18 +94,29 @@ private:
         std::list<TextKey>::iterator age;
     };
 
-    Picture& picture(const std::string& name);
-    /// The picture rasterised close to `w` x `h` pixels, so it is copied without scaling.
-    Picture& pictureSized(const std::string& name, float w, float h);
+    Source& source(const std::string& name);
+    /// Picks a raster for every sprite of the frame, rasterising the missing ones together.
+    void prepareSprites();
+    void prepareRange(std::size_t from, std::size_t to);
+    Picture* nearestRaster(const std::string& name, int w, int h);
+    void addRaster(const SizeKey& key, SDL_Surface* surface);
+    /// A texture of the surface (which it frees), with what the drawing shortcuts need.
+    Picture makePicture(SDL_Surface* surface);
+    void dropUnusedSizes(const std::string& name);
+    /// Index of the last command that paints every pixel opaquely; nothing before it shows.
+    [[nodiscard]] std::size_t firstVisible() const;
     TTF_Font* font(int size, bool bold);
-    TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap);
+    TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap, Color colour);
     void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float fill, SDL_Color tint);
+    void fillRect(const SDL_FRect& r, Color c);
 
     SDL_Renderer* renderer_;
+    SdlDrawCache shortcuts_;
     std::string assetsDir_;
-    std::map<std::string, Picture> pictures_;
-    std::map<std::tuple<std::string, int, int>, Picture> sized_;
-    std::map<std::string, int> sizesOf_;
+    std::map<std::string, Source> sources_;
+    std::map<SizeKey, Picture> sized_;  // by name first, so one picture's sizes are neighbours
+    std::set<SizeKey> askedNow_, askedBefore_;  // sizes drawn this frame and the frame before
+    long frameNo_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::list<TextKey> textAge_;  // most recently used first

@@ -1,0 +1,190 @@
+// The pictures of SdlRenderer: which raster each sprite of a frame is drawn from, rasterising
+// the missing ones together, and what an opaque full-screen picture hides.
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "platform/SdlRenderer.h"
+
+namespace puka {
+
+namespace {
+constexpr int kMaxSizesPerPicture = 6;          // rasters kept per picture; the least recently drawn go first
+constexpr int kMaxRasterSide = 2048;            // px; larger sizes are drawn from the nearest raster
+constexpr int kMinTrimPixels = 256 * 256;       // smaller pictures are kept whole
+constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
+constexpr std::size_t kRasterBatch = 8;         // pictures rasterised together (one per worker)
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+template <class C>
+bool coversScreen(const C& c) {
+    return c.color.a == 255 && px(c.dst.x) <= 0 && px(c.dst.y) <= 0 && px(c.dst.x + c.dst.w) >= kScreenW &&
+           px(c.dst.y + c.dst.h) >= kScreenH;
+}
+}  // namespace
+
+SdlRenderer::Source& SdlRenderer::source(const std::string& name) {
+    auto it = sources_.find(name);
+    if (it != sources_.end()) return it->second;
+    Source src;
+    // Sprite names come from data files: no path may leave the sprites folder.
+    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find('.') == std::string::npos;
+    std::string base = assetsDir_ + "/sprites/" + name;
+    if (safe) src.svg = readSvg(base + ".svg");
+    if (safe && !src.svg) {
+        if (SDL_Surface* surface = IMG_Load((base + ".png").c_str())) src.native = makePicture(surface);
+    }
+    src.missing = !src.svg && !src.native.texture;
+    if (src.missing) SDL_Log("picture \"%s\" could not be loaded", name.c_str());
+    return sources_.emplace(name, std::move(src)).first->second;
+}
+
+
+std::size_t SdlRenderer::firstVisible() const {
+    for (std::size_t i = frame_.size(); i-- > 1;) {
+        const Command& c = frame_[i];
+        if (!coversScreen(c)) continue;
+        if (c.kind == Command::RectCmd) return i;
+        if (c.kind == Command::SpriteCmd && c.pic && c.pic->texture && c.pic->opaque && c.fill >= 1 &&
+            std::fmod(c.angle, 360.0f) == 0)
+            return i;
+    }
+    return 0;
+}
+
+void SdlRenderer::prepareSprites() {
+    std::swap(askedBefore_, askedNow_);
+    askedNow_.clear();
+    // What lies under an opaque full-screen picture (the splash at start-up) is neither drawn
+    // nor rasterised.
+    std::size_t from = 1;
+    for (std::size_t i = frame_.size(); i-- > 1;) {
+        const Command& c = frame_[i];
+        if (!coversScreen(c)) continue;
+        if (c.kind == Command::RectCmd) {
+            from = i;
+            break;
+        }
+        if (c.kind != Command::SpriteCmd || c.fill < 1 || std::fmod(c.angle, 360.0f) != 0) continue;
+        prepareRange(i, i + 1);
+        if (c.pic && c.pic->texture && c.pic->opaque) {
+            from = i;
+            break;
+        }
+    }
+    prepareRange(from, frame_.size());
+}
+
+void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
+    std::vector<RasterJob> jobs;
+    std::vector<SizeKey> jobKeys;
+    std::vector<std::pair<Command*, SizeKey>> waiting;
+    for (std::size_t i = from; i < to; ++i) {
+        Command& c = frame_[i];
+        if (c.kind != Command::SpriteCmd) continue;
+        c.pic = nullptr;
+        Source& src = source(c.name);
+        if (!src.svg) {
+            c.pic = src.native.texture ? &src.native : nullptr;
+            continue;
+        }
+        int w = std::clamp(px(c.dst.w), 1, kMaxRasterSide), h = std::clamp(px(c.dst.h), 1, kMaxRasterSide);
+        SizeKey key{c.name, w, h};
+        askedNow_.insert(key);
+        if (auto it = sized_.find(key); it != sized_.end()) {
+            c.pic = &it->second;
+        } else if (Picture* near = nearestRaster(c.name, w, h); near && !askedBefore_.count(key)) {
+            // A size seen once (a panel popping in, a pickup flying) borrows the nearest raster;
+            // a size that holds for a second frame gets its own.
+            c.pic = near;
+        } else {
+            if (std::find(jobKeys.begin(), jobKeys.end(), key) == jobKeys.end()) {
+                jobs.push_back({&*src.svg, w, h});
+                jobKeys.push_back(key);
+            }
+            waiting.push_back({&c, key});
+        }
+        if (c.pic) c.pic->lastUsed = frameNo_;
+    }
+    if (jobs.empty()) return;
+    // In batches, each made into textures before the next: a menu's first frame would otherwise
+    // hold every picture twice at once (pixels and texture), raising the peak memory.
+    for (std::size_t at = 0; at < jobs.size(); at += kRasterBatch) {
+        std::vector<RasterJob> batch(jobs.begin() + static_cast<long>(at),
+                                     jobs.begin() + static_cast<long>(std::min(jobs.size(), at + kRasterBatch)));
+        rasteriseAll(batch);
+        for (std::size_t i = 0; i < batch.size(); ++i) addRaster(jobKeys[at + i], batch[i].out);
+    }
+    for (auto& [c, key] : waiting) {
+        c->pic = &sized_[key];
+        c->pic->lastUsed = frameNo_;
+    }
+    for (auto& key : jobKeys) dropUnusedSizes(std::get<0>(key));
+}
+
+SdlRenderer::Picture* SdlRenderer::nearestRaster(const std::string& name, int w, int h) {
+    Picture* best = nullptr;
+    int bestDistance = 0;
+    for (auto it = sized_.lower_bound({name, 0, 0}); it != sized_.end() && std::get<0>(it->first) == name; ++it) {
+        if (!it->second.texture) continue;
+        int d = std::abs(it->second.w - w) + std::abs(it->second.h - h);
+        if (!best || d < bestDistance) best = &it->second, bestDistance = d;
+    }
+    return best;
+}
+
+SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
+    Picture p;
+    if (!surface) return p;
+    RasterInfo info = analyse(surface);
+    p.w = surface->w;
+    p.h = surface->h;
+    p.opaque = info.opaque;
+    p.uniform = info.uniform;
+    p.colour = {info.colour.r, info.colour.g, info.colour.b, info.colour.a};
+    p.top = 0;
+    p.rows = p.h;
+    // A wide layer that is empty above its horizon is stored from the horizon down: blending
+    // transparent pixels still costs a read and a test per pixel.
+    bool trim = p.w * p.h >= kMinTrimPixels && (p.h - info.rows) * 10 >= p.h && info.rows > 0;
+    SDL_Surface* stored = surface;
+    if (trim) {
+        stored = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + info.top * surface->pitch, p.w,
+                                                    info.rows, 32, surface->pitch, surface->format->format);
+        if (stored) p.top = info.top, p.rows = info.rows;
+        else stored = surface;
+    }
+    // Without an alpha channel, a fading opaque picture (a splash) takes the renderer's fast
+    // whole-surface alpha blit instead of the per-pixel one.
+    SDL_Surface* solid = p.opaque ? SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, solid ? solid : stored);
+    if (solid) SDL_FreeSurface(solid);
+    if (stored != surface) SDL_FreeSurface(stored);
+    SDL_FreeSurface(surface);
+    return p;
+}
+
+void SdlRenderer::addRaster(const SizeKey& key, SDL_Surface* surface) {
+    Picture p = makePicture(surface);
+    // A failed raster stays as an empty entry, so it is not tried again every frame.
+    if (!p.texture) SDL_Log("picture \"%s\" could not be rasterised", std::get<0>(key).c_str());
+    sized_[key] = p;
+}
+
+void SdlRenderer::dropUnusedSizes(const std::string& name) {
+    for (;;) {
+        auto first = sized_.lower_bound({name, 0, 0});
+        int count = 0;
+        auto oldest = sized_.end();
+        for (auto it = first; it != sized_.end() && std::get<0>(it->first) == name; ++it, ++count)
+            if (it->second.lastUsed != frameNo_ && (oldest == sized_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (count <= kMaxSizesPerPicture || oldest == sized_.end()) return;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        sized_.erase(oldest);
+    }
+}
+
+}  // namespace puka
