@@ -12,8 +12,10 @@ PUKA_REGISTER(coinMagnets) {
 }
 
 void coinMagnets::update() {
+    // The scene search runs only while the magnet acts: every pickup runs this each frame.
+    if (!GameManager::startMagnet) return;
     targetPlayer = engine().findWithTag("Magnet");
-    if (!GameManager::startMagnet || !targetPlayer) return;
+    if (!targetPlayer) return;
     Vec3 here = gameObject().position();
     Vec2 goal = targetPlayer->position().xy();
     Vec2 toGoal = goal - here.xy();
