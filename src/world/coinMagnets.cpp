@@ -12,10 +12,8 @@ PUKA_REGISTER(coinMagnets) {
 }
 
 void coinMagnets::update() {
-    // The scene search runs only while the magnet acts: every pickup runs this each frame.
-    if (!GameManager::startMagnet) return;
     targetPlayer = engine().findWithTag("Magnet");
-    if (!targetPlayer) return;
+    if (!GameManager::startMagnet || !targetPlayer) return;
     Vec3 here = gameObject().position();
     Vec2 goal = targetPlayer->position().xy();
     Vec2 toGoal = goal - here.xy();
