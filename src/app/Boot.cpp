@@ -23,6 +23,15 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the wi
 constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
+/// True when the machine has a GPU render node. Without one, OpenGL is only a software
+/// rasteriser (llvmpipe) that costs 90 MB and several times the CPU of SDL's own 2D renderer.
+bool hasGpu() {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 std::string findAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("PUKA_ASSETS")) return env;
@@ -39,6 +48,11 @@ Status openDisplay(App& app) {
         if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
     } else {
+        if (!hasGpu()) {
+            // Set before SDL starts, so it never loads OpenGL; environment settings still win.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             return Status::failure(std::string("cannot open a window (no display?): ") + SDL_GetError() +
                                    "\nRun with --headless for a session without a window.");
