@@ -279,7 +279,6 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return Status::failure(origin + ": expected {\"objects\": [...]}");
     std::vector<GameObject*> roots;
-    std::vector<Component*> attached;
     std::vector<GameObject*> all;
     LoadContext ctx([&](const std::string& path) -> GameObject* {
         if (auto* hit = findIn(roots, path)) return hit;

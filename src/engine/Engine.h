@@ -198,7 +198,6 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
-    [[nodiscard]] bool inPhysicsStep() const { return inPhysicsStep_; }
 
 private:
     struct DelayedCall {
@@ -277,7 +276,6 @@ private:
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
-    bool inPhysicsStep_ = false;
     bool commitFailing_ = false;
     float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;

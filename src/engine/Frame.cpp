@@ -67,9 +67,7 @@ void Engine::runPhysics() {
     physicsAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (physicsAccumulator_ >= time_.fixedDeltaTime && steps < kMaxPhysicsStepsPerFrame) {
-        inPhysicsStep_ = true;
-        physics_->step(time_.fixedDeltaTime, {});
-        inPhysicsStep_ = false;
+        physics_->step(time_.fixedDeltaTime);
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
     }

@@ -269,7 +269,7 @@ static void dispatchCollision(Collider2D& self, Collider2D& other, Vec2 normal) 
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled()) b->onCollisionEnter(col);
 }
 
-void PhysicsWorld::step(float dt, const std::vector<GameObject*>&) {
+void PhysicsWorld::step(float dt) {
     impl_->pushTransforms();
     impl_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);

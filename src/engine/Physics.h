@@ -75,7 +75,7 @@ public:
 
     /// One fixed step of `dt` seconds: transforms pushed in, Box2D stepped, transforms pulled
     /// back; the contacts that began are queued and then dispatched to behaviours.
-    void step(float dt, const std::vector<GameObject*>& roots);
+    void step(float dt);
     /// Places moving bodies' objects `alpha` (0..1) of the way from the second-last step to the
     /// last, so 60 frames a second move smoothly over 50 steps a second.
     void interpolate(float alpha);
