@@ -1,22 +1,16 @@
 // IntegrationDailyRewards: adds every daily claim to the running reward total.
 #pragma once
-#include "engine/Behaviour.h"
 #include "timed/DailyRewards.h"
+#include "timed/RewardTotalListener.h"
 
 namespace puka {
 
-class IntegrationDailyRewards final : public Behaviour {
+class IntegrationDailyRewards final : public RewardTotalListener<DailyRewards> {
 public:
-    void onEnable() override;
-    void onDisable() override;
-    void onDetach() override;
-    void update() override;
-    void OnClaimPrizeDailyRewards(int day);
+    void OnClaimPrizeDailyRewards(int day) { addClaimed(day); }
 
 private:
-    void listen();
-    Weak<DailyRewards> source_;
-    Signal<int>::Token token_ = 0;
+    void claimed(int day) override { OnClaimPrizeDailyRewards(day); }
 };
 
 }  // namespace puka

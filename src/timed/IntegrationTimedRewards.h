@@ -1,22 +1,16 @@
 // IntegrationTimedRewards: adds every timed gift to the running reward total.
 #pragma once
-#include "engine/Behaviour.h"
 #include "timed/TimedRewards.h"
+#include "timed/RewardTotalListener.h"
 
 namespace puka {
 
-class IntegrationTimedRewards final : public Behaviour {
+class IntegrationTimedRewards final : public RewardTotalListener<TimedRewards> {
 public:
-    void onEnable() override;
-    void onDisable() override;
-    void onDetach() override;
-    void update() override;
-    void OnClaimPrizeTimedRewards(int index);
+    void OnClaimPrizeTimedRewards(int index) { addClaimed(index); }
 
 private:
-    void listen();
-    Weak<TimedRewards> source_;
-    Signal<int>::Token token_ = 0;
+    void claimed(int index) override { OnClaimPrizeTimedRewards(index); }
 };
 
 }  // namespace puka
