@@ -44,7 +44,7 @@ std::string findAssets(const Options& o) {
 Status openDisplay(App& app) {
     if (app.options.headless) {
         // Off-screen software rendering: screenshots and benchmarks draw exactly what a window would.
-        app.surface = SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        app.surface = SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_RGB888);
         if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
     } else {

@@ -40,6 +40,12 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
+/// A colour tinted by another, channel by channel (white leaves it as it is).
+constexpr Color modulate(Color a, Color b) {
+    auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 }  // namespace puka

@@ -14,6 +14,13 @@ constexpr std::size_t kMaxCuts = 16;
 constexpr float kTau = 6.28318531f;
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
+
+/// An ARGB pixel tinted as the renderer tints a copy: each channel times the tint's, over 255.
+Uint32 tinted(Uint32 argb, Color t) {
+    if (t == Color{}) return argb;
+    auto ch = [&](int shift, std::uint8_t m) { return ((argb >> shift & 0xff) * m / 255) << shift; };
+    return ch(24, t.a) | ch(16, t.r) | ch(8, t.g) | ch(0, t.b);
+}
 }  // namespace
 
 SdlDrawCache::~SdlDrawCache() {
@@ -97,16 +104,16 @@ bool SdlDrawCache::radial(const std::string& name, const SvgSource& source, cons
     if (w < 1 || h < 1 || w > kMaxCutSide || h > kMaxCutSide) return false;
     Cut* c = cut(name, source, w, h);
     if (!c) return false;
-    if (c->fill != fill) {
+    if (c->fill != fill || c->tint != tint) {
         // Cutting a few thousand pixels and uploading them is far cheaper than the renderer's
-        // textured triangles.
-        for (std::size_t i = 0; i < c->pixels.size(); ++i) c->shown[i] = c->turn[i] <= fill ? c->pixels[i] : 0;
+        // textured triangles, and tinting them here far cheaper than its tinted copy.
+        for (std::size_t i = 0; i < c->pixels.size(); ++i)
+            c->shown[i] = c->turn[i] <= fill ? tinted(c->pixels[i], tint) : 0;
         SDL_UpdateTexture(c->texture, nullptr, c->shown.data(), w * 4);
         c->fill = fill;
+        c->tint = tint;
     }
     c->lastUsed = ++uses_;
-    SDL_SetTextureColorMod(c->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(c->texture, tint.a);
     SDL_FRect out{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, c->texture, nullptr, &out);
     dropOldest(cuts_, kMaxCuts);

@@ -38,6 +38,7 @@ private:
         std::vector<float> turn;     // each pixel's angle from twelve o'clock, in turns (0..1)
         std::vector<Uint32> shown;   // the cut, uploaded to the texture
         float fill = -1;             // the cut the texture holds
+        Color tint;                  // and the tint applied to it
         long lastUsed = 0;
     };
     Cut* cut(const std::string& name, const SvgSource& source, int w, int h);

@@ -16,18 +16,13 @@ constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
 
 float fx(float v) { return static_cast<float>(std::lround(v)); }
 
-Color modulate(Color a, Color b) {
-    auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), shortcuts_(renderer), assetsDir_(std::move(assetsDir)) {
+    : renderer_(renderer), shortcuts_(renderer), assetsDir_(std::move(assetsDir)), coverage_(kScreenW, kScreenH) {
     if (!TTF_WasInit()) TTF_Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -37,6 +32,7 @@ SdlRenderer::~SdlRenderer() {
         if (src.native.texture) SDL_DestroyTexture(src.native.texture);
     for (auto& [k, p] : sized_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : tints_) SDL_DestroyTexture(p.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -46,6 +42,7 @@ void SdlRenderer::begin(Color clear) {
     Command c;
     c.kind = Command::RectCmd;
     c.name = "clear";
+    c.dst = {0, 0, kScreenW, kScreenH};
     c.color = clear;
     frame_.push_back(c);
 }
@@ -68,7 +65,11 @@ void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float a
 void SdlRenderer::execute(const Command& c) {
     if (c.kind == Command::SpriteCmd) return executeSprite(c);
     if (c.kind == Command::TextCmd) return executeText(c);
-    fillRect({c.dst.x, c.dst.y, c.dst.w, c.dst.h}, c.color);
+    SDL_Rect r;
+    plainRect(c, r);
+    if (c.clipped) r.y = c.shown.top, r.h = c.shown.bottom - c.shown.top;
+    fillRect({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
+             c.color);
 }
 
 void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
@@ -83,7 +84,7 @@ void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
 void SdlRenderer::executeSprite(const Command& cmd) {
     Picture* p = cmd.pic;
     if (!p || !p->texture) return;
-    Color tint = cmd.color;
+    Color tint = p->tinted ? Color{} : cmd.color;
     float fill = cmd.fill;
     bool radial = fill < 1 && cmd.method == FillMethod::Radial;
     // Whole pixels: a raster made for this size is then copied without any scaling.
@@ -95,6 +96,10 @@ void SdlRenderer::executeSprite(const Command& cmd) {
             float shown = fx(d.h * fill);
             d.y += d.h - shown;
             d.h = shown;
+        }
+        if (cmd.clipped) {
+            d.y = static_cast<float>(cmd.shown.top);
+            d.h = static_cast<float>(cmd.shown.bottom - cmd.shown.top);
         }
         fillRect(d, modulate(p->colour, tint));
         return;
@@ -115,13 +120,33 @@ void SdlRenderer::executeSprite(const Command& cmd) {
     if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
     if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
     int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
-    if (x1 <= 0 || ty1 <= ty0) return;
-    SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
-    SDL_FRect out{d.x, d.y + ty0 * sy, x1 * sx, (ty1 - ty0) * sy};
-    bool trimmed = p->top != 0 || p->rows != p->h;
-    SDL_FPoint centre{d.w / 2, d.h / 2 - (out.y - d.y)};  // a trimmed picture still turns about its middle
-    SDL_RenderCopyExF(renderer_, p->texture, &src, &out, cmd.angle, trimmed ? &centre : nullptr,
-                      cmd.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (!cmd.clipped) {
+        if (x1 <= 0 || ty1 <= ty0) return;
+        SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
+        SDL_FRect out{d.x, d.y + ty0 * sy, x1 * sx, (ty1 - ty0) * sy};
+        bool trimmed = p->top != 0 || p->rows != p->h;
+        SDL_FPoint centre{d.w / 2, d.h / 2 - (out.y - d.y)};  // a trimmed picture still turns about its middle
+        SDL_RenderCopyExF(renderer_, p->texture, &src, &out, cmd.angle, trimmed ? &centre : nullptr,
+                          cmd.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+    // A 1:1 copy: raster rows are frame rows. Only the rows still showing are drawn, and the
+    // rows opaque edge to edge are copied without blending, the rest blended.
+    int top = px(d.y);
+    ty0 = std::max(ty0, cmd.shown.top - top), ty1 = std::min(ty1, cmd.shown.bottom - top);
+    if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
+    int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
+    copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
+    copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
+    copyRows(cmd, *p, std::max(ty0, s1), ty1, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode) {
+    if (to <= from) return;
+    SDL_SetTextureBlendMode(p.texture, mode);
+    SDL_Rect src{0, from - p.top, p.w, to - from};
+    SDL_Rect out{px(c.dst.x), px(c.dst.y) + from, p.w, to - from};
+    SDL_RenderCopy(renderer_, p.texture, &src, &out);
 }
 
 void SdlRenderer::drawRadial(SDL_Texture* tex, const SDL_FRect& d, float fill, SDL_Color tint) {
@@ -241,31 +266,26 @@ void SdlRenderer::present() {
     if (frame_.empty()) begin({0, 0, 0, 255});  // a picture asked for before any frame was drawn
     ++frameNo_;
     prepareSprites();
-    std::size_t first = firstVisible();
-    clearScreen(first > 0);
-    for (std::size_t i = std::max<std::size_t>(first, 1); i < frame_.size(); ++i) execute(frame_[i]);
+    planRows();
+    clearScreen();
+    for (std::size_t i = 1; i < frame_.size(); ++i)
+        if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
     SDL_RenderPresent(renderer_);
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
 }
 
-void SdlRenderer::clearScreen(bool covered) {
-    const Color& c = frame_.front().color;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    bool bars = w != kScreenW || h != kScreenH;  // letterbox bars around the logical frame stay black
-    if (covered && !bars) return;
-    if (!bars && c.a == 255) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+void SdlRenderer::clearScreen() {
+    const Command& c = frame_.front();
+    // Letterbox bars around the logical frame (a frame not drawn 1:1) stay black, as does what a
+    // translucent clear colour lets through.
+    if (!c.clipped || c.color.a < 255) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (covered) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_Rect all{0, 0, kScreenW, kScreenH};
-    SDL_RenderFillRect(renderer_, &all);
+    RowRange rows = c.clipped ? c.shown : RowRange{0, kScreenH};
+    if (!rows.empty())
+        fillRect({0, static_cast<float>(rows.top), kScreenW, static_cast<float>(rows.bottom - rows.top)}, c.color);
 }
 
 bool SdlRenderer::capturePng(const std::string& path) {

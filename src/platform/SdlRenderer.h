@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/Render.h"
+#include "platform/RowCoverage.h"
 #include "platform/SdlDrawCache.h"
 #include "platform/SvgRaster.h"
 
@@ -37,8 +38,12 @@ public:
     bool capturePng(const std::string& path) override;
     void invalidate() override { drawnOnce_ = false; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
+    [[nodiscard]] std::size_t tintedCopies() const { return tints_.size(); }
     /// Frames whose drawing was skipped because they matched the frame before.
     [[nodiscard]] long skippedFrames() const { return skipped_; }
+    /// Whether rows hidden under opaque pictures drawn later are left undrawn (on unless turned
+    /// off, which only comparisons of the two ways need).
+    void setCulling(bool on) { culling_ = on; }
 
 private:
     struct Picture {
@@ -48,7 +53,9 @@ private:
         bool uniform = false; // one colour throughout (a fill): drawn as a rectangle of `colour`
         Color colour;
         int top = 0, rows = 0;  // the rows the texture holds; transparent rows above and below are cut
+        int solidTop = 0, solidRows = 0;  // rows opaque edge to edge: copied without blending
         long lastUsed = 0;    // frame number, for dropping rasters of sizes no longer drawn
+        bool tinted = false;  // the command's tint is already in the pixels
     };
     /// One recorded drawing call; a frame is drawn only when its list differs from the last one.
     struct Command {
@@ -62,6 +69,8 @@ private:
         FillMethod method = FillMethod::Horizontal;
         TextStyle style;
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
+        bool clipped = false;    // drawn 1:1 and only over `shown` (not part of the comparison)
+        RowRange shown;
         bool operator==(const Command& o) const {
             return kind == o.kind && name == o.name && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
                    dst.h == o.dst.h && angle == o.angle && color == o.color && flip == o.flip && fill == o.fill &&
@@ -76,11 +85,12 @@ private:
         bool missing = false;
     };
     using SizeKey = std::tuple<std::string, int, int>;
+    using TintKey = std::tuple<std::string, int, int, std::uint32_t>;  // a size and an RGBA tint
 
     void execute(const Command& c);
     void executeSprite(const Command& c);
     void executeText(const Command& c);
-    void clearScreen(bool covered);
+    void clearScreen();
     struct TextKey {
         std::string text;
         int size, wrap;
@@ -98,13 +108,23 @@ private:
     /// Picks a raster for every sprite of the frame, rasterising the missing ones together.
     void prepareSprites();
     void prepareRange(std::size_t from, std::size_t to);
+    void rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,
+                   const std::vector<std::pair<Command*, SizeKey>>& waiting);
     Picture* nearestRaster(const std::string& name, int w, int h);
     void addRaster(const SizeKey& key, SDL_Surface* surface);
     /// A texture of the surface (which it frees), with what the drawing shortcuts need.
     Picture makePicture(SDL_Surface* surface);
     void dropUnusedSizes(const std::string& name);
-    /// Index of the last command that paints every pixel opaquely; nothing before it shows.
-    [[nodiscard]] std::size_t firstVisible() const;
+    /// The picture with the command's tint already applied, once that tint has held for a
+    /// second frame; null while it has not (or the renderer cannot draw into textures).
+    Picture* tinted(const Command& c, const Picture& plain);
+    /// Decides which rows of each command show, from the last command down (all of them when
+    /// the frame is not drawn 1:1, so rows of the frame are not rows of the output).
+    void planRows();
+    /// The whole-pixel rectangle a command paints when it is drawn as an axis-aligned 1:1 copy
+    /// or fill; false when it is not (turned, flipped, cut, tinted live or stretched).
+    [[nodiscard]] bool plainRect(const Command& c, SDL_Rect& r) const;
+    void copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode);
     TTF_Font* font(int size, bool bold);
     TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap, Color colour);
     void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float fill, SDL_Color tint);
@@ -116,12 +136,15 @@ private:
     std::map<std::string, Source> sources_;
     std::map<SizeKey, Picture> sized_;  // by name first, so one picture's sizes are neighbours
     std::set<SizeKey> askedNow_, askedBefore_;  // sizes drawn this frame and the frame before
+    std::map<TintKey, Picture> tints_;
+    std::set<TintKey> tintsNow_, tintsBefore_;  // tints drawn this frame and the frame before
     long frameNo_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::list<TextKey> textAge_;  // most recently used first
     std::vector<Command> frame_, lastFrame_;
-    Color clear_;
+    RowCoverage coverage_;
+    bool culling_ = true;
     bool drawnOnce_ = false;
     long skipped_ = 0;
 };

@@ -1,5 +1,5 @@
 // The pictures of SdlRenderer: which raster each sprite of a frame is drawn from, rasterising
-// the missing ones together, and what an opaque full-screen picture hides.
+// the missing ones together, tinted copies of them, and which rows of each one show.
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +15,7 @@ constexpr int kMaxRasterSide = 2048;            // px; larger sizes are drawn fr
 constexpr int kMinTrimPixels = 256 * 256;       // smaller pictures are kept whole
 constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
 constexpr std::size_t kRasterBatch = 8;         // pictures rasterised together (one per worker)
+constexpr std::size_t kMaxTints = 64;           // tinted copies kept; the least recently drawn go first
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -42,21 +43,45 @@ SdlRenderer::Source& SdlRenderer::source(const std::string& name) {
 }
 
 
-std::size_t SdlRenderer::firstVisible() const {
-    for (std::size_t i = frame_.size(); i-- > 1;) {
-        const Command& c = frame_[i];
-        if (!coversScreen(c)) continue;
-        if (c.kind == Command::RectCmd) return i;
-        if (c.kind == Command::SpriteCmd && c.pic && c.pic->texture && c.pic->opaque && c.fill >= 1 &&
-            std::fmod(c.angle, 360.0f) == 0)
-            return i;
+bool SdlRenderer::plainRect(const Command& c, SDL_Rect& r) const {
+    r = {px(c.dst.x), px(c.dst.y), px(c.dst.w), px(c.dst.h)};
+    if (c.kind == Command::RectCmd) return true;
+    // A flipped copy goes through the renderer's turning path, whose placement of a part of a
+    // picture may differ by a pixel from that of the whole.
+    if (c.kind != Command::SpriteCmd || !c.pic || !c.pic->texture || c.fill < 1 || c.flip ||
+        std::fmod(c.angle, 360.0f) != 0)
+        return false;
+    if (c.pic->uniform) return true;  // drawn as a rectangle of its colour
+    return (c.pic->tinted || c.color == Color{}) && c.pic->w == r.w && c.pic->h == r.h;
+}
+
+void SdlRenderer::planRows() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    bool oneToOne = culling_ && w == kScreenW && h == kScreenH;
+    coverage_.clear();
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        Command& c = frame_[i];
+        SDL_Rect r;
+        c.clipped = oneToOne && plainRect(c, r);
+        if (!c.clipped) continue;
+        c.shown = coverage_.visible(r.x, r.x + r.w, r.y, r.y + r.h);
+        if (c.shown.empty()) continue;
+        // The rows this command paints opaquely hide whatever comes before it.
+        int top = 0, rows = 0;
+        if (c.kind == Command::RectCmd) rows = c.color.a == 255 ? r.h : 0;
+        else if (c.pic->uniform) rows = modulate(c.pic->colour, c.color).a == 255 ? r.h : 0;
+        else if (c.pic->opaque) rows = r.h;
+        else top = c.pic->solidTop, rows = c.pic->solidRows;
+        coverage_.cover(r.x, r.x + r.w, r.y + top, r.y + top + rows);
     }
-    return 0;
 }
 
 void SdlRenderer::prepareSprites() {
     std::swap(askedBefore_, askedNow_);
     askedNow_.clear();
+    std::swap(tintsBefore_, tintsNow_);
+    tintsNow_.clear();
     // What lies under an opaque full-screen picture (the splash at start-up) is neither drawn
     // nor rasterised.
     std::size_t from = 1;
@@ -108,7 +133,16 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
         }
         if (c.pic) c.pic->lastUsed = frameNo_;
     }
-    if (jobs.empty()) return;
+    if (!jobs.empty()) rasterise(jobs, jobKeys, waiting);
+    // A tinted copy is the renderer's slowest path (a multiply and a divide per channel and
+    // pixel); a tint that holds is applied once, into a copy of the picture.
+    for (std::size_t i = from; i < to; ++i)
+        if (Command& c = frame_[i]; c.kind == Command::SpriteCmd && c.pic && c.color != Color{})
+            if (Picture* t = tinted(c, *c.pic)) c.pic = t;
+}
+
+void SdlRenderer::rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,
+                            const std::vector<std::pair<Command*, SizeKey>>& waiting) {
     // In batches, each made into textures before the next: a menu's first frame would otherwise
     // hold every picture twice at once (pixels and texture), raising the peak memory.
     for (std::size_t at = 0; at < jobs.size(); at += kRasterBatch) {
@@ -122,6 +156,48 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
         c->pic->lastUsed = frameNo_;
     }
     for (auto& key : jobKeys) dropUnusedSizes(std::get<0>(key));
+}
+
+SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain) {
+    // Opaque pictures fade through their own fast path; a radial cut is tinted where it is cut.
+    if (!plain.texture || plain.opaque || plain.uniform || (c.fill < 1 && c.method == FillMethod::Radial))
+        return nullptr;
+    std::uint32_t rgba = (std::uint32_t{c.color.r} << 24) | (std::uint32_t{c.color.g} << 16) |
+                         (std::uint32_t{c.color.b} << 8) | c.color.a;
+    TintKey key{c.name, plain.w, plain.h, rgba};
+    tintsNow_.insert(key);
+    if (auto it = tints_.find(key); it != tints_.end()) {
+        it->second.lastUsed = frameNo_;
+        return &it->second;
+    }
+    // A tint that changes every frame (a fade) is applied as it is drawn.
+    if (!tintsBefore_.count(key) || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plain.w, plain.rows);
+    if (!t) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(plain.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(plain.texture, c.color.a);
+    SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, plain.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    Picture p = plain;
+    p.texture = t;
+    p.tinted = true;
+    if (c.color.a != 255) p.solidRows = 0;
+    p.lastUsed = frameNo_;
+    while (tints_.size() >= kMaxTints) {
+        auto oldest = std::min_element(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
+        SDL_DestroyTexture(oldest->second.texture);
+        tints_.erase(oldest);
+    }
+    return &tints_.emplace(key, p).first->second;
 }
 
 SdlRenderer::Picture* SdlRenderer::nearestRaster(const std::string& name, int w, int h) {
@@ -146,6 +222,8 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
     p.colour = {info.colour.r, info.colour.g, info.colour.b, info.colour.a};
     p.top = 0;
     p.rows = p.h;
+    p.solidTop = info.solidTop;
+    p.solidRows = info.solidRows;
     // A wide layer that is empty above its horizon is stored from the horizon down: blending
     // transparent pixels still costs a read and a test per pixel.
     bool trim = p.w * p.h >= kMinTrimPixels && (p.h - info.rows) * 10 >= p.h && info.rows > 0;

@@ -136,16 +136,23 @@ RasterInfo analyse(SDL_Surface* s) {
     const Uint32 first = row(0)[0];
     bool opaque = true, uniform = true;
     int top = s->h, bottom = -1;  // first and last row with a visible pixel
+    int runStart = 0;              // where the current run of opaque rows began
     for (int y = 0; y < s->h; ++y) {
         const Uint32* r = row(y);
-        bool visible = false;
+        bool visible = false, solid = true;
         for (int x = 0; x < s->w; ++x) {
             Uint32 a = r[x] & amask;
-            if (amask && a != amask) opaque = false;
+            if (amask && a != amask) solid = false;
             if (!amask || a) visible = true;
             if (r[x] != first) uniform = false;
         }
         if (visible) top = std::min(top, y), bottom = y;
+        if (!solid) {
+            opaque = false;
+            runStart = y + 1;
+        } else if (y + 1 - runStart > info.solidRows) {
+            info.solidTop = runStart, info.solidRows = y + 1 - runStart;
+        }
     }
     info.opaque = opaque;
     info.uniform = uniform;

@@ -37,6 +37,7 @@ struct RasterInfo {
     bool uniform = false;  // one colour throughout: a plain rectangle
     SDL_Color colour{0, 0, 0, 0};
     int top = 0, rows = 0;  // the rows between fully transparent bands at the top and bottom
+    int solidTop = 0, solidRows = 0;  // the longest run of rows opaque from edge to edge
 };
 [[nodiscard]] RasterInfo analyse(SDL_Surface* surface);
 

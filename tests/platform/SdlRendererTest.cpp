@@ -1,0 +1,287 @@
+// The renderer's shortcuts must not change the picture: rows hidden under opaque pictures drawn
+// later are not drawn at all, opaque rows are copied without blending, and a tint that holds is
+// applied once into a copy; the frame comes out as if everything were drawn in full.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformTestUtil.h"
+#include "platform/RowCoverage.h"
+#include "platform/SdlRenderer.h"
+
+namespace puka {
+namespace {
+
+// Transparent above, opaque from edge to edge in the middle, translucent below.
+constexpr const char* kBand =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+  <rect x="0" y="30" width="200" height="50" fill="#2a8c3c"/>
+  <rect x="0" y="80" width="200" height="20" fill="#2a8c3c" fill-opacity="0.5"/>
+  <circle cx="100" cy="30" r="25" fill="#3cb450"/></svg>)";
+constexpr const char* kVeil =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <rect width="100" height="100" fill="#c81e1e" fill-opacity="0.5"/></svg>)";
+constexpr const char* kBlock =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <rect width="100" height="100" fill="#1e3cc8"/></svg>)";
+constexpr const char* kRing =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+  <circle cx="32" cy="32" r="28" fill="none" stroke="#f0c020" stroke-width="8"/></svg>)";
+
+struct Op {
+    std::string sprite;  // empty: a rectangle of `tint`
+    Rect r;
+    Color tint{};
+    float angle = 0;
+    float fill = 1;
+    bool flip = false;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Op> ops;
+};
+
+Op tile(const std::string& sprite, float x, float y, float w, float h) { return {sprite, {x, y, w, h}}; }
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    // The run's own layers: a sky, hills and trees as two tiles each, ground tiles in a row.
+    Case layers{"parallax layers over a sky", {}};
+    for (const char* layer : {"bg_sky", "bg_hills", "bg_trees"})
+        for (float x : {-517.f, 766.f}) layers.ops.push_back(tile(layer, x, 0, 1283, 720));
+    for (float x = -60; x < 1280; x += 145) layers.ops.push_back(tile("ground", x, 530, 145, 216));
+    layers.ops.push_back(tile("coin", 300.4f, 470.6f, 43, 43));
+    all.push_back(layers);
+
+    all.push_back({"a translucent picture hides nothing",
+                   {{"", {0, 0, 1280, 720}, {90, 160, 230, 255}},
+                    tile("band", 100, 100, 200, 100),
+                    tile("veil", 120, 90, 100, 100),
+                    tile("veil", 0, 0, 1280, 720)}});
+    all.push_back({"turned, tinted, cut and flipped pictures between bands",
+                   {tile("block", 0, 0, 1280, 720),
+                    {"ring", {150, 120, 64, 64}, {}, 30},
+                    {"ring", {260, 120, 64, 64}, {255, 80, 80, 255}},
+                    {"ring", {370, 120, 64, 64}, {}, 0, 0.6f},
+                    {"band", {400, 100, 200, 100}, {}, 0, 1, true},
+                    tile("band", 100, 100, 200, 100),
+                    tile("band", 300, 100, 200, 100)}});
+    all.push_back({"a gap between tiles shows what lies beneath",
+                   {tile("block", 0, 0, 1280, 720), tile("band", 0, 300, 200, 100), tile("band", 210, 300, 200, 100),
+                    tile("band", 400, 300, 200, 100)}});
+    all.push_back({"stretched pictures and opaque rectangles",
+                   {tile("band", 0, 0, 1280, 640),
+                    tile("block", 50, 50, 333, 77),
+                    {"", {0, 600, 1280, 120}, {10, 20, 30, 255}},
+                    {"", {100, 100, 300, 300}, {255, 255, 255, 120}},
+                    {"fill_white", {0, 200, 1280, 50}, {40, 200, 90, 255}},
+                    tile("band", 500.5f, 150.5f, 200, 100)}});
+    all.push_back({"pictures partly off the frame",
+                   {tile("block", -50, -50, 1400, 900), tile("band", -100, -40, 200, 100),
+                    tile("band", 1200, 680, 200, 100), tile("band", -300, 650, 2000, 100)}});
+    return all;
+}
+
+class Target {
+public:
+    Target(const std::string& assets, bool culling, int w = 1280, int h = 720) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (w != 1280 || h != 720) SDL_RenderSetLogicalSize(sdl_, 1280, 720);
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, assets);
+        renderer_->setCulling(culling);
+    }
+    ~Target() {
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    void draw(const std::vector<Op>& ops, float shift) {
+        renderer_->begin({12, 34, 56, 255});
+        for (const Op& op : ops) {
+            Rect r{op.r.x + shift, op.r.y, op.r.w, op.r.h};
+            if (op.sprite.empty())
+                renderer_->drawRect(r, op.tint);
+            else
+                renderer_->drawSprite(op.sprite, r, op.angle, op.tint, op.flip, op.fill, FillMethod::Horizontal);
+        }
+        renderer_->present();
+    }
+    SdlRenderer& renderer() { return *renderer_; }
+    /// The pixel's red, green and blue.
+    [[nodiscard]] std::array<int, 3> rgb(int x, int y) const {
+        Uint32 p = static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
+        return {static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff)};
+    }
+    [[nodiscard]] std::vector<Uint32> pixels() const {
+        const auto* p = static_cast<const Uint32*>(surface_->pixels);
+        return {p, p + surface_->h * (surface_->pitch / 4)};
+    }
+    /// The first pixel that differs, as "x,y", or "" when the frames are the same.
+    std::string differenceFrom(const Target& o) const {
+        for (int y = 0; y < surface_->h; ++y) {
+            const auto* a =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+            const auto* b =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(o.surface_->pixels) + y * o.surface_->pitch);
+            for (int x = 0; x < surface_->w; ++x)
+                if ((a[x] & 0xffffff) != (b[x] & 0xffffff)) return std::to_string(x) + "," + std::to_string(y);
+        }
+        return "";
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+class SdlRendererShortcuts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir_.file("sprites"));
+        test::writeFile(dir_.file("sprites/band.svg"), kBand);
+        test::writeFile(dir_.file("sprites/veil.svg"), kVeil);
+        test::writeFile(dir_.file("sprites/block.svg"), kBlock);
+        test::writeFile(dir_.file("sprites/ring.svg"), kRing);
+        for (const char* real : {"bg_sky", "bg_hills", "bg_trees", "ground", "coin", "fill_white"})
+            std::filesystem::copy_file(std::string(PUKA_TEST_ASSETS) + "/sprites/" + real + ".svg",
+                                       dir_.file(std::string("sprites/") + real + ".svg"));
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(SdlRendererShortcuts, FramesMatchDrawingEverything) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        Target culled(dir_.path(), true), full(dir_.path(), false);
+        // Moving frames: rows left undrawn must still be painted over by what covers them, and
+        // a size held for a second frame gets its own raster (so frames 2 and 3 copy 1:1).
+        for (float shift : {0.f, 37.f, -53.f}) {
+            culled.draw(c.ops, shift);
+            full.draw(c.ops, shift);
+            EXPECT_EQ(culled.differenceFrom(full), "") << "shifted by " << shift;
+        }
+    }
+}
+
+TEST_F(SdlRendererShortcuts, ALetterboxedWindowIsDrawnInFull) {
+    // Scaled to a larger output, frame rows are not output rows; the bars stay black.
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        Target culled(dir_.path(), true, 1400, 900), full(dir_.path(), false, 1400, 900);
+        for (float shift : {0.f, 37.f}) {
+            culled.draw(c.ops, shift);
+            full.draw(c.ops, shift);
+            EXPECT_EQ(culled.differenceFrom(full), "") << "shifted by " << shift;
+        }
+    }
+}
+
+/// The largest difference of one channel between two frames.
+int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {0, 8, 16})
+            most = std::max(
+                most, std::abs(static_cast<int>((a[i] >> shift & 0xff)) - static_cast<int>((b[i] >> shift & 0xff))));
+    return most;
+}
+
+TEST_F(SdlRendererShortcuts, ATintThatHoldsDrawsAsATintAppliedLive) {
+    Target t(dir_.path(), true);
+    const std::vector<Op> ops = {tile("block", 0, 0, 1280, 720),
+                                 {"ring", {100, 100, 64, 64}, {255, 80, 80, 255}},
+                                 {"band", {300, 100, 200, 100}, {120, 200, 255, 140}},
+                                 {"coin", {600, 100, 43, 43}, {90, 90, 90, 255}}};
+    t.draw(ops, 0);  // the tints are new: applied as they are drawn
+    EXPECT_EQ(t.renderer().tintedCopies(), 0u);
+    auto live = t.pixels();
+    t.draw(ops, 1);  // a different frame, so it is drawn at all
+    t.draw(ops, 0);  // the tints held: drawn from tinted copies
+    EXPECT_EQ(t.renderer().tintedCopies(), 3u);
+    EXPECT_LE(largestDifference(live, t.pixels()), 2);
+}
+
+TEST_F(SdlRendererShortcuts, AFadingTintMakesNoCopies) {
+    Target t(dir_.path(), true);
+    for (int a = 250; a > 100; a -= 10)
+        t.draw({tile("block", 0, 0, 1280, 720),
+                {"ring", {100, 100, 64, 64}, {255, 255, 255, static_cast<std::uint8_t>(a)}}},
+               0);
+    EXPECT_EQ(t.renderer().tintedCopies(), 0u);
+}
+
+TEST_F(SdlRendererShortcuts, ARadialCutIsTinted) {
+    // A cooldown clock: a dark translucent disc shown clockwise from twelve o'clock to 60 %.
+    Target t(dir_.path(), true);
+    const Color tint{20, 14, 34, 170};
+    for (int frame = 0; frame < 2; ++frame) {
+        t.renderer().begin({0, 0, 0, 255});
+        t.renderer().drawSprite("block", {0, 0, 1280, 720}, 0, {}, false, 1, FillMethod::Horizontal);
+        t.renderer().drawSprite("fill_white", {100, 100, 120, 120}, 0, tint, false, 0.6f, FillMethod::Radial);
+        t.renderer().present();
+        auto blend = [&](int under, int over) { return (over * tint.a + under * (255 - tint.a)) / 255; };
+        auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+            return std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
+        };
+        EXPECT_TRUE(near(t.rgb(190, 130), {blend(0x1e, 20), blend(0x3c, 14), blend(0xc8, 34)}))
+            << "two o'clock is cut in";
+        EXPECT_TRUE(near(t.rgb(130, 130), {0x1e, 0x3c, 0xc8})) << "ten o'clock is not reached";
+    }
+}
+
+struct CoverageCase {
+    const char* name;
+    std::vector<std::array<int, 4>> covers;  // x0, x1, y0, y1
+    std::array<int, 4> asked;
+    RowRange expected;
+};
+
+TEST(RowCoverage, VisibleRows) {
+    const std::vector<CoverageCase> table = {
+        {"nothing covered", {}, {0, 100, 10, 20}, {10, 20}},
+        {"covered below", {{0, 1280, 15, 720}}, {0, 100, 10, 20}, {10, 15}},
+        {"covered above", {{0, 1280, 0, 12}}, {0, 100, 10, 20}, {12, 20}},
+        {"covered in the middle is still drawn", {{0, 1280, 12, 18}}, {0, 100, 10, 20}, {10, 20}},
+        {"fully hidden", {{0, 1280, 0, 720}}, {0, 100, 10, 20}, {}},
+        {"two tiles that touch cover the row", {{-300, 640, 0, 720}, {640, 1500, 0, 720}}, {0, 1280, 5, 9}, {}},
+        {"two tiles that overlap cover the row", {{0, 700, 0, 720}, {600, 1280, 0, 720}}, {0, 1280, 5, 9}, {}},
+        {"a gap between tiles leaves the row showing",
+         {{0, 600, 0, 720}, {610, 1280, 0, 720}},
+         {0, 1280, 5, 9},
+         {5, 9}},
+        {"the wider of two spans apart is kept", {{0, 100, 0, 720}, {200, 1000, 0, 720}}, {300, 900, 5, 9}, {}},
+        {"partly covered columns still show", {{0, 640, 0, 720}}, {600, 700, 5, 9}, {5, 9}},
+        {"asked rows are clipped to the frame", {}, {0, 100, -50, 900}, {0, 720}},
+        {"asked columns off the frame show nothing", {}, {1300, 1400, 5, 9}, {}},
+        {"an empty cover covers nothing", {{500, 500, 0, 720}}, {400, 600, 5, 9}, {5, 9}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        RowCoverage coverage(1280, 720);
+        for (const auto& [x0, x1, y0, y1] : c.covers) coverage.cover(x0, x1, y0, y1);
+        auto [x0, x1, y0, y1] = c.asked;
+        RowRange got = coverage.visible(x0, x1, y0, y1);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(got.empty()) << got.top << ".." << got.bottom;
+        } else {
+            EXPECT_EQ(got.top, c.expected.top);
+            EXPECT_EQ(got.bottom, c.expected.bottom);
+        }
+        coverage.clear();
+        EXPECT_EQ(coverage.visible(x0, x1, y0, y1).empty(), x1 <= 0 || x0 >= 1280) << "after clear";
+    }
+}
+
+}  // namespace
+}  // namespace puka
