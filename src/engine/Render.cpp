@@ -31,6 +31,7 @@ T* as(Component* c) {
 
 /// What drawing needs from one object, found in one pass over its components.
 struct Parts {
+    bool canvas = false;
     Animator* anim = nullptr;
     Button* btn = nullptr;
     RectTransform* rt = nullptr;
@@ -50,6 +51,7 @@ Parts partsOf(const GameObject& o) {
         else if (auto* x = as<Text>(c)) keep(p.text, x);
         else if (auto* x = as<Button>(c)) keep(p.btn, x);
         else if (auto* x = as<Animator>(c)) keep(p.anim, x);
+        else if (as<Canvas>(c)) p.canvas = true;
     }
     return p;
 }
@@ -83,13 +85,28 @@ FillMethod fillOf(const std::string& m) {
 class UiPainter {
 public:
     UiPainter(RenderBackend& r, Localization& loc) : r_(r), loc_(loc) {}
-    void paint(GameObject* o, float alpha, bool disabled = false) {
+    /// Paints a canvas and everything under it. Rectangles follow from the level above on the
+    /// way down, instead of each object walking up to its canvas again.
+    void paintCanvas(GameObject* root) { paint(root, 1, false, nullptr); }
+
+private:
+    /// Where the children of an object are placed: its rectangle and the scales above them.
+    struct Place {
+        Rect outer{0, 0, kScreenWidth, kScreenHeight};
+        Vec2 scale{1, 1};
+    };
+
+    void paint(GameObject* o, float alpha, bool disabled, const Place* within) {
         if (!o->activeSelf() || o->destroyed()) return;
         Parts parts = partsOf(*o);
         if (auto* anim = parts.anim) alpha *= anim->alpha();
         if (auto* btn = parts.btn; btn && !btn->interactable) disabled = true;
+        Place inner = within ? *within : Place{};
         if (auto* rt = parts.rt) {
-            Rect rect = rt->screenRect();
+            // The canvas itself is placed by its own walk up (it may sit under other objects).
+            Rect rect = within ? rt->rectWithin(within->outer, within->scale) : rt->screenRect();
+            Vec2 own = o->transform.localScale;
+            inner = {rect, within ? Vec2{within->scale.x * own.x, within->scale.y * own.y} : rt->inheritedScale()};
             if (auto* img = parts.img; img && img->enabled && img->color.a > 0) {
                 float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 if (img->sprite.name.empty()) {
@@ -108,10 +125,10 @@ public:
                 if (!shown.empty()) r_.drawText(shown, style, rect);
             }
         }
-        for (auto* c : o->children()) paint(c, alpha, disabled);
+        if (parts.canvas) inner = Place{};  // a canvas places its content on the screen
+        for (auto* c : o->children()) paint(c, alpha, disabled, &inner);
     }
 
-private:
     RenderBackend& r_;
     Localization& loc_;
 };
@@ -148,7 +165,7 @@ void Engine::render() {
             canvases.push_back({cv->sortingOrder, &c->gameObject()});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_);
-    for (auto& [order, root] : canvases) painter.paint(root, 1);
+    for (auto& [order, root] : canvases) painter.paintCanvas(root);
     if (resumeCountdown_ > 0) {
         renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});
         TextStyle big;

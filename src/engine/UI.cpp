@@ -41,21 +41,18 @@ Vec2 RectTransform::inheritedScale() const {
     return s;
 }
 
-namespace {
-/// The rectangle of `rt` inside `outer`, its parents' scales multiplied into `inherited`.
-Rect placeIn(const RectTransform& rt, const Rect& outer, Vec2 inherited) {
-    Vec2 own = rt.gameObject().transform.localScale;
-    if (rt.stretch) {
-        float in = rt.inset * inherited.y;
+Rect RectTransform::rectWithin(const Rect& outer, Vec2 inherited) const {
+    Vec2 own = gameObject().transform.localScale;
+    if (stretch) {
+        float in = inset * inherited.y;
         Rect r{outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in};
         return {r.x + r.w * (1 - own.x) / 2, r.y + r.h * (1 - own.y) / 2, r.w * own.x, r.h * own.y};
     }
-    float w = rt.size.x * own.x * inherited.x, h = rt.size.y * own.y * inherited.y;
-    float ax = outer.x + outer.w * rt.anchor.x + rt.pos.x * inherited.x;
-    float ay = outer.y + outer.h * rt.anchor.y + rt.pos.y * inherited.y;
-    return {ax - w * rt.pivot.x, ay - h * rt.pivot.y, w, h};
+    float w = size.x * own.x * inherited.x, h = size.y * own.y * inherited.y;
+    float ax = outer.x + outer.w * anchor.x + pos.x * inherited.x;
+    float ay = outer.y + outer.h * anchor.y + pos.y * inherited.y;
+    return {ax - w * pivot.x, ay - h * pivot.y, w, h};
 }
-}  // namespace
 
 Rect RectTransform::screenRect() const {
     // One walk up to the canvas, then down: each level's rectangle and scale follow from the
@@ -66,7 +63,7 @@ Rect RectTransform::screenRect() const {
     Rect outer{0, 0, kScreenWidth, kScreenHeight};
     Vec2 inherited{1, 1};  // a parent's scale (a panel popping in) scales its whole content
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        outer = placeIn(**it, outer, inherited);
+        outer = (*it)->rectWithin(outer, inherited);
         Vec2 own = (*it)->gameObject().transform.localScale;
         inherited = {inherited.x * own.x, inherited.y * own.y};
     }

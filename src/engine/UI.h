@@ -33,6 +33,9 @@ public:
     [[nodiscard]] Rect screenRect() const;
     /// The product of this object's scale and its UI parents' scales.
     [[nodiscard]] Vec2 inheritedScale() const;
+    /// The rectangle inside its parent's screen rectangle `outer`, under `inherited` (the
+    /// parents' scales multiplied): one level of screenRect, for a walk down the hierarchy.
+    [[nodiscard]] Rect rectWithin(const Rect& outer, Vec2 inherited) const;
 
 private:
     [[nodiscard]] RectTransform* parentRect() const;
