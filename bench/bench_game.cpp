@@ -46,7 +46,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 /// The same frame drawn as a window would draw it: an unchanged picture is not redrawn, but the
 /// draw list is still built and compared, and texts come from the cache.
 void BM_MenuFrameDrawn(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
         state.SkipWithError("no software renderer");

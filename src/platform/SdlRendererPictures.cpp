@@ -190,10 +190,12 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
     p.tinted = true;
     if (c.color.a != 255) p.solidRows = 0;
     p.lastUsed = frameNo_;
+    // Copies drawn in this frame stay (commands of the frame point at them), even past the limit.
     while (tints_.size() >= kMaxTints) {
         auto oldest = std::min_element(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) {
             return a.second.lastUsed < b.second.lastUsed;
         });
+        if (oldest->second.lastUsed == frameNo_) break;
         SDL_DestroyTexture(oldest->second.texture);
         tints_.erase(oldest);
     }

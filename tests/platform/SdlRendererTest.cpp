@@ -212,6 +212,20 @@ TEST_F(SdlRendererShortcuts, ATintThatHoldsDrawsAsATintAppliedLive) {
     EXPECT_LE(largestDifference(live, t.pixels()), 2);
 }
 
+TEST_F(SdlRendererShortcuts, AFrameWithMoreTintsThanAreKeptDrawsThemAll) {
+    Target t(dir_.path(), true);
+    std::vector<Op> ops = {tile("block", 0, 0, 1280, 720)};
+    for (int i = 0; i < 90; ++i)
+        ops.push_back({"ring", {static_cast<float>(i % 18) * 70, static_cast<float>(i / 18) * 70, 64, 64},
+                       {static_cast<std::uint8_t>(100 + i), 200, 90, 255}});
+    t.draw(ops, 0);
+    auto live = t.pixels();
+    t.draw(ops, 1);
+    t.draw(ops, 0);
+    EXPECT_GE(t.renderer().tintedCopies(), 90u) << "every copy the frame draws is kept while it is drawn";
+    EXPECT_LE(largestDifference(live, t.pixels()), 2);
+}
+
 TEST_F(SdlRendererShortcuts, AFadingTintMakesNoCopies) {
     Target t(dir_.path(), true);
     for (int a = 250; a > 100; a -= 10)
