@@ -102,17 +102,16 @@ Result<nlohmann::json> Engine::readJson(const std::string& path, std::size_t max
     return j;
 }
 
-Result<nlohmann::json> Engine::templateJson(const std::string& name) {
+Result<const nlohmann::json*> Engine::templateJson(const std::string& name) {
+    using Found = Result<const nlohmann::json*>;
     auto it = templateCache_.find(name);
-    if (it != templateCache_.end()) return it->second;
+    if (it != templateCache_.end()) return &it->second;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == '.')
-            return Result<nlohmann::json>::failure("template name \"" + name + "\" is not valid");
+        if (c == '/' || c == '\\' || c == '.') return Found::failure("template name \"" + name + "\" is not valid");
     auto j = readJson(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
-    if (!j) return j;
-    if (!j->is_object()) return Result<nlohmann::json>::failure(name + ".json: expected one object description");
-    templateCache_[name] = *j;
-    return *j;
+    if (!j) return Found::failure(j.error());
+    if (!j->is_object()) return Found::failure(name + ".json: expected one object description");
+    return &templateCache_.emplace(name, std::move(*j)).first->second;
 }
 
 namespace {
@@ -120,7 +119,8 @@ namespace {
 /// Reads an object description into objects, collecting reference fix-ups.
 class ObjectBuilder {
 public:
-    ObjectBuilder(Engine& e, LoadContext& ctx, std::string origin, std::function<Result<nlohmann::json>(const std::string&)> tmpl)
+    ObjectBuilder(Engine& e, LoadContext& ctx, std::string origin,
+                  std::function<Result<const nlohmann::json*>(const std::string&)> tmpl)
         : engine_(e), ctx_(ctx), origin_(std::move(origin)), templates_(std::move(tmpl)) {}
 
     std::vector<GameObject*> built;
@@ -133,12 +133,15 @@ public:
             return nullptr;
         }
         if (!d.is_object()) { err = where + ": expected an object description"; return nullptr; }
-        nlohmann::json desc = d;
+        // Only a description built on a template is copied (to merge the two); copying every
+        // description at every level copied each subtree once per level above it.
+        nlohmann::json merged;
         if (auto t = d.find("template"); t != d.end()) {
             if (!t->is_string()) { err = where + ".template: expected a template name"; return nullptr; }
             auto base = templates_(t->get<std::string>());
             if (!base) { err = where + ": " + base.error(); return nullptr; }
-            desc = *base;
+            nlohmann::json& desc = merged;
+            desc = **base;
             for (auto& [k, v] : d.items())
                 if (k != "template" && k != "components" && k != "children") desc[k] = v;
             if (auto extra = d.find("children"); extra != d.end() && extra->is_array()) {
@@ -150,6 +153,7 @@ public:
                 for (auto& c : *extra) own.push_back(c);
             }
         }
+        const nlohmann::json& desc = merged.is_null() ? d : merged;
         auto nameField = desc.find("name");
         if (nameField != desc.end() && !nameField->is_string()) { err = where + ".name: expected a text"; return nullptr; }
         std::string name = nameField != desc.end() ? nameField->get<std::string>() : std::string("Object");
@@ -218,7 +222,7 @@ private:
     Engine& engine_;
     LoadContext& ctx_;
     std::string origin_;
-    std::function<Result<nlohmann::json>(const std::string&)> templates_;
+    std::function<Result<const nlohmann::json*>(const std::string&)> templates_;
 };
 
 GameObject* findIn(const std::vector<GameObject*>& objects, const std::string& path) {
@@ -263,7 +267,7 @@ Result<GameObject*> Engine::instantiate(const TemplateRef& tmpl, Vec3 position, 
         log_.error(j.error());
         return Result<GameObject*>::failure(j.error());
     }
-    auto built = buildObject(*j, parent, tmpl.name + ".json");
+    auto built = buildObject(**j, parent, tmpl.name + ".json");
     if (!built) {
         log_.error(built.error());
         return built;

@@ -227,7 +227,8 @@ private:
     void switchScene();
     void unloadScene();
     Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
-    Result<nlohmann::json> templateJson(const std::string& name);
+    /// The description in templates/NAME.json, read once and kept (the pointer stays valid).
+    Result<const nlohmann::json*> templateJson(const std::string& name);
     Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);
     void awakeNew();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
