@@ -9,10 +9,6 @@
 
 namespace puka {
 
-namespace {
-constexpr std::size_t kMaxFrameSamples = 1 << 20;  // frame times kept for the percentiles
-}
-
 static double statusMb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string key;
@@ -49,9 +45,26 @@ void Stats::frame(std::size_t liveObjects, double frameSeconds) {
         cpuAtSettled_ = cpuSeconds();
     }
     maxLive_ = std::max(maxLive_, liveObjects);
-    if (frameSeconds > 0 && frameMs_.size() < kMaxFrameSamples) frameMs_.push_back(static_cast<float>(frameSeconds * 1000));
+    if (frameSeconds > 0) {
+        double ms = frameSeconds * 1000;
+        ++frameBuckets_[std::min(kBuckets - 1, static_cast<std::size_t>(ms / kBucketMs))];
+        ++timedFrames_;
+        longestFrameMs_ = std::max(longestFrameMs_, ms);
+    }
     for (Checkpoint* c : {&at10_, &at60_})
         if (frames_ == c->frame) *c = {c->frame, currentRssMb(), liveObjects, true};
+}
+
+double Stats::frameMsQuantile(double q) const {
+    if (timedFrames_ == 0) return 0;
+    // The frame at this rank in sorted order, as when every frame time was kept and sorted.
+    auto rank = std::min(timedFrames_ - 1, static_cast<long>(static_cast<double>(timedFrames_) * q));
+    long seen = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        seen += frameBuckets_[b];
+        if (seen > rank) return b == kBuckets - 1 ? longestFrameMs_ : (static_cast<double>(b) + 0.5) * kBucketMs;
+    }
+    return longestFrameMs_;
 }
 
 void Stats::print(std::ostream& out) const {
@@ -62,11 +75,9 @@ void Stats::print(std::ostream& out) const {
         << "stats.peak_rss_mb = " << peakRssMb() << "\n"
         << "stats.max_live_objects = " << maxLive_ << "\n"
         << "stats.first_frame_ms = " << firstFrameMs_ << "\n";
-    if (!frameMs_.empty()) {
-        std::vector<float> sorted = frameMs_;
-        std::sort(sorted.begin(), sorted.end());
-        out << "stats.frame_ms_median = " << sorted[sorted.size() / 2] << "\n"
-            << "stats.frame_ms_p99 = " << sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] << "\n";
+    if (timedFrames_ > 0) {
+        out << "stats.frame_ms_median = " << frameMsQuantile(0.5) << "\n"
+            << "stats.frame_ms_p99 = " << frameMsQuantile(0.99) << "\n";
     }
     if (frames_ > 1) {
         double steady = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrameAt_).count();

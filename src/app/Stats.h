@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
     /// After each frame, with the seconds that frame took.
     void frame(std::size_t liveObjects, double frameSeconds = 0);
     void print(std::ostream& out) const;
+    /// The frame time, ms, below which the share `q` (0..1) of the frames lies, to the nearest
+    /// hundredth of a millisecond; 0 before any timed frame.
+    [[nodiscard]] double frameMsQuantile(double q) const;
     [[nodiscard]] static double peakRssMb();
     [[nodiscard]] static double currentRssMb();
     /// CPU time (user + system) this process has used so far, s.
@@ -38,7 +42,13 @@ private:
     static constexpr long kSettledFrame = 600;
     std::chrono::steady_clock::time_point settledAt_;
     double cpuAtSettled_ = 0;
-    std::vector<float> frameMs_;
+    // Frame times as counts per hundredth of a millisecond: constant memory however long the
+    // session (a list of every frame grew by megabytes over an hour and showed up as growth).
+    static constexpr double kBucketMs = 0.01;
+    static constexpr std::size_t kBuckets = 20000;  // up to 200 ms; longer frames count in the last
+    std::vector<std::uint32_t> frameBuckets_ = std::vector<std::uint32_t>(kBuckets);
+    long timedFrames_ = 0;
+    double longestFrameMs_ = 0;
     Checkpoint at10_{60L * 60 * 10}, at60_{60L * 60 * 60};
 };
 

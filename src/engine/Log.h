@@ -16,8 +16,10 @@ public:
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
     [[nodiscard]] bool contains(const std::string& line) const;
     std::function<void(const std::string&)> fileSink;
-    /// Keeps memory bounded in long sessions: older lines are dropped past this count.
-    std::size_t capacity = 20000;
+    /// Keeps memory bounded in long sessions: older lines are dropped past this count. The file
+    /// gets every line; memory keeps the last few minutes of play (a run logs hundreds of lines
+    /// a minute, and 20,000 kept lines were 2 MB).
+    std::size_t capacity = 4000;
 
 private:
     void push(std::string line);

@@ -11,6 +11,24 @@
 namespace puka::test {
 namespace {
 
+TEST(Log, AnHourOfLinesKeepsMemoryBoundedAndTheNewestLines) {
+    // A run logs a line for every pickup and every frame of a cooldown: hundreds a minute.
+    Log log;
+    std::vector<std::string> written;
+    log.fileSink = [&](const std::string& l) { written.push_back(l); };
+    (void)log.takeNew();
+    const int lines = 25000;
+    for (int i = 0; i < lines; ++i) log.info("line " + std::to_string(i));
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(lines)) << "the file gets every line";
+    EXPECT_LE(log.lines().size(), log.capacity);
+    auto fresh = log.takeNew();
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(fresh.back(), "line " + std::to_string(lines - 1));
+    for (std::size_t i = 1; i < fresh.size(); ++i) ASSERT_EQ(fresh[i], "line " + std::to_string(lines - fresh.size() + i));
+    log.info("after");
+    EXPECT_EQ(log.takeNew(), std::vector<std::string>{"after"});
+}
+
 TEST(Localization, MissingKeyReturnsTheKeyAndLogsOnce) {
     Log log;
     Localization loc;
