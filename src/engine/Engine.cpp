@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -97,9 +98,7 @@ Result<nlohmann::json> Engine::readJson(const std::string& path, std::size_t max
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) return Result<nlohmann::json>::failure(path + ": not valid JSON");
-    return j;
+    return parseJson(ss.str(), path);
 }
 
 Result<const nlohmann::json*> Engine::templateJson(const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace puka {
@@ -17,8 +18,9 @@ constexpr std::uintmax_t kMaxPhraseFileBytes = 4 * 1024 * 1024;  // a language's
 }
 
 Status Localization::loadText(const std::string& lang, const std::string& text, const std::string& origin) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Status::failure(origin + ": not valid JSON");
+    auto parsed = parseJson(text, origin);
+    if (!parsed) return Status::failure(parsed.error());
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) return Status::failure(origin + ": expected an object of phrase key to text");
     std::map<std::string, std::string> phrases;
     for (auto& [k, v] : j.items()) {

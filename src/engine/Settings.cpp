@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/JsonText.h"
+
 namespace puka {
 
 namespace {
@@ -22,8 +24,9 @@ Status Settings::load(const std::string& path) {
 }
 
 Status Settings::loadText(const std::string& text, const std::string& origin) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Status::failure(origin + ": not valid JSON");
+    auto parsed = parseJson(text, origin);
+    if (!parsed) return Status::failure(parsed.error());
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) return Status::failure(origin + ": expected one JSON object of settings");
     for (auto& [k, v] : j.items()) data_[k] = v;
     return Ok{};

@@ -1,0 +1,39 @@
+// A broken data file names the file and the place where its text goes wrong.
+#include <gtest/gtest.h>
+
+#include "engine/JsonText.h"
+
+namespace puka {
+namespace {
+
+TEST(JsonText, ErrorsNameTheLineAndColumn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"a stray comma on the third line", "{\n  \"a\": 1,\n  \"b\": ,\n}", "line 3, column 8"},
+        {"a text cut off at the end", "{\"objects\": [\n  {\"name\": \"A\"}", "line 2, column 16"},
+        {"nothing at all", "", "line 1, column 1"},
+        {"a missing quote on the first line", "{a: 1}", "line 1, column 2"},
+        {"a line break inside a text", "{\"a\": \"one\ntwo\"}", "line 1, column 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto j = parseJson(c.text, "scenes/Menu.json");
+        ASSERT_FALSE(j.ok());
+        EXPECT_EQ(j.error().rfind("scenes/Menu.json: not valid JSON at " + std::string(c.place) + " (", 0), 0u) << j.error();
+        EXPECT_EQ(j.error().find("json.exception"), std::string::npos) << j.error();
+    }
+}
+
+TEST(JsonText, ValidTextIsItsValue) {
+    auto j = parseJson(R"({"a": [1, 2], "b": "x"})", "settings.json");
+    ASSERT_TRUE(j.ok());
+    EXPECT_EQ((*j)["a"][1], 2);
+    EXPECT_EQ((*j)["b"], "x");
+}
+
+}  // namespace
+}  // namespace puka
