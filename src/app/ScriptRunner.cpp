@@ -166,6 +166,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     if (what == "scene") value = e.sceneName();
     else if (what == "cues") value = join(e.takeCues(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
+    else if (what == "banner") value = e.currentBanner();
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";

@@ -291,8 +291,14 @@ void Engine::setSuspended(bool suspended) {
 
 void Engine::commitPrefs() {
     auto s = prefs_->commit();
-    // A failing disk fails every frame; one line per run of failures keeps the log readable.
-    if (!s && !commitFailing_) log_.error("saving the profile failed: " + s.error());
+    // A failing disk fails every frame; one line and one message per run of failures. The
+    // player is told: progress that cannot be saved must not look saved. The changes stay
+    // pending and go to disk once it takes them again.
+    if (!s && !commitFailing_) {
+        log_.error("saving the profile failed: " + s.error());
+        showBanner(localization_.get("SAVE_FAILED"), 8.0f);
+    }
+    if (s && commitFailing_) log_.info("saving the profile works again");
     commitFailing_ = !s.ok();
 }
 

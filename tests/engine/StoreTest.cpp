@@ -66,5 +66,39 @@ TEST(PrefStore, FailedCommitKeepsChangesForTheNextFrame) {
     EXPECT_EQ(batches[0][0].key, "Mcoin");
 }
 
+TEST(PrefStore, AFailingDiskIsToldToThePlayerOncePerRunOfFailures) {
+    std::vector<std::vector<PrefChange>> batches;
+    bool fail = true;
+    HarnessOptions o;
+    o.prefs = std::make_unique<PrefStore>(std::make_unique<BatchRecorder>(&batches, &fail));
+    Harness h(std::move(o));
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    const std::string message = h.engine().localization().get("SAVE_FAILED");
+    ASSERT_NE(message, "SAVE_FAILED") << "the message is a phrase of the game";
+    auto failures = [&] {
+        int n = 0;
+        for (auto& l : h.engine().log().lines()) n += l.rfind("error: saving the profile failed", 0) == 0;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        h.prefs().setInt("Mcoin", 10 + i);
+        h.step();
+    }
+    EXPECT_EQ(h.engine().currentBanner(), message);
+    EXPECT_EQ(failures(), 1);
+    h.step(60 * 10);
+    EXPECT_EQ(h.engine().currentBanner(), "") << "one message, not one per failing frame";
+    fail = false;
+    h.step();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(std::get<std::int32_t>(*batches[0][0].value), 12) << "kept and saved once the disk allows";
+    EXPECT_TRUE(h.engine().log().contains("saving the profile works again"));
+    fail = true;
+    h.prefs().setInt("Mcoin", 20);
+    h.step();
+    EXPECT_EQ(h.engine().currentBanner(), message) << "a new run of failures is told again";
+    EXPECT_EQ(failures(), 2);
+}
+
 }  // namespace
 }  // namespace puka::test

@@ -170,7 +170,7 @@ TEST_F(CorruptProfile, FullDiskKeepsEverySavedFrame) {
     const Profile saved = {{"Mcoin", 123}, {"Mdiamond", 7}};
     std::string session = "load Menu\nframes 130\n";
     for (int i = 0; i < 20; ++i) session += "press buyDiamonds 2\nframes 1\n";  // +50 diamonds a frame
-    writeFile(script_, session + "print pref Mdiamond\nprint log\n");
+    writeFile(script_, session + "print pref Mdiamond\nprint banner\nprint log\n");
     const long limits[] = {0, 16 * 1024, 40 * 1024, 64 * 1024, 80 * 1024};
     int filledMidSession = 0;
     for (long limit : limits) {
@@ -196,6 +196,8 @@ TEST_F(CorruptProfile, FullDiskKeepsEverySavedFrame) {
         EXPECT_TRUE(diamonds >= 7 && diamonds <= 1007 && (diamonds - 7) % 50 == 0) << diamonds;
         if (r.exitCode == 0 && diamonds != 1007) {
             EXPECT_NE(r.out.find("saving the profile failed"), std::string::npos) << "an unsaved frame must be logged";
+            EXPECT_NE(r.out.find("banner = Your progress can't be saved"), std::string::npos)
+                << "the player is told\n" << r.out;
             ++filledMidSession;
         }
         EXPECT_TRUE(asideFiles(data).empty()) << "a full disk is not a corrupt profile";
