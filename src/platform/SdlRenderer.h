@@ -1,6 +1,8 @@
 // The SDL drawing backend: pictures (SVG and PNG through SDL_image) and texts (SDL_ttf) are
 // turned into textures once and cached; a text is re-rendered only when it changes. An SVG is
 // rasterised at the size it is drawn once that size holds, so frames copy pixels unscaled.
+// A frame is recorded first and drawn at present(): unchanged frames are not drawn at all, rows
+// hidden under opaque pictures drawn later are skipped, and opaque rows are copied unblended.
 #pragma once
 #include <list>
 #include <map>
