@@ -88,6 +88,24 @@ private:
     };
     using SizeKey = std::tuple<std::string, int, int>;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;  // a size and an RGBA tint
+    /// What was asked for in this frame and the one before: something seen for one frame only
+    /// (a panel popping in, a fade) is not worth making a texture for; what holds is.
+    template <class Key>
+    class TwoFrames {
+    public:
+        void nextFrame() {
+            std::swap(before_, now_);
+            now_.clear();
+        }
+        /// Notes `k` for this frame; true when it was asked for in the frame before too.
+        bool held(const Key& k) {
+            now_.insert(k);
+            return before_.count(k) > 0;
+        }
+
+    private:
+        std::set<Key> now_, before_;
+    };
 
     void execute(const Command& c);
     void executeSprite(const Command& c);
@@ -137,9 +155,9 @@ private:
     std::string assetsDir_;
     std::map<std::string, Source> sources_;
     std::map<SizeKey, Picture> sized_;  // by name first, so one picture's sizes are neighbours
-    std::set<SizeKey> askedNow_, askedBefore_;  // sizes drawn this frame and the frame before
+    TwoFrames<SizeKey> sizesAsked_;
     std::map<TintKey, Picture> tints_;
-    std::set<TintKey> tintsNow_, tintsBefore_;  // tints drawn this frame and the frame before
+    TwoFrames<TintKey> tintsAsked_;
     long frameNo_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;

@@ -78,10 +78,8 @@ void SdlRenderer::planRows() {
 }
 
 void SdlRenderer::prepareSprites() {
-    std::swap(askedBefore_, askedNow_);
-    askedNow_.clear();
-    std::swap(tintsBefore_, tintsNow_);
-    tintsNow_.clear();
+    sizesAsked_.nextFrame();
+    tintsAsked_.nextFrame();
     // What lies under an opaque full-screen picture (the splash at start-up) is neither drawn
     // nor rasterised.
     std::size_t from = 1;
@@ -117,10 +115,10 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
         }
         int w = std::clamp(px(c.dst.w), 1, kMaxRasterSide), h = std::clamp(px(c.dst.h), 1, kMaxRasterSide);
         SizeKey key{c.name, w, h};
-        askedNow_.insert(key);
+        bool held = sizesAsked_.held(key);
         if (auto it = sized_.find(key); it != sized_.end()) {
             c.pic = &it->second;
-        } else if (Picture* near = nearestRaster(c.name, w, h); near && !askedBefore_.count(key)) {
+        } else if (Picture* near = nearestRaster(c.name, w, h); near && !held) {
             // A size seen once (a panel popping in, a pickup flying) borrows the nearest raster;
             // a size that holds for a second frame gets its own.
             c.pic = near;
@@ -165,13 +163,13 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
     std::uint32_t rgba = (std::uint32_t{c.color.r} << 24) | (std::uint32_t{c.color.g} << 16) |
                          (std::uint32_t{c.color.b} << 8) | c.color.a;
     TintKey key{c.name, plain.w, plain.h, rgba};
-    tintsNow_.insert(key);
+    bool held = tintsAsked_.held(key);
     if (auto it = tints_.find(key); it != tints_.end()) {
         it->second.lastUsed = frameNo_;
         return &it->second;
     }
     // A tint that changes every frame (a fade) is applied as it is drawn.
-    if (!tintsBefore_.count(key) || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+    if (!held || !SDL_RenderTargetSupported(renderer_)) return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plain.w, plain.rows);
     if (!t) return nullptr;
