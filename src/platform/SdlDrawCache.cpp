@@ -28,17 +28,6 @@ SdlDrawCache::~SdlDrawCache() {
     for (auto& [k, c] : cuts_) SDL_DestroyTexture(c.texture);
 }
 
-template <class Map>
-void SdlDrawCache::dropOldest(Map& map, std::size_t keep) {
-    while (map.size() > keep) {
-        auto oldest = map.begin();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        SDL_DestroyTexture(oldest->second.texture);
-        map.erase(oldest);
-    }
-}
-
 bool SdlDrawCache::fill(const SDL_FRect& r, Color c) {
     int w = px(r.w), h = px(r.h);
     if (c.a == 255 || w * h < kMinSolidPixels || w > kSolidW) return false;
@@ -67,7 +56,7 @@ bool SdlDrawCache::fill(const SDL_FRect& r, Color c) {
         SDL_Rect d{x, y + done, w, rows};
         SDL_RenderCopy(renderer_, it->second.texture, &src, &d);
     }
-    dropOldest(solids_, kMaxSolids);
+    dropLeastRecent(solids_, kMaxSolids);
     return true;
 }
 
@@ -116,7 +105,7 @@ bool SdlDrawCache::radial(const std::string& name, const SvgSource& source, cons
     c->lastUsed = ++uses_;
     SDL_FRect out{d.x, d.y, static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, c->texture, nullptr, &out);
-    dropOldest(cuts_, kMaxCuts);
+    dropLeastRecent(cuts_, kMaxCuts);
     return true;
 }
 

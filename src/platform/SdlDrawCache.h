@@ -1,6 +1,8 @@
 // Textures made for two draws that the software renderer does slowly: a translucent fill of a
 // large area (a dimmed screen behind a panel) and a picture cut radially (a cooldown clock).
 #pragma once
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,6 +14,20 @@
 #include "platform/SvgRaster.h"
 
 namespace puka {
+
+/// Destroys the least recently used textures of `map` (values with `texture` and `lastUsed`)
+/// until it holds at most `keep`; entries used at `inUse` or later stay, even past the limit.
+template <class Map>
+void dropLeastRecent(Map& map, std::size_t keep, long inUse = std::numeric_limits<long>::max()) {
+    while (map.size() > keep) {
+        auto oldest = std::min_element(map.begin(), map.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
+        if (oldest->second.lastUsed >= inUse) return;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        map.erase(oldest);
+    }
+}
 
 class SdlDrawCache final {
 public:
@@ -42,8 +58,6 @@ private:
         long lastUsed = 0;
     };
     Cut* cut(const std::string& name, const SvgSource& source, int w, int h);
-    template <class Map>
-    void dropOldest(Map& map, std::size_t keep);
 
     SDL_Renderer* renderer_;
     long uses_ = 0;

@@ -188,16 +188,10 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
     p.tinted = true;
     if (c.color.a != 255) p.solidRows = 0;
     p.lastUsed = frameNo_;
+    Picture* made = &tints_.emplace(key, p).first->second;
     // Copies drawn in this frame stay (commands of the frame point at them), even past the limit.
-    while (tints_.size() >= kMaxTints) {
-        auto oldest = std::min_element(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        if (oldest->second.lastUsed == frameNo_) break;
-        SDL_DestroyTexture(oldest->second.texture);
-        tints_.erase(oldest);
-    }
-    return &tints_.emplace(key, p).first->second;
+    dropLeastRecent(tints_, kMaxTints, frameNo_);
+    return made;
 }
 
 SdlRenderer::Picture* SdlRenderer::nearestRaster(const std::string& name, int w, int h) {

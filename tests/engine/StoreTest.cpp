@@ -22,6 +22,21 @@ public:
     }
 };
 
+/// A harness on an empty scene whose store writes through a BatchRecorder.
+struct RecordedStore {
+    std::vector<std::vector<PrefChange>> batches;
+    bool fail;
+    Harness h;
+    explicit RecordedStore(bool failing) : fail(failing), h(options(this)) {}
+
+private:
+    static HarnessOptions options(RecordedStore* self) {
+        HarnessOptions o;
+        o.prefs = std::make_unique<PrefStore>(std::make_unique<BatchRecorder>(&self->batches, &self->fail));
+        return o;
+    }
+};
+
 TEST(PrefStore, WrongTypeReadsAsDefault) {
     PrefStore s;
     s.setFloat("Mcoin", 3.5f);
@@ -33,11 +48,8 @@ TEST(PrefStore, WrongTypeReadsAsDefault) {
 }
 
 TEST(PrefStore, OneBatchPerFrameCommittedAtFrameEnd) {
-    std::vector<std::vector<PrefChange>> batches;
-    bool fail = false;
-    HarnessOptions o;
-    o.prefs = std::make_unique<PrefStore>(std::make_unique<BatchRecorder>(&batches, &fail));
-    Harness h(std::move(o));
+    RecordedStore r(false);
+    auto& [batches, fail, h] = r;
     ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
     h.prefs().setInt("Menergy", 4);
     h.prefs().setInt("cekquest5", 1);
@@ -67,11 +79,8 @@ TEST(PrefStore, FailedCommitKeepsChangesForTheNextFrame) {
 }
 
 TEST(PrefStore, AFailingDiskIsToldToThePlayerOncePerRunOfFailures) {
-    std::vector<std::vector<PrefChange>> batches;
-    bool fail = true;
-    HarnessOptions o;
-    o.prefs = std::make_unique<PrefStore>(std::make_unique<BatchRecorder>(&batches, &fail));
-    Harness h(std::move(o));
+    RecordedStore r(true);
+    auto& [batches, fail, h] = r;
     ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
     const std::string message = h.engine().localization().get("SAVE_FAILED");
     ASSERT_NE(message, "SAVE_FAILED") << "the message is a phrase of the game";
