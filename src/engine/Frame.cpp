@@ -285,9 +285,11 @@ void Engine::setSuspended(bool suspended) {
             b->onApplicationPause(suspended);
     if (!suspended) {
         commitPrefs();
-        if (countdownOnResume) resumeCountdown_ = kResumeCountdown;
+        if (countdownOnResume) startResumeCountdown();
     }
 }
+
+void Engine::startResumeCountdown() { resumeCountdown_ = kResumeCountdown; }
 
 void Engine::commitPrefs() {
     auto s = prefs_->commit();
