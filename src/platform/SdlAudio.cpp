@@ -30,7 +30,7 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
 }
 
-int SdlAudio::openChannel() { return channels_ < kMaxChannels ? channels_++ : kMaxChannels - 1; }
+int SdlAudio::newChannel() { return channels_ < kMaxChannels ? channels_++ : kMaxChannels - 1; }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     auto it = chunks_.find(name);
@@ -44,13 +44,17 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     return c;
 }
 
-void SdlAudio::play(int channel, const std::string& clip, bool loop, float volume) {
+void SdlAudio::startClip(int channel, const std::string& clip, bool loop, float volume) {
     if (!ok_) return;
     Mix_Chunk* c = chunk(clip);
     Mix_HaltChannel(channel);
     if (!c) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    setChannelVolume(channel, volume);
     Mix_PlayChannel(channel, c, loop ? -1 : 0);
+}
+
+void SdlAudio::setChannelVolume(int channel, float volume) {
+    if (ok_) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::stop(int channel) {
