@@ -63,11 +63,9 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
 /// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
 std::string audioLevels(const AudioBackend& a) {
     std::vector<std::string> parts;
-    for (int ch = 0;; ++ch) {
-        auto c = a.channelCategory(ch);
-        if (!c) break;
-        parts.push_back(std::string(audioCategoryName(*c)) + ":" + formatFloat(a.masterVolume() * a.channelVolume(ch)));
-    }
+    for (int ch : a.channels())
+        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
     return join(parts, " ");
 }
 
@@ -167,6 +165,16 @@ Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
     return Ok{};
 }
 
+/// The clips the channels started since the last call (headless sessions record them), in order.
+std::vector<std::string> ScriptRunner::takeSounds() {
+    std::vector<std::string> clips;
+    auto* recorded = dynamic_cast<RecordingAudio*>(&app_.engine->audio());
+    if (!recorded) return clips;
+    for (; soundsSeen_ < recorded->events.size(); ++soundsSeen_)
+        if (!recorded->events[soundsSeen_].clip.empty()) clips.push_back(recorded->events[soundsSeen_].clip);
+    return clips;
+}
+
 Status ScriptRunner::print(const ScriptLine& line) {
     const auto& w = line.words;
     Engine& e = *app_.engine;
@@ -177,6 +185,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     auto needArg = [&]() { return w.size() >= 3; };
     if (what == "scene") value = e.sceneName();
     else if (what == "cues") value = join(e.takeCues(), " ");
+    else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "audio") value = audioLevels(e.audio());

@@ -104,6 +104,7 @@ PUKA_REGISTER(Animator) { t.field("clips", &Animator::clips).field("unscaledTime
 
 PUKA_REGISTER(AudioChannel) {
     t.field("clip", &AudioChannel::clip).field("volume", &AudioChannel::volume).field("loop", &AudioChannel::loop)
+        .field("retrigger", &AudioChannel::retrigger).field("stream", &AudioChannel::stream)
         .field("category", &AudioChannel::category);
 }
 

@@ -17,8 +17,8 @@ frames 30
 print audio
 )");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Menu music at half its channel volume (0.7), the loading sound on the interface channel silenced.
-    EXPECT_NE(r.out.find("audio = music:0.35 ui:0\n"), std::string::npos) << r.out;
+    // Menu music at half its channel volume (0.8), the loading sound on the interface channel silenced.
+    EXPECT_NE(r.out.find("audio = music:0.4 ui:0\n"), std::string::npos) << r.out;
 
     TempDir muted;
     r = runScript(muted.path(), "prefs-set SOUND int 1\nprefs-set VolMusic int 50\nload Intro\nframes 2\nprint audio\n");
