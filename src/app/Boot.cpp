@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "app/App.h"
+#include "app/LogFile.h"
 #include "platform/DataDir.h"
 #include "platform/DesktopShell.h"
 #include "platform/SdlAudio.h"
@@ -20,7 +21,7 @@ namespace puka {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
-constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
+constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 whenever it passes this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
 /// True when the machine has a GPU render node. Without one, OpenGL is only a software
@@ -80,14 +81,10 @@ Status openStore(App& app) {
     auto lock = DataDirLock::acquire(app.dataDir);
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
-    // The debug log is for developers: keep the last run or two, never fill the player's disk.
-    std::string logPath = app.dataDir + "/puka.log";
-    std::error_code ec;
-    if (std::filesystem::file_size(logPath, ec) > kMaxLogBytes && !ec)
-        std::filesystem::rename(logPath, logPath + ".1", ec);
-    auto logFile = std::make_shared<std::ofstream>(logPath, std::ios::app);
+    // The debug log is for developers: never fill the player's disk, however long the session.
+    auto logFile = std::make_shared<LogFile>(app.dataDir + "/puka.log", kMaxLogBytes);
     app.own(logFile);
-    app.engine->log().fileSink = [logFile](const std::string& line) { *logFile << line << '\n'; };
+    app.engine->log().fileSink = [logFile](const std::string& line) { logFile->write(line); };
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
