@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/LogFile.h"
+#include "platform/LogFile.h"
 #include "support/GameProcess.h"
 
 namespace puka::test {
@@ -19,9 +19,10 @@ TEST(LogFile, RotatesWhenItPassesItsSizeAndKeepsOneOldFile) {
     TempDir dir;
     std::string path = dir.file("puka.log");
     {
-        LogFile log(path, 1000);
-        for (int i = 0; i < 500; ++i) log.write("line " + std::to_string(i) + " of a chatty session");
-        log.write("the last line");
+        auto log = LogFile::open(path, 1000);
+        ASSERT_TRUE(log) << log.error();
+        for (int i = 0; i < 500; ++i) log->write("line " + std::to_string(i) + " of a chatty session");
+        log->write("the last line");
     }
     EXPECT_LE(sizeOf(path), 1000u + 40) << "the current file stays near its size";
     EXPECT_GT(sizeOf(path + ".1"), 1000u) << "the one before is kept whole";
@@ -45,8 +46,9 @@ TEST(LogFile, ALaterSessionAppendsOrRotatesAnOversizedFile) {
         std::string path = dir.file("puka.log");
         writeFile(path, std::string(c.existing - 1, 'x') + "\n");
         {
-            LogFile log(path, 1000);
-            log.write("new session");
+            auto log = LogFile::open(path, 1000);
+            ASSERT_TRUE(log) << log.error();
+            log->write("new session");
         }
         EXPECT_EQ(std::filesystem::exists(path + ".1"), c.rotatedAtOpen);
         EXPECT_EQ(readFile(path).size(), (c.rotatedAtOpen ? 0 : c.existing) + std::string("new session\n").size());
