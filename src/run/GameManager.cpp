@@ -84,6 +84,9 @@ void GameManager::start() {
     soundManager::cue(&soundManager::MusicGameplay);
     soundManager::cue(&soundManager::backSoundeffect);
     engine().time().targetFrameRate = kTargetFrameRate;
+    // The scene opens with its clock running, whatever the last one left: its loading panel
+    // hides on a delayed call.
+    engine().time().timeScale = 1;
     lockCat(playerRB, true);
     resetSkillTimers();
     // A shield or magnet still acting when the last run was left must not carry over for free.
@@ -212,6 +215,9 @@ void GameManager::startGame() {
 }
 
 void GameManager::pauseGame() {
+    // A second tap in the frame of a retry or a way home would pause the clock the next scene
+    // opens with, behind its loading panel.
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     engine().time().timeScale = 0;
     show(panelPause, true);
@@ -228,6 +234,7 @@ void GameManager::unPauseGame() {
 void GameManager::resumeGame() { unPauseGame(); }
 
 void GameManager::retryGame() {
+    if (leaving_) return;  // one way out per scene: a doubled tap must not take a second energy
     soundManager::cue(&soundManager::btnClick);
     // Without hearts the new run would end on its first frame with the whole application
     // time as its score, so a retry needs a heart as well as the energy.
@@ -246,6 +253,7 @@ void GameManager::retryGame() {
 }
 
 void GameManager::backToHome() {
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     soundManager::cue(&soundManager::backSoundeffectStop);
     Profile::cekrate = true;
@@ -257,6 +265,7 @@ void GameManager::backToHome() {
 }
 
 void GameManager::HomeOver() {
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     soundManager::cue(&soundManager::backSoundeffectStop);
     if (tutorialStep == 6) {

@@ -246,6 +246,27 @@ print pref cekquest7
              EXPECT_EQ(v["pref Vshield1"], "1");
              EXPECT_EQ(v["pref cekquest7"], "1");
          }},
+        {"APauseTappedInTheFrameOfARetryDoesNotFreezeTheNextScene",
+         // Found by the monkey (seed 5): two taps in one frame, Retry then the pause button
+         // that Retry's closing panel uncovers.
+         normalRun() + R"(press startGame
+seconds 1
+press pauseGame
+press retryGame
+press pauseGame
+frames 1
+print scene
+seconds 2.5
+print active GameManager.Ploading
+print active GameManager.panelPause
+print pref Menergy
+)",
+         [](Values& v, const std::string&) {
+             EXPECT_EQ(v["scene"], "Gameplay");
+             EXPECT_EQ(v["active GameManager.Ploading"], "false") << "the new scene opened";
+             EXPECT_EQ(v["active GameManager.panelPause"], "false");
+             EXPECT_EQ(v["pref Menergy"], "4");
+         }},
         {"CoinsStillFlyingAtAnImmediateRetryAreKept",
          normalRun() + R"(press startGame
 frames 96
