@@ -114,7 +114,26 @@ void GameManager::update() {
     if (Profile::TutorialActive == 0) tutorialMode();
     // A trip to the background mid-run comes back through a 3-2-1, never straight into an obstacle.
     engine().countdownOnResume = phase() == RunPhase::Running;
-    if (engine().input().pauseKey) keyPause();
+    keyControls();
+}
+
+void GameManager::keyControls() {
+    const InputFrame& in = engine().input();
+    if (in.pauseKey) keyPause();
+    bool paused = engine().time().timeScale <= 0;
+    bool opening = Ploading && Ploading->activeSelf();
+    // The keyboard plays a run alone: Space or Enter on the start panel starts it, 1 to 4 are
+    // the skill buttons, Enter on the tutorial's reward panel goes home like its button.
+    if ((in.jumpKey || in.confirmKey) && phase() == RunPhase::Waiting && !paused && !opening && panelStart &&
+        panelStart->activeInHierarchy())
+        startGame();
+    else if (in.confirmKey && PtutorReward && PtutorReward->activeInHierarchy() && !paused)
+        HomeOver();
+    Button* const skills[] = {shieldBtn, gunsBtn, magnetBtn, supportBtn};
+    if (in.skillKey >= 1 && in.skillKey <= 4 && !paused) {
+        Button* b = skills[in.skillKey - 1];
+        if (b && b->interactable && b->gameObject().activeInHierarchy()) b->click();
+    }
 }
 
 GameManager::RunPhase GameManager::phase() const {
