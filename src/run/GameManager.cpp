@@ -178,6 +178,7 @@ void GameManager::checkGameOver(float elapsed) {
     lockCat(playerRB, true);
     show(panelOver, true);
     if (elapsed > Profile::times) {
+        show(newBest, true);
         Profile::times = elapsed;
         engine().prefs().setFloat("Mtimes", Profile::times);
         setText(yourScore, floatText(Profile::times));
