@@ -5,7 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Query.h"
+#include "engine/TypeRegistry.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -57,6 +59,15 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
     return out;
+}
+
+/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
+std::string audioLevels(const AudioBackend& a) {
+    std::vector<std::string> parts;
+    for (int ch : a.channels())
+        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
+    return join(parts, " ");
 }
 
 }  // namespace
@@ -115,10 +126,10 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
     Button* b = nullptr;
     std::string what;
     if (cmd == "press") {
-        long arg = 0;
+        int a = 0;
         bool hasArg = w.size() > from + 2;
-        if (hasArg && !parseLong(w[from + 2], arg)) return Status::failure("press: \"" + w[from + 2] + "\" is not a number");
-        int a = static_cast<int>(arg);
+        if (hasArg && !parseInt32(w[from + 2], a))
+            return Status::failure("press: \"" + w[from + 2] + "\" is not a 32-bit whole number");
         b = reachableButton(e, w[from + 1], hasArg ? &a : nullptr);
         what = "operation " + w[from + 1] + (hasArg ? " " + w[from + 2] : "");
     } else {
@@ -178,6 +189,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
@@ -264,12 +276,14 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() < 4) return Status::failure("prefs-set needs KEY int|float|text VALUE");
         std::string value = afterWords(line.rest, 2);
         if (w[2] == "int") {
-            if (!parseLong(value, n)) return Status::failure("prefs-set: \"" + value + "\" is not an int");
-            e.prefs().setInt(w[1], static_cast<std::int32_t>(n));
+            int v = 0;
+            if (!parseInt32(value, v)) return Status::failure("prefs-set: \"" + value + "\" is not a 32-bit int");
+            e.prefs().setInt(w[1], v);
         } else if (w[2] == "float") {
             char* end = nullptr;
             float f = std::strtof(value.c_str(), &end);
-            if (*end) return Status::failure("prefs-set: \"" + value + "\" is not a float");
+            if (value.empty() || *end || !std::isfinite(f))
+                return Status::failure("prefs-set: \"" + value + "\" is not a finite float");
             e.prefs().setFloat(w[1], f);
         } else if (w[2] == "text") {
             e.prefs().setString(w[1], value);

@@ -11,7 +11,7 @@ namespace puka {
 
 namespace {
 constexpr double kNoticeToleranceSeconds = 1.0;  // a pending notice this close to the target is kept
-const char* const kFullText = "FULL";
+const char* const kFullPhrase = "TIMER FULL";
 }  // namespace
 
 DateTime RegenTimer::now() const { return engine().clock().now(); }
@@ -24,7 +24,9 @@ void RegenTimer::start() {
 void RegenTimer::update() {
     UpdateTimer();
     if (restoring) return;
-    if (count() == maxCount) {
+    // Above the maximum (a reward or purchase) the due time is kept as at the maximum, so
+    // losing those units later does not grant every period since then at once.
+    if (count() >= maxCount) {
         nextTime = AddDuration(now(), restoreDuration);
         keepFullStampFresh();
     }
@@ -34,7 +36,7 @@ void RegenTimer::update() {
 void RegenTimer::onDestroy() {
     // The count may drop while no timer runs (hearts lost in a run): the stored due time must
     // then start from the moment the timer last saw the count full, not from an old pass.
-    if (count() == maxCount) keepFullStampFresh();
+    if (count() >= maxCount) keepFullStampFresh();
 }
 
 void RegenTimer::Load() {
@@ -44,6 +46,7 @@ void RegenTimer::Load() {
     auto last = StringToDate(engine().prefs().getString(kind_.lastKey));
     // A missing due time below the maximum starts a full period, so damaged data grants nothing.
     nextTime = due ? *due : (count() < maxCount ? AddDuration(t, restoreDuration) : t);
+    pullDueTimeBack(t);
     lastAdded = last ? *last : t;
     savedDueText_ = engine().prefs().getString(kind_.dueKey);
 }
@@ -69,9 +72,10 @@ DateTime RegenTimer::AddDuration(const DateTime& time, double seconds) { return 
 void RegenTimer::UpdateTimer() {
     if (!textTimer) return;
     if (count() >= maxCount) {
-        textTimer->text = kFullText;
+        textTimer->phrase = kFullPhrase;
         return;
     }
+    textTimer->phrase.clear();
     // Minutes and seconds components only: a span past an hour shows its minutes within the hour.
     double span = std::max(0.0, nextTime.secondsSince(now()));
     auto whole = static_cast<long long>(span);
@@ -99,7 +103,14 @@ Routine RegenTimer::RestoreRoutine() {
     refreshFullNotice();
 }
 
+void RegenTimer::pullDueTimeBack(const DateTime& t) {
+    // A clock set back (corrected, or a move west) must not freeze regeneration behind a due
+    // time far ahead: the next unit is never more than one period away.
+    if (nextTime.secondsSince(t) > restoreDuration) nextTime = AddDuration(t, restoreDuration);
+}
+
 void RegenTimer::restoreStep(const DateTime& t) {
+    pullDueTimeBack(t);
     if (!(t > nextTime)) return;
     // One unit per pass; each due time follows the previous one, so every period that passed
     // while the game was away yields its unit.

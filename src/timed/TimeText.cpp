@@ -1,5 +1,6 @@
 #include "timed/TimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -106,6 +107,19 @@ std::optional<DateTime> parseWorldClock(const std::string& text, int localOffset
     if (!readDateAndMinutes(r, c) || !r.offset(offset, false) || !r.atEnd()) return std::nullopt;
     if (!isValidCivil(c)) return std::nullopt;
     return atOffset(DateTime::fromCivil(c, offset), localOffsetMinutes);
+}
+
+std::string formatCountdown(double seconds) {
+    constexpr long long kDay = 24 * 3600;
+    auto whole = static_cast<long long>(std::max(0.0, seconds));
+    long long days = whole / kDay;
+    char buf[48];
+    if (days == 0)
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lld %s %02lld:%02lld:%02lld", days, days == 1 ? "day" : "days",
+                      whole / 3600 % 24, whole / 60 % 60, whole % 60);
+    return buf;
 }
 
 std::string formatLogStamp(const DateTime& t) {

@@ -114,14 +114,16 @@ TEST_F(RegenTest, CountsAboveTheMaximumAreLeftAlone) {
     EXPECT_EQ(energyText(), "29:59");
 }
 
-TEST_F(RegenTest, ALongRemainingTimeShowsOnlyItsMinutes) {
-    // The device clock was set back: 2 h 10 min remain.
+TEST_F(RegenTest, ADueTimeMoreThanOnePeriodAheadIsPulledBackToOnePeriod) {
+    // The device clock was set back: the stored due time lies 2 h 10 min ahead. Regeneration
+    // must not freeze behind it; the next unit is one period away and the store says so.
     h.prefs().setInt("Menergy", 3);
     h.prefs().setString("nextEnergyTime", stampIn(2 * 3600 + 600 + 1));
     openTimers();
     h.step();
-    EXPECT_EQ(energyText(), "10:00");
+    EXPECT_EQ(energyText(), "30:00");
     EXPECT_EQ(Profile::energy, 3);
+    EXPECT_EQ(h.prefs().getString("nextEnergyTime"), stampIn(kPeriod));
 }
 
 TEST_F(RegenTest, AnUnreadableStampGrantsNothingAndStartsAFullPeriod) {
