@@ -42,7 +42,7 @@ struct MotionCase {
 class HitFeedbackMotion : public HitFeedbackTest, public ::testing::WithParamInterface<MotionCase> {};
 
 TEST_P(HitFeedbackMotion, BlinksPulsesAndKnocksOnlyWithMotionAllowed) {
-    Profile::reducedMotion = GetParam().reducedMotion;
+    h.prefs().setInt("ReducedMotion", GetParam().reducedMotion);  // the player's comfort setting
     Profile::heart = 5;
     startWithFeedback({triggerAt("Rock", "Obs", -2.0f)});
     Seen seen;
@@ -64,7 +64,6 @@ TEST_P(HitFeedbackMotion, BlinksPulsesAndKnocksOnlyWithMotionAllowed) {
     EXPECT_EQ(cat().getComponent<SpriteRenderer>()->color, Color{}) << "the cat's own colours come back";
     EXPECT_EQ(view().position(), followed()) << "the view settles exactly where it follows";
     EXPECT_EQ(h.object("HeartIcon")->transform.localScale, (Vec2{1, 1}));
-    Profile::reducedMotion = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Motion, HitFeedbackMotion, ::testing::Values(MotionCase{0, true}, MotionCase{1, false}),
