@@ -9,7 +9,7 @@ namespace puka {
 const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
-           "            [--notifications] [--assets DIR]\n";
+           "            [--notifications] [--assets DIR] [--replay FILE [--speed N]]\n";
 }
 
 std::optional<DateTime> parseClockText(const std::string& t) {
@@ -41,6 +41,7 @@ Result<Options> parseOptions(int argc, char** argv) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
         else if (a == "--settings") { if (!value(o.settingsFile)) return fail("--settings needs a file"); }
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--replay") { if (!value(o.replay)) return fail("--replay needs a replay file"); }
         else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
         else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
         else if (a == "--seed") {
@@ -49,6 +50,13 @@ Result<Options> parseOptions(int argc, char** argv) {
             o.seed = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || *end) return fail("--seed: \"" + v + "\" is not a number");
             o.seeded = true;
+        } else if (a == "--speed") {
+            if (!value(v)) return fail("--speed needs a number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 64 || (n & (n - 1)) != 0)
+                return fail("--speed: \"" + v + "\" is not 1, 2, 4, 8, 16, 32 or 64");
+            o.replaySpeed = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             char* end = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,14 +11,18 @@
 
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
+#include "replay/ReplayPlayer.h"
 
 namespace puka {
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow frame, not a jump
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow game, not a jump
+constexpr int kMaxFramesPerPass = 6;      // frames made up for in one pass of the loop
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
+constexpr int kReplayHoldFrames = 120;    // --replay shows the end of the run this long before it closes
 
 struct WindowInput {
     InputFrame frame;
@@ -36,7 +41,11 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
         case SDL_QUIT: in.quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.setSuspended(true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // A replay must play every frame as recorded: it pauses instead of going away.
+                if (app.player && app.player->active()) app.player->pause();
+                else e.setSuspended(true);
+            }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
             break;
         case SDL_KEYDOWN:
@@ -64,15 +73,26 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
     }
 }
 
+Autoplay makePilot(App& app) {
+    Autoplay pilot(true);
+    pilot.setMisses(app.engine->settings().getNumber("autoplayMissChance", 0), app.options.seed);
+    return pilot;
+}
+
 }  // namespace
 
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
+    ReplayPlayer* player = app.player;
+    bool replayOnly = !app.options.replay.empty();
+    Autoplay pilot = makePilot(app);
     SDL_StartTextInput();
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long frames = 0;
+    double owed = 0;  // real time not yet played, s
+    int hold = kReplayHoldFrames;
+    bool drawEveryFrame = e.renderEveryFrame;
     while (!e.quitRequested()) {
         WindowInput in;
         SDL_Event ev;
@@ -85,15 +105,30 @@ int runWindowed(App& app, Stats& stats) {
         if (in.quit) break;
         if (e.suspended()) continue;
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
+        owed += std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
         last = now;
-        if (app.options.autoplay) {
-            InputFrame auto_ = pilot.decide(e);
-            in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
+        // The game moves in frames of exactly 1/60 s whatever the window's pace, so a run is the
+        // same run however fast the machine draws it (replays rely on it).
+        int due = std::min(kMaxFramesPerPass, static_cast<int>(owed / kFrameSeconds));
+        owed = due == kMaxFramesPerPass ? 0 : owed - due * kFrameSeconds;
+        for (int i = 0; i < due; ++i) {
+            InputFrame live = i == 0 ? in.frame : InputFrame{};
+            if (player) player->beginRequested(e);
+            e.renderEveryFrame = drawEveryFrame && i == due - 1;
+            if (player && player->active()) {
+                player->tick(e, live);
+                continue;
+            }
+            if (app.options.autoplay) live.jumpKey = live.jumpKey || pilot.decide(e).jumpKey;
+            e.frame(kFrame, live);
         }
-        e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
-        if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
+        e.renderEveryFrame = drawEveryFrame;
+        if (due > 0) {
+            stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
+            frames += due;
+        }
+        if (app.options.frames >= 0 && frames >= app.options.frames) break;
+        if (replayOnly && (!player->active() || (player->done() && (hold -= due) <= 0))) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         Uint64 spent = SDL_GetPerformanceCounter() - now;
         double target = 1.0 / std::max(1, e.time().targetFrameRate);
@@ -106,12 +141,15 @@ int runWindowed(App& app, Stats& stats) {
 
 int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
-    long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
+    Autoplay pilot = makePilot(app);
+    ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
+    long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
     for (long i = 0; i < limit && !e.quitRequested(); ++i) {
-        InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
+        if (player && player->done()) break;
+        InputFrame in = app.options.autoplay && !player ? pilot.decide(e) : InputFrame{};
         auto t0 = std::chrono::steady_clock::now();
-        e.frame(kFrame, in);
+        if (player) player->step(e);
+        else e.frame(kFrame, in);
         stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     e.setSuspended(true);

@@ -7,6 +7,7 @@
 
 #include "engine/Query.h"
 #include "engine/UI.h"
+#include "replay/ReplayPlayer.h"
 
 namespace puka {
 
@@ -104,8 +105,13 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
 void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.jumpKey = std::exchange(pendingJump_, false);
-    app_.engine->frame(kFrame, in);
     ++frames_;
+    if (ReplayPlayer* p = app_.player) {
+        // A watch started by a button plays its recorded frames; the script's keys steer the viewer.
+        p->beginRequested(*app_.engine);
+        if (p->active()) return p->tick(*app_.engine, in);
+    }
+    app_.engine->frame(kFrame, in);
 }
 
 Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {
@@ -222,6 +228,22 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);
+    }
+    if (cmd == "replay") {
+        // The viewer's controls, for a watch begun by a button (it begins before the next frame).
+        ReplayPlayer* p = app_.player;
+        if (p) p->beginRequested(e);
+        if (!p || !p->active()) return Status::failure("replay: no replay is playing");
+        if (w.size() == 3 && w[1] == "speed" && parseLong(w[2], n) && (n == 1 || n == 2 || n == 4)) {
+            p->setSpeed(static_cast<int>(n));
+        } else if (w.size() == 2 && w[1] == "pause") {
+            p->togglePause();
+        } else if (w.size() == 2 && w[1] == "leave") {
+            p->stop(e);
+        } else {
+            return Status::failure("replay knows: speed 1|2|4, pause, leave");
+        }
+        return Ok{};
     }
     if (cmd == "key") {
         if (w.size() != 2 || w[1] != "space") return Status::failure("key knows only: space");
