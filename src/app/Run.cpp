@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <climits>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
 #include "replay/ReplayPlayer.h"
+#include "app/Signals.h"
 
 namespace puka {
 
@@ -23,6 +25,8 @@ constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow ga
 constexpr int kMaxFramesPerPass = 6;      // frames made up for in one pass of the loop
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
 constexpr int kReplayHoldFrames = 120;    // --replay shows the end of the run this long before it closes
+constexpr double kCloseNoticeSeconds = 5.0;  // the unsaved-progress notice stays this long on close
+constexpr Uint32 kCloseRetryMs = 500;         // and the save is tried again this often meanwhile
 
 struct WindowInput {
     InputFrame frame;
@@ -79,6 +83,38 @@ Autoplay makePilot(App& app) {
     return pilot;
 }
 
+void logQuitSignal(Engine& e) {
+    if (int sig = quitSignal()) e.log().info(std::string("quit on signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")");
+}
+
+// Tries the failed save again while the notice is on screen, so a disk freed meanwhile still
+// gets the progress; a window keeps drawing for that time, so the player reads why.
+void tellUnsavedOnClose(App& app) {
+    Engine& e = *app.engine;
+    std::string text = e.localization().get("SAVE_FAILED_ON_CLOSE");
+    std::cerr << "puka: " << text << "\n";
+    e.log().error("closing with unsaved progress");
+    if (!app.window) return;
+    e.setSaveNotice(text);
+    Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq) < kCloseNoticeSeconds) {
+        e.render();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        SDL_Delay(kCloseRetryMs);
+        if (e.commitPrefsNow()) return;
+        e.setSaveNotice(text);
+    }
+}
+
+void closeSaving(App& app) {
+    Engine& e = *app.engine;
+    logQuitSignal(e);
+    e.setSuspended(true);  // commits the store like a trip to the background
+    if (e.saveFailing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
+}
+
 }  // namespace
 
 int runWindowed(App& app, Stats& stats) {
@@ -102,7 +138,7 @@ int runWindowed(App& app, Stats& stats) {
             last = SDL_GetPerformanceCounter();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
-        if (in.quit) break;
+        if (in.quit || quitSignal()) break;
         if (e.suspended()) continue;
         Uint64 now = SDL_GetPerformanceCounter();
         owed += std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
@@ -135,7 +171,7 @@ int runWindowed(App& app, Stats& stats) {
         double left = target - static_cast<double>(spent) / static_cast<double>(freq);
         if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
     }
-    e.setSuspended(true);  // commits the store like a trip to the background
+    closeSaving(app);
     return 0;
 }
 
@@ -144,7 +180,7 @@ int runHeadless(App& app, Stats& stats) {
     Autoplay pilot = makePilot(app);
     ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
     long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested(); ++i) {
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
         if (player && player->done()) break;
         InputFrame in = app.options.autoplay && !player ? pilot.decide(e) : InputFrame{};
         auto t0 = std::chrono::steady_clock::now();
@@ -152,7 +188,7 @@ int runHeadless(App& app, Stats& stats) {
         else e.frame(kFrame, in);
         stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    e.setSuspended(true);
+    closeSaving(app);
     return 0;
 }
 
@@ -167,7 +203,7 @@ int runScript(App& app, Stats& stats) {
     ScriptRunner runner(app, std::cout);
     int code = runner.run(parseScript(ss.str()), std::cerr);
     for (long i = 0; i < runner.framesRun(); ++i) stats.frame(app.engine->liveObjectCount());
-    app.engine->setSuspended(true);
+    closeSaving(app);
     return code;
 }
 

@@ -5,7 +5,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Signals.h"
+#include "engine/Audio.h"
 #include "engine/Query.h"
+#include "engine/TypeRegistry.h"
 #include "engine/UI.h"
 #include "replay/ReplayPlayer.h"
 
@@ -60,6 +63,15 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
     return out;
 }
 
+/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
+std::string audioLevels(const AudioBackend& a) {
+    std::vector<std::string> parts;
+    for (int ch : a.channels())
+        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
+    return join(parts, " ");
+}
+
 }  // namespace
 
 std::vector<ScriptLine> parseScript(const std::string& text) {
@@ -97,6 +109,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
             err << "script line " << line.number << ": " << s.error() << "\n";
             return 2;
         }
+        if (quitSignal()) app_.engine->requestQuit();
         if (quit_ || app_.engine->quitRequested()) break;
     }
     return 0;
@@ -109,9 +122,12 @@ void ScriptRunner::advanceFrame() {
     if (ReplayPlayer* p = app_.player) {
         // A watch started by a button plays its recorded frames; the script's keys steer the viewer.
         p->beginRequested(*app_.engine);
-        if (p->active()) return p->tick(*app_.engine, in);
+        if (p->active()) p->tick(*app_.engine, in);
+        else app_.engine->frame(kFrame, in);
+    } else {
+        app_.engine->frame(kFrame, in);
     }
-    app_.engine->frame(kFrame, in);
+    if (quitSignal()) app_.engine->requestQuit();
 }
 
 Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {
@@ -121,10 +137,10 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
     Button* b = nullptr;
     std::string what;
     if (cmd == "press") {
-        long arg = 0;
+        int a = 0;
         bool hasArg = w.size() > from + 2;
-        if (hasArg && !parseLong(w[from + 2], arg)) return Status::failure("press: \"" + w[from + 2] + "\" is not a number");
-        int a = static_cast<int>(arg);
+        if (hasArg && !parseInt32(w[from + 2], a))
+            return Status::failure("press: \"" + w[from + 2] + "\" is not a 32-bit whole number");
         b = reachableButton(e, w[from + 1], hasArg ? &a : nullptr);
         what = "operation " + w[from + 1] + (hasArg ? " " + w[from + 2] : "");
     } else {
@@ -161,6 +177,16 @@ Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
     return Ok{};
 }
 
+/// The clips the channels started since the last call (headless sessions record them), in order.
+std::vector<std::string> ScriptRunner::takeSounds() {
+    std::vector<std::string> clips;
+    auto* recorded = dynamic_cast<RecordingAudio*>(&app_.engine->audio());
+    if (!recorded) return clips;
+    for (; soundsSeen_ < recorded->events.size(); ++soundsSeen_)
+        if (!recorded->events[soundsSeen_].clip.empty()) clips.push_back(recorded->events[soundsSeen_].clip);
+    return clips;
+}
+
 Status ScriptRunner::print(const ScriptLine& line) {
     const auto& w = line.words;
     Engine& e = *app_.engine;
@@ -171,8 +197,10 @@ Status ScriptRunner::print(const ScriptLine& line) {
     auto needArg = [&]() { return w.size() >= 3; };
     if (what == "scene") value = e.sceneName();
     else if (what == "cues") value = join(e.takeCues(), " ");
+    else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
@@ -275,12 +303,14 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() < 4) return Status::failure("prefs-set needs KEY int|float|text VALUE");
         std::string value = afterWords(line.rest, 2);
         if (w[2] == "int") {
-            if (!parseLong(value, n)) return Status::failure("prefs-set: \"" + value + "\" is not an int");
-            e.prefs().setInt(w[1], static_cast<std::int32_t>(n));
+            int v = 0;
+            if (!parseInt32(value, v)) return Status::failure("prefs-set: \"" + value + "\" is not a 32-bit int");
+            e.prefs().setInt(w[1], v);
         } else if (w[2] == "float") {
             char* end = nullptr;
             float f = std::strtof(value.c_str(), &end);
-            if (*end) return Status::failure("prefs-set: \"" + value + "\" is not a float");
+            if (value.empty() || *end || !std::isfinite(f))
+                return Status::failure("prefs-set: \"" + value + "\" is not a finite float");
             e.prefs().setFloat(w[1], f);
         } else if (w[2] == "text") {
             e.prefs().setString(w[1], value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManagerTables.h"
 #include "services/soundManager.h"
@@ -93,7 +94,7 @@ void GameManager::btnShield() {
     }
     soundManager::cue(&soundManager::btnSkill);
     maxShield = shieldCooldown(k);
-    Profile::cekQuest[kQuestShield] += 1;
+    Profile::cekQuest[kQuestShield] = addSaturating(Profile::cekQuest[kQuestShield], 1);
     Profile::shieldIvalue[k - 1] -= 1;
     auto& prefs = engine().prefs();
     prefs.setInt(shieldKey(k), Profile::shieldIvalue[k - 1]);
@@ -108,7 +109,7 @@ void GameManager::btnGuns() {
     if (tutorialStep == 3) lockCat(playerRB, false);
     if (Profile::gunIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestGun] += 1;
+    Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
     Profile::gunIvalue -= 1;
     engine().prefs().setInt("Mgun", Profile::gunIvalue);
     engine().prefs().setInt(questCounterKey(kQuestGun + 1), Profile::cekQuest[kQuestGun]);
@@ -120,7 +121,7 @@ void GameManager::btnMagnet() {
     if (tutorialStep == 5) lockCat(playerRB, false);
     if (Profile::magnetIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestMagnet] += 1;
+    Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
     Profile::magnetIvalue -= 1;
     engine().prefs().setInt(questCounterKey(kQuestMagnet + 1), Profile::cekQuest[kQuestMagnet]);
     engine().prefs().setInt("Mmagnet", Profile::magnetIvalue);
@@ -132,7 +133,7 @@ void GameManager::btnSupport() {
     if (tutorialStep == 4) lockCat(playerRB, false);
     if (Profile::supportIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestSupport] += 1;
+    Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);
     Profile::supportIvalue -= 1;
     engine().prefs().setInt("Msupport", Profile::supportIvalue);
     engine().prefs().setInt(questCounterKey(kQuestSupport + 1), Profile::cekQuest[kQuestSupport]);

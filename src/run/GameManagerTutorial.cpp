@@ -1,6 +1,7 @@
 // GameManager, tutorial run: the layout switch at scene start, the prompt of each step, the
 // reward panel at the finish and the tutorial reward granted on the way home.
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManagerTables.h"
 #include "services/soundManager.h"
@@ -65,15 +66,11 @@ void GameManager::waitingCompleteTutor() {
 
 void GameManager::waitingRewardTutor() {
     soundManager::cue(&soundManager::rewardPopAudio);
-    Profile::coin += kRewardCoins;
-    Profile::diamond += kRewardDiamonds;
-    Profile::energy += kRewardEnergy;
-    Profile::heart += kRewardHearts;
     auto& prefs = engine().prefs();
-    prefs.setInt("Mcoin", Profile::coin);
-    prefs.setInt("Mdiamond", Profile::diamond);
-    prefs.setInt("Menergy", Profile::energy);
-    prefs.setInt("Mheart", Profile::heart);
+    gain(prefs, Profile::coin, keys::kCoin, kRewardCoins);
+    gain(prefs, Profile::diamond, keys::kDiamond, kRewardDiamonds);
+    gain(prefs, Profile::energy, keys::kEnergy, kRewardEnergy);
+    gain(prefs, Profile::heart, keys::kHeart, kRewardHearts);
 }
 
 }  // namespace puka

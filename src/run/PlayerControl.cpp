@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Sprites.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManager.h"
 #include "services/soundManager.h"
@@ -59,15 +60,8 @@ void PlayerControl::onCollisionEnter(Collision2D& collision) {
 std::function<void()> PlayerControl::pickupAction(Engine& engine, bool diamond) {
     Engine* e = &engine;
     // Stored on arrival: a pickup must not depend on a later claim to survive the menu's reload.
-    if (diamond)
-        return [e] {
-            Profile::diamond += 1;
-            e->prefs().setInt("Mdiamond", Profile::diamond);
-        };
-    return [e] {
-        Profile::coin += 1;
-        e->prefs().setInt("Mcoin", Profile::coin);
-    };
+    if (diamond) return [e] { gain(e->prefs(), Profile::diamond, keys::kDiamond, 1); };
+    return [e] { gain(e->prefs(), Profile::coin, keys::kCoin, 1); };
 }
 
 void PlayerControl::collect(GameObject& pickup, bool diamond) {
