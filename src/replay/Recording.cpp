@@ -25,11 +25,12 @@ constexpr std::uint32_t kMaxFrames = Recording::kMaxFrames;
 constexpr std::size_t kMaxText = 256;                     // bytes of a name, version or typed text
 constexpr std::size_t kMaxStatics = 4096;
 constexpr std::size_t kMaxTapsPerFrame = 16;
+constexpr std::size_t kMaxSuspendsPerFrame = 16;  // trips to the background between two frames
 constexpr std::size_t kMaxPath = 60u * 60 * 10 * 10;      // ten hours at ten points a second
 constexpr float kPathScale = Recording::kPathScale;
 
 enum Flag : std::uint8_t {
-    kSuspended = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64
+    kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64
 };
 
 std::uint32_t fnv1a(std::string_view bytes) {
@@ -142,10 +143,15 @@ void readStatic(Reader& r, StaticValue& s) {
 
 void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
-    std::uint8_t flags = (in.suspended ? kSuspended : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
+    std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
                          (!in.taps.empty() ? kTaps : 0);
     w.byte(flags);
+    if (flags & kSuspends) {
+        std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
+        w.varint(n);
+        for (std::size_t i = 0; i < n; ++i) w.byte(in.suspends[i] ? 1 : 0);
+    }
     if (flags & kWheel) w.f32(in.wheel);
     if (flags & kTyped) w.text(in.typed.substr(0, kMaxText));
     if (flags & kTaps) {
@@ -161,7 +167,10 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     in.frame = previous + static_cast<std::uint32_t>(delta);
     std::uint8_t flags = r.byte("an input");
     if (flags & 0x80) r.fail("an input of an unknown kind");
-    in.suspended = flags & kSuspended;
+    if (flags & kSuspends) {
+        std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");
+        for (std::size_t i = 0; i < n && r.ok(); ++i) in.suspends.push_back(r.byte("a trip to the background") ? 1 : 0);
+    }
     in.jumpKey = flags & kJump;
     in.pauseKey = flags & kPause;
     in.backspace = flags & kBackspace;

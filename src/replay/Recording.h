@@ -17,7 +17,7 @@ namespace puka {
 /// What reached the game before and during one frame (only frames with something are stored).
 struct RecordedInput {
     std::uint32_t frame = 0;     // frames since the run's scene started, from 0
-    bool suspended = false;      // the application went to the background and came back before it
+    std::vector<std::uint8_t> suspends;  // before it, in order: 1 went to the background, 0 came back
     bool jumpKey = false;
     bool pauseKey = false;
     bool backspace = false;

@@ -104,10 +104,7 @@ bool ReplayPlayer::step(Engine& e) {
     InputFrame in;
     if (nextInput_ < rec_.inputs.size() && rec_.inputs[nextInput_].frame == next_) {
         const RecordedInput& r = rec_.inputs[nextInput_++];
-        if (r.suspended) {
-            e.setSuspended(true);
-            e.setSuspended(false);
-        }
+        for (auto away : r.suspends) e.setSuspended(away != 0);
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
         in.jumpKey = r.jumpKey;

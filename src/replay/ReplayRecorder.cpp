@@ -29,8 +29,8 @@ void ReplayRecorder::tapped(Engine&, Vec2 screen) {
 }
 
 void ReplayRecorder::suspendChanged(Engine&, bool suspended) {
-    // Frames stop while the game is away, so a trip to the background is one mark before the next frame.
-    if (rec_ && !suspended) pending_.suspended = true;
+    // Each change in order: a window runs no frame while away, a script may run some.
+    if (rec_) pending_.suspends.push_back(suspended ? 1 : 0);
 }
 
 void ReplayRecorder::frameEnded(Engine& e) {

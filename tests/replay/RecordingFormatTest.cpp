@@ -19,8 +19,10 @@ Recording sample() {
     r.frames = 900;
     r.inputs = {{.frame = 0, .jumpKey = true},
                 {.frame = 1, .pauseKey = true, .taps = {{640, 360}, {0.5f, 719.75f}}},
-                {.frame = 400, .suspended = true},
+                {.frame = 400, .suspends = {1, 0}},
                 {.frame = 401, .backspace = true, .wheel = -2, .typed = "1\xC3\x97"},
+                {.frame = 402, .suspends = {1}},
+                {.frame = 460, .suspends = {0}},
                 {.frame = 899, .jumpKey = true, .pauseKey = true}};
     r.checkEvery = 60;
     for (std::uint32_t k = 1; k <= 15; ++k) r.checks.push_back(k * 2654435761u);

@@ -95,6 +95,11 @@ TEST(ReplayRun, ARecordedRunPlaysAgainToTheSameOutcome) {
                  h.engine().setSuspended(false);
              }
          }},
+        {"loses focus while frames run on, then comes back", [](Harness& h, int f) {
+             jumpEvery(h, f, 43);
+             if (f == 120) h.engine().setSuspended(true);
+             if (f == 200) h.engine().setSuspended(false);
+         }},
         {"taps where no button is and mashes Space", [](Harness& h, int f) {
              if (f % 7 == 0) h.engine().tap({640, 500});
              if (f % 3 == 0) h.jump();
