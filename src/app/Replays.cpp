@@ -38,7 +38,8 @@ void registerReplays(App& app) {
     app.player = app.own(std::make_shared<ReplayPlayer>());
     e.services().provide<ReplayLibrary>(app.replays);
     e.services().provide<ReplayPlayer>(app.player);
-    if (!app.options.replay.empty()) return;  // a replay records nothing
+    // A replay records nothing; `recordReplays: false` in the settings turns recording off (measuring).
+    if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;
     auto every = static_cast<std::uint32_t>(std::max(1, e.settings().getInt("replayCheckEvery", kDefaultCheckEvery)));
     ReplayLibrary* library = app.replays;
     Log* log = &e.log();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "run/RunServices.h"
 
 namespace puka {
@@ -12,6 +14,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;  // every recorded frame is one of these
 const char* const kHomeScene = "Menu";
+const char* const kBetweenScene = "Replay";  // an empty scene between the session's and the replay's
 
 // The viewer's bar, in logical screen pixels: under the run's counters, clear of its buttons.
 constexpr Rect kBar{240, 88, 800, 56};
@@ -43,16 +46,22 @@ std::unique_ptr<PrefStore> copyOf(const PrefStore& from) {
 
 ReplayPlayer::~ReplayPlayer() = default;
 
+void ReplayPlayer::leaveScene(Engine& e) {
+    // What the old scene does as it goes (pickups in flight are credited) belongs to the state
+    // it was played in, so it goes before that state is swapped.
+    if (auto s = e.loadSceneJson(nlohmann::json{{"objects", nlohmann::json::array()}}, kBetweenScene); !s)
+        e.log().error(s.error());
+}
+
 Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool setAside) {
+    if (auto s = restorable(rec.statics); !s) return s;
+    leaveScene(e);
     std::optional<SetAside> aside;
     if (setAside) {
         (void)e.prefs().commit();
         aside = SetAside{captureStatics(), e.random().state(), e.time().time, e.time().timeScale, nullptr};
     }
-    if (auto s = restoreStatics(rec.statics); !s) {
-        if (aside) (void)restoreStatics(aside->statics);
-        return s;
-    }
+    (void)restoreStatics(rec.statics);  // checked above
     if (aside) aside->prefs = e.swapPrefs(copyOf(e.prefs()));  // the replay writes to a scratch copy
     aside_ = std::move(aside);
     rec_ = std::move(rec);
@@ -165,6 +174,7 @@ void ReplayPlayer::stop(Engine& e) {
     active_ = false;
     e.removeObserver(this);
     e.overlay = nullptr;
+    leaveScene(e);
     run::setReplaying(false);
     if (!aside_) return;
     SetAside aside = std::move(*aside_);

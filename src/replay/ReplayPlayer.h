@@ -63,6 +63,7 @@ private:
         float timeScale = 1;
         std::unique_ptr<PrefStore> prefs;
     };
+    static void leaveScene(Engine& e);
     void drawBar(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
     [[nodiscard]] std::string progressText() const;

@@ -56,16 +56,20 @@ std::vector<StaticValue> captureStatics() {
     return out;
 }
 
-Status restoreStatics(const std::vector<StaticValue>& values) {
-    std::vector<const StaticInfo*> infos;
+Status restorable(const std::vector<StaticValue>& values) {
     for (auto& v : values) {
         const StaticInfo* s = findStatic(v.name);
         if (!s || v.index < 0 || v.index >= s->count) return Status::failure("it names a field this version lacks: " + v.name);
-        infos.push_back(s);
+        // The kind must match what the field holds now (an int field is not given a float).
+        if (s->read(v.index).index() != std::visit([](auto x) { return FieldValue(x); }, v.value).index())
+            return Status::failure("it holds a value of the wrong kind for " + v.name);
     }
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!infos[i]->write(values[i].index, valueText(values[i].value)))
-            return Status::failure("it holds a value of the wrong kind for " + values[i].name);
+    return Ok{};
+}
+
+Status restoreStatics(const std::vector<StaticValue>& values) {
+    if (auto s = restorable(values); !s) return s;
+    for (auto& v : values) (void)findStatic(v.name)->write(v.index, valueText(v.value));
     return Ok{};
 }
 

@@ -16,6 +16,8 @@ class GameManager;
 [[nodiscard]] std::vector<StaticValue> captureStatics();
 /// Sets the fields back; fails (setting nothing) when one is unknown to this build.
 [[nodiscard]] Status restoreStatics(const std::vector<StaticValue>& values);
+/// Whether restoreStatics would take these values, without setting any.
+[[nodiscard]] Status restorable(const std::vector<StaticValue>& values);
 
 class RunTrack {
 public:
