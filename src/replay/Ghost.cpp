@@ -55,6 +55,7 @@ void Ghost::update() {
         std::snprintf(buf, sizeof buf, "+%.0f s ", std::floor(elapsed - bestTime_));
         return say(buf + loc.get("GHOST PAST"));
     }
+    at = at - engine().worldShift();  // the path is kept as if the world had never been moved back
     gameObject().setPosition({at.x, at.y, gameObject().position().z});
     if (look) look->enabled = true;
     float dx = player->position().x - at.x;

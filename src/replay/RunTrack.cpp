@@ -116,7 +116,9 @@ void RunTrack::frameEnded(Engine& e) {
         elapsed_ = static_cast<float>(e.time().time) - gm_->startTime;
         if (gm_->playerRB)
             while (elapsed_ >= static_cast<float>(path_.size()) * Recording::kPathStep) {
-                Vec3 p = gm_->playerRB->gameObject().position();
+                // Where the cat would be had the world never been moved back to the origin.
+                Vec2 p = Vec2{gm_->playerRB->gameObject().position().x, gm_->playerRB->gameObject().position().y} +
+                         e.worldShift();
                 // Kept as the file keeps it, so a run and its file give the ghost the same path.
                 auto kept = [](float v) { return std::round(v * Recording::kPathScale) / Recording::kPathScale; };
                 path_.push_back({kept(p.x), kept(p.y)});
