@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck divergence clean
+.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck monkey divergence clean
 
 deps:
 	@tools/deps.sh
@@ -72,6 +72,13 @@ DIVERGENCE_FRAMES ?= 7200
 divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
 		build/release/test_replay --gtest_filter='Divergence*'
+
+# Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
+# every invariant checked after each step; a failure prints its seed and shortest script.
+MONKEY_SEEDS ?= 20
+MONKEY_MINUTES ?= 30
+monkey: build
+	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
 # One PNG per screen in docs/screens/, from a scripted session with a new profile.
 screens: build

@@ -372,6 +372,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
     sceneStarting(name);
@@ -383,6 +384,7 @@ Status Engine::loadSceneNow(const std::string& name) {
 Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& name) {
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
     sceneStarting(name);
