@@ -32,9 +32,20 @@ bool hasGpu() {
     return false;
 }
 
+/// PREFIX/share/puka beside an installed PREFIX/bin/puka, or empty when not installed that way.
+std::string installedAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto dir = exe.parent_path().parent_path() / "share" / "puka";
+    return std::filesystem::exists(dir / "scenes", ec) ? dir.string() : std::string();
+}
+
 std::string findAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("PUKA_ASSETS")) return env;
+    // An installed game finds its assets from any working directory; a build tree its sources'.
+    if (auto installed = installedAssets(); !installed.empty()) return installed;
 #ifdef PUKA_DEFAULT_ASSETS
     if (std::filesystem::exists(PUKA_DEFAULT_ASSETS)) return PUKA_DEFAULT_ASSETS;
 #endif
@@ -125,6 +136,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
     if (auto s = openStore(*app); !s) return fail(s.error());
+    e.log().info("assets from " + config.assetsDir);
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;
     if (scripted) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
@@ -58,6 +59,15 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
     return out;
+}
+
+/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
+std::string audioLevels(const AudioBackend& a) {
+    std::vector<std::string> parts;
+    for (int ch : a.channels())
+        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
+    return join(parts, " ");
 }
 
 }  // namespace
@@ -179,6 +189,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";

@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
         return 2;
     }
+    if (options->help) {
+        std::cout << versionText() << ", an endless runner with a cat.\n" << usageText() << helpText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << versionText() << "\n";
+        return 0;
+    }
     Stats stats;
     auto app = boot(*options);
     if (!app) {
