@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
@@ -107,6 +108,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
             err << "script line " << line.number << ": " << s.error() << "\n";
             return 2;
         }
+        if (quitSignal()) app_.engine->requestQuit();
         if (quit_ || app_.engine->quitRequested()) break;
     }
     return 0;
@@ -117,6 +119,7 @@ void ScriptRunner::advanceFrame() {
     in.jumpKey = std::exchange(pendingJump_, false);
     app_.engine->frame(kFrame, in);
     ++frames_;
+    if (quitSignal()) app_.engine->requestQuit();
 }
 
 Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {

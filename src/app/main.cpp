@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Run.h"
+#include "app/Signals.h"
 #include "app/Stats.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Stats stats;
+    installQuitSignals();
     auto app = boot(*options);
     if (!app) {
         std::cerr << "puka: " << app.error() << "\n";

@@ -100,8 +100,18 @@ public:
     std::vector<std::string> notices;
     /// Shows a message over everything for `seconds` of real time (queued after the current one).
     void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
-    /// The banner on screen now, or empty.
-    [[nodiscard]] std::string currentBanner() const { return banners_.empty() ? "" : banners_.front().text; }
+    /// The banner on screen now, or empty. While saving fails its notice stays in front.
+    [[nodiscard]] std::string currentBanner() const {
+        if (!saveNotice_.empty()) return saveNotice_;
+        return banners_.empty() ? "" : banners_.front().text;
+    }
+    /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
+    /// even while a failing disk waits for its next try.
+    Status commitPrefsNow() { return commitPrefs(true); }
+    /// Replaces the notice that stays in front while saving fails (cleared by the next success).
+    void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
+    /// True while the last commit failed: the profile on disk is behind the game.
+    [[nodiscard]] bool saveFailing() const { return commitFailing_; }
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -215,7 +225,7 @@ private:
         double due;
     };
 
-    void commitPrefs();
+    Status commitPrefs(bool now = false);
     void runStarts();
     void runUpdates();
     void runDelayedCalls();
@@ -278,6 +288,9 @@ private:
     bool clockHeld_ = false;
     bool quit_ = false;
     bool commitFailing_ = false;
+    double nextCommitTry_ = 0;  // unscaledTime of the next try while failing
+    std::string lastCommitError_;
+    std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
