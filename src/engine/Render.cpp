@@ -206,6 +206,7 @@ void Engine::render() {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_, {hovered_, pressedButton(), time_.unscaledTime});
     for (auto& [order, root] : canvases) painter.paintCanvas(root);
+    if (overlay) overlay(*renderer_);
     if (resumeCountdown_ > 0) {
         renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});
         TextStyle big;
