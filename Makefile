@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build screens fuzz soak clean
+.PHONY: play test bench asan deps build screens fuzz soak clean web web-serve test-web
 
 deps:
 	@tools/deps.sh
@@ -57,6 +57,26 @@ screens: build
 	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
 	@ls docs/screens
+
+# The browser build: build/web/ (index.html, index.js, index.wasm and index.data, the packed
+# assets) from the same sources, with emscripten and libraries built from Debian's sources
+# (tools/deps.sh web; the first time takes a while). Never part of make test.
+WEB_PORT ?= 8080
+web:
+	@tools/deps.sh web
+	@. build/web-deps/env.sh && unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER && \
+		emcmake cmake -S . -B build/web-obj -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$PUKA_WEB_PREFIX \
+		-DCMAKE_FIND_ROOT_PATH=$$PUKA_WEB_PREFIX > build/web-obj.log 2>&1 || (cat build/web-obj.log && false)
+	@. build/web-deps/env.sh && cmake --build build/web-obj -j $(JOBS)
+	@ls -l build/web
+
+# Serves build/web on http://127.0.0.1:$(WEB_PORT)/ for trying it in a browser.
+web-serve: web
+	python3 tools/web/serve.py build/web $(WEB_PORT)
+
+# Plays build/web in Debian's chromium, headless (see tests/web/play.test.cjs).
+test-web: web
+	@tools/web/test.sh
 
 clean:
 	rm -rf build

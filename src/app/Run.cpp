@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
+#include "platform/MainLoop.h"
 
 namespace puka {
 
@@ -68,39 +69,46 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
 
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
+    // Shared by the frames: in the browser they are called from the page after this returns.
+    struct Loop {
+        Autoplay pilot{true};
+        Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        long frames = 0;
+    };
+    auto loop = std::make_shared<Loop>();
     SDL_StartTextInput();
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frames = 0;
-    while (!e.quitRequested()) {
+    auto frame = [&app, &e, &stats, loop]() -> bool {
+        if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
-            if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
-            last = SDL_GetPerformanceCounter();
+            if (waitForEvent(ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
+            loop->last = SDL_GetPerformanceCounter();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
-        if (in.quit) break;
-        if (e.suspended()) continue;
+        if (in.quit) return false;
+        if (e.suspended()) return true;
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
-        last = now;
+        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - loop->last) / static_cast<float>(loop->freq));
+        loop->last = now;
         if (app.options.autoplay) {
-            InputFrame auto_ = pilot.decide(e);
+            InputFrame auto_ = loop->pilot.decide(e);
             in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
         }
         e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
-        if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
+        stats.frame(e.liveObjectCount(),
+                    static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(loop->freq));
+        if (app.options.frames >= 0 && ++loop->frames >= app.options.frames) return false;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         Uint64 spent = SDL_GetPerformanceCounter() - now;
         double target = 1.0 / std::max(1, e.time().targetFrameRate);
-        double left = target - static_cast<double>(spent) / static_cast<double>(freq);
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    }
-    e.setSuspended(true);  // commits the store like a trip to the background
+        restBeforeNextFrame(target - static_cast<double>(spent) / static_cast<double>(loop->freq));
+        return true;
+    };
+    // Leaving commits the store like a trip to the background.
+    runMainLoop(frame, [&e] { e.setSuspended(true); });
     return 0;
 }
 

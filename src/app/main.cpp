@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
         return 2;
     }
-    Stats stats;
+    // Static: in the browser the frames run after main has handed its stack back to the page.
+    static Stats stats;
     auto app = boot(*options);
     if (!app) {
         std::cerr << "puka: " << app.error() << "\n";
