@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build screens fuzz soak clean web web-serve test-web
+.PHONY: play test bench asan deps build screens fuzz soak mixcheck clean web web-serve test-web
 
 deps:
 	@tools/deps.sh
@@ -57,6 +57,11 @@ screens: build
 	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
 	@ls docs/screens
+
+# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the
+# mix may stand more than 8 dB over the music bed.
+mixcheck: build
+	@tools/mixcheck.sh $(BIN)
 
 # The browser build: build/web/ (index.html, index.js, index.wasm and index.data, the packed
 # assets) from the same sources, with emscripten and libraries built from Debian's sources

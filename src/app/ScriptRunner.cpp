@@ -155,6 +155,16 @@ Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
     return Ok{};
 }
 
+/// The clips the channels started since the last call (headless sessions record them), in order.
+std::vector<std::string> ScriptRunner::takeSounds() {
+    std::vector<std::string> clips;
+    auto* recorded = dynamic_cast<RecordingAudio*>(&app_.engine->audio());
+    if (!recorded) return clips;
+    for (; soundsSeen_ < recorded->events.size(); ++soundsSeen_)
+        if (!recorded->events[soundsSeen_].clip.empty()) clips.push_back(recorded->events[soundsSeen_].clip);
+    return clips;
+}
+
 Status ScriptRunner::print(const ScriptLine& line) {
     const auto& w = line.words;
     Engine& e = *app_.engine;
@@ -165,6 +175,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     auto needArg = [&]() { return w.size() >= 3; };
     if (what == "scene") value = e.sceneName();
     else if (what == "cues") value = join(e.takeCues(), " ");
+    else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";

@@ -32,11 +32,13 @@ private:
     Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
     Status print(const ScriptLine& line);
     Status moveClock(const std::string& arg, bool suspend);
+    std::vector<std::string> takeSounds();
     App& app_;
     std::ostream& out_;
     bool pendingJump_ = false;
     bool quit_ = false;
     long frames_ = 0;
+    std::size_t soundsSeen_ = 0;
 };
 
 }  // namespace puka

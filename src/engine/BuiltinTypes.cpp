@@ -92,7 +92,8 @@ PUKA_REGISTER(ScrollRect) { t.field("content", &ScrollRect::content).field("cont
 PUKA_REGISTER(Animator) { t.field("clips", &Animator::clips).field("unscaledTime", &Animator::unscaledTime); }
 
 PUKA_REGISTER(AudioChannel) {
-    t.field("clip", &AudioChannel::clip).field("volume", &AudioChannel::volume).field("loop", &AudioChannel::loop);
+    t.field("clip", &AudioChannel::clip).field("volume", &AudioChannel::volume).field("loop", &AudioChannel::loop)
+        .field("retrigger", &AudioChannel::retrigger).field("stream", &AudioChannel::stream);
 }
 
 PUKA_REGISTER(Camera) { t.field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background); }

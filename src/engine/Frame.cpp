@@ -279,6 +279,7 @@ void Engine::switchScene() {
 void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
+    audio().setPaused(suspended);
     if (suspended) commitPrefs();
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())

@@ -30,6 +30,11 @@ int Profile::lucky = 0;
 int Profile::dataRate = 0;
 int Profile::clickEndless = 0;
 bool Profile::cekrate = false;
+int Profile::reducedMotion = 0;
+int Profile::frameSaver = 0;
+int Profile::volMusic = defaults::kVolume;
+int Profile::volAmbience = defaults::kVolume;
+int Profile::volEffects = defaults::kVolume;
 
 std::string skinKey(int k) { return "skinpv" + std::to_string(k); }
 std::string shieldKey(int k) { return "Vshield" + std::to_string(k); }
@@ -60,7 +65,29 @@ int Profile::load(const PrefStore& s) {
     clickEndless = s.getInt(keys::kClickEnd, 0);
     int code = s.getInt(keys::kCode, 0);
     TutorialActive = s.getInt(keys::kTutorial, 0);
+    loadComfort(s);
     return code;
+}
+
+namespace {
+int switchValue(const PrefStore& s, const char* key) { return s.getInt(key, 0) != 0 ? 1 : 0; }
+int percentValue(const PrefStore& s, const char* key) { return std::clamp(s.getInt(key, defaults::kVolume), 0, 100); }
+}  // namespace
+
+void Profile::loadComfort(const PrefStore& s) {
+    reducedMotion = switchValue(s, keys::kReducedMotion);
+    frameSaver = switchValue(s, keys::kFrameSaver);
+    volMusic = percentValue(s, keys::kVolMusic);
+    volAmbience = percentValue(s, keys::kVolAmbience);
+    volEffects = percentValue(s, keys::kVolEffects);
+}
+
+void Profile::storeComfort(PrefStore& s) {
+    s.setInt(keys::kReducedMotion, reducedMotion);
+    s.setInt(keys::kFrameSaver, frameSaver);
+    s.setInt(keys::kVolMusic, volMusic);
+    s.setInt(keys::kVolAmbience, volAmbience);
+    s.setInt(keys::kVolEffects, volEffects);
 }
 
 void Profile::resetToInitial() {
@@ -75,6 +102,8 @@ void Profile::resetToInitial() {
     std::fill(std::begin(skinProValue), std::end(skinProValue), 0);
     tempHeart = skinValue = lucky = dataRate = clickEndless = 0;
     cekrate = false;
+    reducedMotion = frameSaver = 0;
+    volMusic = volAmbience = volEffects = defaults::kVolume;
 }
 
 namespace {
@@ -95,7 +124,9 @@ const bool kProfileStatics = [] {
         .staticField("tempHeart", &Profile::tempHeart).staticField("skinProValue", &Profile::skinProValue)
         .staticField("skinValue", &Profile::skinValue).staticField("lucky", &Profile::lucky)
         .staticField("dataRate", &Profile::dataRate).staticField("clickEndless", &Profile::clickEndless)
-        .staticField("cekrate", &Profile::cekrate);
+        .staticField("cekrate", &Profile::cekrate).staticField("reducedMotion", &Profile::reducedMotion)
+        .staticField("frameSaver", &Profile::frameSaver).staticField("volMusic", &Profile::volMusic)
+        .staticField("volAmbience", &Profile::volAmbience).staticField("volEffects", &Profile::volEffects);
     b.onReset(&Profile::resetToInitial);
     return true;
 }();

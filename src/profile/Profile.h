@@ -35,9 +35,20 @@ struct Profile {
     static int clickEndless;
     static bool cekrate;  // not saved
 
+    // Comfort settings: 0/1 switches and 0..100 volume percentages, saved at once when changed.
+    static int reducedMotion;
+    static int frameSaver;
+    static int volMusic;
+    static int volAmbience;
+    static int volEffects;
+
     /// Reads every mirrored field from the store in the fixed load order; returns "Mcode",
     /// which the menu keeps in an instance field.
     static int load(const PrefStore& store);
+    /// Reads only the comfort fields (part of load); out-of-range values are brought into range.
+    static void loadComfort(const PrefStore& store);
+    /// Writes the comfort fields to the store (not committed; the caller saves).
+    static void storeComfort(PrefStore& store);
     /// Back to the values before the first load (a fresh application).
     static void resetToInitial();
 };
@@ -63,6 +74,11 @@ inline constexpr const char* kCode = "Mcode";
 inline constexpr const char* kTutorial = "Mtutorial";
 inline constexpr const char* kSound = "SOUND";
 inline constexpr const char* kPrivacy = "Sprivacy";
+inline constexpr const char* kReducedMotion = "ReducedMotion";
+inline constexpr const char* kFrameSaver = "FrameSaver";
+inline constexpr const char* kVolMusic = "VolMusic";
+inline constexpr const char* kVolAmbience = "VolAmbience";
+inline constexpr const char* kVolEffects = "VolEffects";
 }  // namespace keys
 
 /// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
@@ -82,6 +98,7 @@ inline constexpr int kGun = 1;
 inline constexpr int kSupport = 1;
 inline constexpr int kFirstShieldCount = 1;  // "Vshield1"
 inline constexpr int kFirstSkinProgress = 10;  // "skinpv1"
+inline constexpr int kVolume = 100;  // "VolMusic", "VolAmbience", "VolEffects"
 }  // namespace defaults
 
 }  // namespace puka

@@ -97,5 +97,51 @@ TEST(Profile, StaticsAreReachableByScriptsAsMenuControllerFields) {
     EXPECT_FALSE(setStatic("MenuController.coin", "lots").ok());
 }
 
+TEST(Profile, ComfortFieldsStartAtTheirDefaultsAndSurviveAStoreRoundTrip) {
+    Harness h;
+    Profile::load(h.prefs());
+    EXPECT_EQ(Profile::reducedMotion, 0);
+    EXPECT_EQ(Profile::frameSaver, 0);
+    EXPECT_EQ(Profile::volMusic, 100);
+    EXPECT_EQ(Profile::volAmbience, 100);
+    EXPECT_EQ(Profile::volEffects, 100);
+
+    Profile::reducedMotion = 1;
+    Profile::frameSaver = 1;
+    Profile::volMusic = 0;
+    Profile::volAmbience = 35;
+    Profile::volEffects = 70;
+    Profile::storeComfort(h.prefs());
+    Profile::resetToInitial();
+    Profile::load(h.prefs());
+    EXPECT_EQ(Profile::reducedMotion, 1);
+    EXPECT_EQ(Profile::frameSaver, 1);
+    EXPECT_EQ(Profile::volMusic, 0);
+    EXPECT_EQ(Profile::volAmbience, 35);
+    EXPECT_EQ(Profile::volEffects, 70);
+    EXPECT_EQ(h.prefs().getInt("VolAmbience", -1), 35);
+}
+
+TEST(Profile, ComfortValuesOutOfRangeAreBroughtIntoRange) {
+    struct Case {
+        const char* key;
+        int stored;
+        int* field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"VolMusic", 250, &Profile::volMusic, 100},      {"VolAmbience", -4, &Profile::volAmbience, 0},
+        {"VolEffects", 100, &Profile::volEffects, 100},  {"ReducedMotion", 7, &Profile::reducedMotion, 1},
+        {"FrameSaver", -1, &Profile::frameSaver, 1},     {"FrameSaver", 0, &Profile::frameSaver, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        h.prefs().setInt(c.key, c.stored);
+        Profile::load(h.prefs());
+        EXPECT_EQ(*c.field, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace puka::test

@@ -105,3 +105,28 @@ press HomeOver
 }
 
 }  // namespace
+
+// The gun fires every seventh frame for ten seconds; its cue once restarted with every shot, a
+// buzz over everything. Every shot is still a cue, but the channel lets each sound speak first
+// and takes turns between the shot's takes.
+TEST(ScriptedRun, GunPhaseIsAPatterOfTakesNotABuzz) {
+    std::string script = std::string(kStage) + R"(print sounds
+press btnGuns
+seconds 10
+print cues
+print sounds
+)";
+    int rc = -1;
+    auto out = runScript("gunmix", script, rc);
+    ASSERT_EQ(rc, 0);
+    std::istringstream cues(out["cues"]), sounds(out["sounds"]);
+    int shots = 0, heard = 0;
+    std::map<std::string, int> takes;
+    for (std::string c; cues >> c;) shots += c == "shootAudio";
+    for (std::string s; sounds >> s;)
+        if (s.rfind("sfx_shoot", 0) == 0) ++heard, ++takes[s];
+    EXPECT_GE(shots, 80);
+    EXPECT_LE(heard, shots / 2 + 1);
+    EXPECT_GE(heard, 30);
+    EXPECT_EQ(takes.size(), 3u) << out["sounds"];
+}

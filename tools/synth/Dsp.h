@@ -9,7 +9,7 @@
 
 namespace synth {
 
-constexpr int kSampleRate = 22050;                 // Hz, the rate the game's mixer opens at
+constexpr int kSampleRate = 44100;                 // Hz, the rate the game's mixer opens at
 constexpr double kTwoPi = 2.0 * std::numbers::pi;  // rad per cycle
 
 using Buffer = std::vector<float>;
@@ -44,7 +44,7 @@ private:
 };
 
 /// Removes the step discontinuity of a naive waveform edge, so square and saw voices
-/// do not alias into hiss at our low sample rate.
+/// do not alias into hiss.
 [[nodiscard]] inline double polyBlep(double t, double dt) {
     if (t < dt) {
         t /= dt;
@@ -163,7 +163,7 @@ public:
     }
 
 private:
-    static constexpr double kPole = 0.995;  // corner near 18 Hz at 22050 Hz
+    static constexpr double kPole = 0.9975;  // corner near 18 Hz at 44100 Hz
     double x1_ = 0.0, y1_ = 0.0;
 };
 

@@ -12,14 +12,22 @@ constexpr int kSpinTicks = 30;       // ratchet clicks before the wheel stops
 constexpr double kSpinStop = 1.9;    // s, when the last click lands
 constexpr double kSpinLength = 2.0;  // s
 
-/// Laser "pew": a fast exponential fall in pitch.
-[[nodiscard]] inline Buffer sfxShoot() {
-    constexpr double kLength = 0.22;  // s
+/// Pitch of each take of a cue that repeats often (shots, coins, jumps, hits): the game plays the
+/// takes in turn, so a quick series sounds like a series of events rather than one looped sample.
+[[nodiscard]] inline double takePitch(int take) {
+    constexpr double kPitches[] = {1.0, 0.94, 1.065};
+    return kPitches[static_cast<unsigned>(take) % 3];
+}
+
+/// Laser "pew": a fast exponential fall in pitch. Short, so a burst of shots stays a patter.
+[[nodiscard]] inline Buffer sfxShoot(int take) {
+    constexpr double kLength = 0.16;  // s
+    const double pitch = takePitch(take);
     Osc square, saw;
     Biquad lp;
-    lp.lowpass(5000.0, 0.7);
+    lp.lowpass(4200.0, 0.7);
     return renderCue(kLength, [&](double t) {
-        const double hz = 180.0 + 1700.0 * std::exp(-t / 0.045);
+        const double hz = pitch * (180.0 + 1500.0 * std::exp(-t / 0.04));
         return onset(t, 0.001) * decayTo(t, 0.07, kLength) * lp.process(0.6 * square.pulse(hz, 0.5) + 0.4 * saw.saw(hz * 1.01));
     });
 }
@@ -50,24 +58,25 @@ constexpr double kSpinLength = 2.0;  // s
 }
 
 /// Springy jump: an upward sweep with a decaying wobble, like a coil letting go.
-[[nodiscard]] inline Buffer sfxJump() {
+[[nodiscard]] inline Buffer sfxJump(int take) {
     constexpr double kLength = 0.3;  // s
+    const double pitch = takePitch(take);
     Osc tri, sine;
     return renderCue(kLength, [&](double t) {
         const double x = t / kLength;
         const double wobble = 1.0 + 0.06 * std::sin(kTwoPi * 26.0 * t) * std::exp(-t / 0.12);
-        const double hz = 260.0 * std::pow(2.0, 1.4 * std::pow(x, 0.7)) * wobble;
+        const double hz = pitch * 260.0 * std::pow(2.0, 1.4 * std::pow(x, 0.7)) * wobble;
         return onset(t, 0.003) * std::pow(1.0 - x, 1.5) * (0.6 * tri.triangle(hz) + 0.4 * sine.sine(hz * 2.0));
     });
 }
 
 /// The cat's squeak: a saw through two formants that glide from "ee" to "ow", pitch arching up and down.
-[[nodiscard]] inline Buffer meow(double length) {
+[[nodiscard]] inline Buffer meow(double length, double pitch = 1.0) {
     Osc saw;
     Biquad f1, f2;
     return renderCue(length, [&](double t) {
         const double u = t / length;
-        const double hz = 540.0 + 320.0 * std::sin(std::numbers::pi * std::pow(u, 0.7));
+        const double hz = pitch * 540.0 + pitch * 320.0 * std::sin(std::numbers::pi * std::pow(u, 0.7));
         f1.bandpass(450.0 + 300.0 * std::sin(std::numbers::pi * u), 3.0);
         f2.bandpass(2300.0 - 1400.0 * u, 4.0);
         const double src = saw.saw(hz * vibrato(t, 0.02));
@@ -76,7 +85,7 @@ constexpr double kSpinLength = 2.0;  // s
     });
 }
 
-[[nodiscard]] inline Buffer sfxHit() {
+[[nodiscard]] inline Buffer sfxHit(int take) {
     constexpr double kThud = 0.25;  // s
     Osc body;
     Rng rng(0x417);
@@ -88,7 +97,7 @@ constexpr double kSpinLength = 2.0;  // s
         const double slap = 1.5 * decayTo(t, 0.015, kThud) * lp.process(rng.bipolar());
         return onset(t, 0.001) * (thump + slap);
     });
-    mixInto(out, meow(0.34), samplesFor(0.06), 1.4);
+    mixInto(out, meow(0.34, takePitch(take)), samplesFor(0.06), 1.4);
     return out;
 }
 

@@ -7,11 +7,14 @@
 namespace synth {
 
 /// The classic two-note coin: a short B5 jumping to a ringing E6, one continuous oscillator so the jump has no click.
-[[nodiscard]] inline Buffer sfxCoin() {
+/// `take` shifts it by a semitone up or down, so a row of coins does not repeat one sample.
+[[nodiscard]] inline Buffer sfxCoin(int take) {
     constexpr double kSwitch = 0.075, kLength = 0.5;  // s
+    constexpr int kShift[] = {0, 1, -1};              // semitones per take
+    const int shift = kShift[static_cast<unsigned>(take) % 3];
     Osc osc;
     return renderCue(kLength, [&](double t) {
-        const double hz = midiToHz(t < kSwitch ? 83 : 88);
+        const double hz = midiToHz((t < kSwitch ? 83 : 88) + shift);
         const double env = t < kSwitch ? 1.0 : decayTo(t - kSwitch, 0.13, kLength - kSwitch);
         return onset(t, 0.002) * env * osc.pulse(hz, 0.5);
     });

@@ -43,10 +43,9 @@ inline std::string encodeWav(const Buffer& samples) {
 }
 }  // namespace detail
 
-/// Writes `samples` (nominal range -1..1, clamped) to `path`. Returns an empty string on
-/// success, otherwise a message naming the file.
-[[nodiscard]] inline std::string writeWav(const std::filesystem::path& path, const Buffer& samples) {
-    const std::string bytes = detail::encodeWav(samples);
+/// Writes `bytes` to `path` through a temporary file. Returns an empty string on success,
+/// otherwise a message naming the file.
+[[nodiscard]] inline std::string writeFileWhole(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::path tmp = path;
     tmp += ".tmp";
     {
@@ -63,6 +62,11 @@ inline std::string encodeWav(const Buffer& samples) {
         return "cannot replace " + path.string();
     }
     return {};
+}
+
+/// Writes `samples` (nominal range -1..1, clamped) to `path` as 16-bit PCM.
+[[nodiscard]] inline std::string writeWav(const std::filesystem::path& path, const Buffer& samples) {
+    return writeFileWhole(path, detail::encodeWav(samples));
 }
 
 }  // namespace synth

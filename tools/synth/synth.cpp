@@ -1,6 +1,7 @@
 // Generates every music loop, ambience and sound cue of the game as WAV files, the same bytes on every run.
 //
 // Usage: synth OUTPUT_FOLDER
+// Build: g++ -std=c++20 -O2 tools/synth/synth.cpp -o synth -lvorbisenc -lvorbis -logg
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Ambience.h"
 #include "Finish.h"
+#include "Ogg.h"
 #include "SfxAction.h"
 #include "SfxPickups.h"
 #include "SfxUi.h"
@@ -27,23 +29,39 @@ struct Clip final {
 };
 
 constexpr Clip kClips[] = {
-    {"music_intro.wav", Kind::Music, musicIntro},   {"music_menu.wav", Kind::Music, musicMenu},
-    {"music_gameplay.wav", Kind::Music, musicGameplay}, {"amb_river.wav", Kind::Ambience, ambRiver},
-    {"sfx_click.wav", Kind::Cue, sfxClick},         {"sfx_loading.wav", Kind::Cue, sfxLoading},
-    {"sfx_skill.wav", Kind::Cue, sfxSkill},         {"sfx_coin.wav", Kind::Cue, sfxCoin},
-    {"sfx_diamond.wav", Kind::Cue, sfxDiamond},     {"sfx_shoot.wav", Kind::Cue, sfxShoot},
-    {"sfx_spin.wav", Kind::Cue, sfxSpin},           {"sfx_jump.wav", Kind::Cue, sfxJump},
-    {"sfx_gameover.wav", Kind::Cue, sfxGameover},   {"sfx_reward.wav", Kind::Cue, sfxReward},
-    {"sfx_error.wav", Kind::Cue, sfxError},         {"sfx_notif.wav", Kind::Cue, sfxNotif},
-    {"sfx_hit.wav", Kind::Cue, sfxHit},             {"sfx_explosion.wav", Kind::Cue, sfxExplosion},
+    {"music_intro.ogg", Kind::Music, musicIntro},
+    {"music_menu.ogg", Kind::Music, musicMenu},
+    {"music_gameplay.ogg", Kind::Music, musicGameplay},
+    {"amb_river.ogg", Kind::Ambience, ambRiver},
+    {"sfx_click.wav", Kind::Cue, sfxClick},
+    {"sfx_loading.wav", Kind::Cue, sfxLoading},
+    {"sfx_skill.wav", Kind::Cue, sfxSkill},
+    {"sfx_coin.wav", Kind::Cue, [] { return sfxCoin(0); }},
+    {"sfx_coin_2.wav", Kind::Cue, [] { return sfxCoin(1); }},
+    {"sfx_coin_3.wav", Kind::Cue, [] { return sfxCoin(2); }},
+    {"sfx_diamond.wav", Kind::Cue, sfxDiamond},
+    {"sfx_shoot.wav", Kind::Cue, [] { return sfxShoot(0); }},
+    {"sfx_shoot_2.wav", Kind::Cue, [] { return sfxShoot(1); }},
+    {"sfx_shoot_3.wav", Kind::Cue, [] { return sfxShoot(2); }},
+    {"sfx_spin.wav", Kind::Cue, sfxSpin},
+    {"sfx_jump.wav", Kind::Cue, [] { return sfxJump(0); }},
+    {"sfx_jump_2.wav", Kind::Cue, [] { return sfxJump(1); }},
+    {"sfx_jump_3.wav", Kind::Cue, [] { return sfxJump(2); }},
+    {"sfx_gameover.wav", Kind::Cue, sfxGameover},
+    {"sfx_reward.wav", Kind::Cue, sfxReward},
+    {"sfx_error.wav", Kind::Cue, sfxError},
+    {"sfx_notif.wav", Kind::Cue, sfxNotif},
+    {"sfx_hit.wav", Kind::Cue, [] { return sfxHit(0); }},
+    {"sfx_hit_2.wav", Kind::Cue, [] { return sfxHit(1); }},
+    {"sfx_explosion.wav", Kind::Cue, sfxExplosion},
 };
 
 Buffer render(const Clip& clip) {
     Buffer b = clip.make();
     switch (clip.kind) {
         case Kind::Cue: finishCue(b); break;
-        case Kind::Music: finishLoop(b, kMusicPeakDb); break;
-        case Kind::Ambience: finishLoop(b, kAmbPeakDb); break;
+        case Kind::Music: finishLoop(b, kMusicRmsDb, kMusicPeakDb); break;
+        case Kind::Ambience: finishLoop(b, kAmbRmsDb, kAmbPeakDb); break;
     }
     return b;
 }
@@ -75,7 +93,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Clip& clip : kClips) {
         const Buffer samples = render(clip);
-        const std::string error = writeWav(folder / clip.name, samples);
+        const std::filesystem::path path = folder / clip.name;
+        const std::string error = path.extension() == ".ogg" ? writeOgg(path, samples) : writeWav(path, samples);
         if (!error.empty()) {
             std::fprintf(stderr, "synth: %s\n", error.c_str());
             ++failures;
