@@ -56,8 +56,11 @@ FROZEN_CACHE = False
 LLVM_ADD_VERSION = '14'
 CLANG_ADD_VERSION = '14'
 CFG
+# emscripten's JavaScript tools need Debian's node modules (acorn), which a node from elsewhere
+# does not look for by itself.
 cat > "$root/env.sh" <<ENV
 export EM_CONFIG='$emconfig' EM_CACHE='$root/em/cache' PUKA_WEB_PREFIX='$prefix'
+export NODE_PATH=/usr/share/nodejs\${NODE_PATH:+:\$NODE_PATH}
 ENV
 export EM_CONFIG=$emconfig EM_CACHE=$root/em/cache
 

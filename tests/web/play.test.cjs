@@ -15,6 +15,7 @@ const url = process.env.PUKA_URL;
 const executablePath = process.env.PUKA_CHROMIUM;
 const screens = process.env.PUKA_SCREENS || path.join(__dirname, "..", "..", "docs", "screens");
 const figuresFile = process.env.PUKA_FIGURES;
+const failedShot = path.join(__dirname, "..", "..", "build", "web-test", "failed.png");
 const W = 1280, H = 720; // the game's logical size
 
 // Waits until `probe` (run in the page) returns a value that is not null/false.
@@ -57,7 +58,7 @@ async function countTransfer(page) {
   return files;
 }
 const total = (files) => Object.values(files).reduce((a, b) => a + b, 0);
-const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+const mb = (n) => (n < 1e5 ? (n / 1e3).toFixed(1) + " kB" : (n / 1e6).toFixed(2) + " MB");
 
 test("a first session in the browser survives a reload", async (t) => {
   assert.ok(url && executablePath, "run through make test-web (PUKA_URL and PUKA_CHROMIUM)");
@@ -73,8 +74,21 @@ test("a first session in the browser survives a reload", async (t) => {
   const firstLoad = await countTransfer(page);
   const figures = {};
   let before = {};
+  // The steps build on each other: after the first failure the rest are skipped, not failed.
+  let broken = false;
+  const step = (name, body) =>
+    t.test(name, async (s) => {
+      if (broken) return s.skip("an earlier step failed");
+      try {
+        await body();
+      } catch (e) {
+        broken = true;
+        await page.screenshot({ path: failedShot }).catch(() => {});
+        throw e;
+      }
+    });
 
-  await t.test("the page starts with the splash", async () => {
+  await step("the page starts with the splash", async () => {
     await page.goto(url);
     await scene(page, "Intro", 20000);
     figures.firstFrameMs = await until(page, "the first frame", () => window.puka.firstFrameMs());
@@ -82,20 +96,21 @@ test("a first session in the browser survives a reload", async (t) => {
     await shot(page, "web-intro.png");
   });
 
-  await t.test("consent and start lead to the menu", async () => {
+  await step("consent and start lead to the menu", async () => {
     await click(page, "privacyYes", undefined, 15000);
     await click(page, "startGame", undefined, 15000);
     await scene(page, "Menu", 20000);
   });
 
-  await t.test("the daily calendar closes", async () => {
+  await step("the daily calendar closes", async () => {
     await click(page, "DailyRewardsInterface.buttonCloseWindow", undefined, 15000);
     await until(page, "the calendar to close", () => window.puka.shown("DailyRewardsInterface.buttonCloseWindow") !== true);
-    await page.waitForTimeout(400);
+    await until(page, "the menu's loading panel to hide", () => window.puka.shown("MenuController.Ploading") === false);
+    await page.waitForTimeout(500);
     await shot(page, "web-menu.png");
   });
 
-  await t.test("the tutorial's jump lesson is passed with Space", async () => {
+  await step("the tutorial's jump lesson is passed with Space", async () => {
     await click(page, "playEndless", undefined, 10000);
     await scene(page, "Gameplay", 20000);
     await click(page, "startGame", undefined, 20000);
@@ -105,7 +120,7 @@ test("a first session in the browser survives a reload", async (t) => {
     await until(page, "the jump lesson to end", () => window.puka.shown("GameManager.StepTutor[0]") === false, undefined, 10000);
   });
 
-  await t.test("the other lessons and the tutorial's reward", async () => {
+  await step("the other lessons and the tutorial's reward", async () => {
     // Each lesson stops the cat and shows its card; its skill button lets it run on.
     const lessons = [["btnShield", 1], ["btnGuns", 2], ["btnSupport", 3], ["btnMagnet", 4]];
     for (const [skill, card] of lessons) {
@@ -121,7 +136,7 @@ test("a first session in the browser survives a reload", async (t) => {
     assert.equal(before.Mtutorial, "1", "the finished tutorial is stored");
   });
 
-  await t.test("after a reload the profile is the same", async () => {
+  await step("after a reload the profile is the same", async () => {
     await until(page, "the profile to reach IndexedDB", () => window.puka.saved(), undefined, 10000);
     figures.firstLoad = total(firstLoad);
     figures.files = { ...firstLoad };

@@ -6,6 +6,8 @@ set(PUKA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(PUKA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
 find_package(SDL2 REQUIRED CONFIG)
+# SDL_image was built to read PNG with its own stb_image; its package file asks for libpng anyway.
+add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
@@ -23,8 +25,10 @@ set(PUKA_PLATFORM_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf:
     SDL2_mixer::SDL2_mixer-static SQLite::SQLite3)
 set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop)\\.cpp$")
 
+# What this emscripten's libc++ lacks of C++20 (see the files there).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)
 # The game's text parsing reports errors by exception (a broken data file, a bad server answer).
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 set(PUKA_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where make web puts the page")
@@ -41,6 +45,10 @@ function(puka_web_page target)
         --use-preload-cache
         -lidbfs.js
         -sENVIRONMENT=web
+        -sMINIFY_HTML=0
+        # SDL's audio calls these page functions (it starts the sound at the player's first click);
+        # named in a file since a "$" does not survive the build tools' quoting.
+        "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/page-functions.json"
         -sFORCE_FILESYSTEM=1
         -sALLOW_MEMORY_GROWTH=1
         -sINITIAL_MEMORY=67108864

@@ -1,6 +1,6 @@
 // The page's side of the browser build, joined in front of the game's code: the profile folder
-// kept in IndexedDB, the folders the game is told about, the tab's visibility, what waits for
-// the player's first click or key (sound, the question about notifications), and the small
+// kept in IndexedDB, the folders the game is told about, the tab's visibility, the question about
+// notifications (asked at the player's first click or key), and the small
 // hook `window.puka` that tests read instead of pixels (documented in the README).
 (function () {
   "use strict";
@@ -105,13 +105,12 @@
     hidden(true);
   });
 
-  // Browsers start sound and ask about notifications only after the player has done something.
-  var asked = false;
+  // Browsers ask about notifications only after the player has done something (SDL starts the
+  // sound the same way).
   function gesture() {
-    var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === "suspended") audio.resume();
-    if (!asked && typeof Notification !== "undefined" && Notification.permission === "default") {
-      asked = true;
+    window.removeEventListener("pointerdown", gesture, true);
+    window.removeEventListener("keydown", gesture, true);
+    if (typeof Notification !== "undefined" && Notification.permission === "default") {
       try {
         Notification.requestPermission();
       } catch (e) {}
