@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build screens fuzz soak mixcheck clean web web-serve test-web
+.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck clean web web-serve test-web
 
 deps:
 	@tools/deps.sh
@@ -16,6 +16,20 @@ play: build
 
 test: build
 	@ctest --preset release -j $(JOBS)
+
+# The game, its assets, a desktop entry, icons and AppStream metainfo under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build/release --prefix $(PREFIX)
+
+# A .deb (CPack) in build/release for Debian 12.
+package: build
+	@cd build/release && cpack -G DEB
+	@ls build/release/*.deb
+
+# Installs into a temporary prefix and starts the installed game from another folder.
+installcheck: build
+	@tools/installcheck.sh
 
 bench: build
 	@tools/bench.sh

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +15,7 @@
 #else
 #include "platform/DesktopShell.h"
 #endif
+#include "platform/LogFile.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
@@ -41,9 +42,20 @@ bool hasGpu() {
     return false;
 }
 
+/// PREFIX/share/puka beside an installed PREFIX/bin/puka, or empty when not installed that way.
+std::string installedAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto dir = exe.parent_path().parent_path() / "share" / "puka";
+    return std::filesystem::exists(dir / "scenes", ec) ? dir.string() : std::string();
+}
+
 std::string findAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("PUKA_ASSETS")) return env;
+    // An installed game finds its assets from any working directory; a build tree its sources'.
+    if (auto installed = installedAssets(); !installed.empty()) return installed;
 #ifdef PUKA_DEFAULT_ASSETS
     if (std::filesystem::exists(PUKA_DEFAULT_ASSETS)) return PUKA_DEFAULT_ASSETS;
 #endif
@@ -90,13 +102,14 @@ Status openStore(App& app) {
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
     // The debug log is for developers: keep the last run or two, never fill the player's disk.
-    std::string logPath = app.dataDir + "/puka.log";
-    std::error_code ec;
-    if (std::filesystem::file_size(logPath, ec) > kMaxLogBytes && !ec)
-        std::filesystem::rename(logPath, logPath + ".1", ec);
-    auto logFile = std::make_shared<std::ofstream>(logPath, std::ios::app);
-    app.own(logFile);
-    app.engine->log().fileSink = [logFile](const std::string& line) { *logFile << line << '\n'; };
+    if (auto logFile = LogFile::open(app.dataDir + "/puka.log", kMaxLogBytes)) {
+        auto file = std::make_shared<LogFile>(std::move(*logFile));
+        app.own(file);
+        app.engine->log().fileSink = [file](const std::string& line) { file->write(line); };
+        if (!file->openNote().empty()) app.engine->log().error(file->openNote());
+    } else {
+        app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
+    }
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
@@ -116,6 +129,9 @@ App::~App() {
 }
 
 Result<std::unique_ptr<App>> boot(const Options& options) {
+    // The game's own handlers end it with a last commit (SDL's would only post a quit event
+    // for two of the three signals), whichever SDL part starts first.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     auto app = std::make_unique<App>();
     app->options = options;
     EngineConfig config;
@@ -129,12 +145,17 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (auto s = e.settings().load(config.assetsDir + "/settings.json"); !s) return fail(s.error());
     if (!options.settingsFile.empty())
         if (auto s = e.settings().load(options.settingsFile); !s) return fail(s.error());
+    for (const auto& w : e.settings().warnings) {
+        std::cerr << "puka: " << w << "\n";
+        e.log().error("settings: " + w);
+    }
     // Broken game data stops the start with a message naming the file, before any profile is touched.
     for (const char* scene : kScenes)
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
     if (auto s = openStore(*app); !s) return fail(s.error());
+    e.log().info("assets from " + config.assetsDir);
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;
     if (scripted) {

@@ -9,8 +9,32 @@ namespace puka {
 const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
-           "            [--notifications] [--assets DIR]\n";
+           "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n";
 }
+
+const char* helpText() {
+    return "\n"
+           "  --headless          no window and no sound device (drawing off screen)\n"
+           "  --data-dir DIR      keep the profile, log and stores in DIR instead of the user's data folder\n"
+           "  --settings FILE     a settings file over the built-in one\n"
+           "  --seed N            the random seed (the same seed and script play the same)\n"
+           "  --clock TIME        start the device clock at YYYY-MM-DDTHH:MM:SS\n"
+           "  --script FILE       run a scripted session, one command a line\n"
+           "  --autoplay          let the built-in pilot play\n"
+           "  --frames N          end after N frames\n"
+           "  --stats             print frames, frame rate, memory and live objects at the end\n"
+           "  --render            headless: draw every frame (benchmarks)\n"
+           "  --scene NAME        start in scene NAME instead of the intro\n"
+           "  --notifications     list the reminders waiting to be shown and exit\n"
+           "  --assets DIR        read the game's pictures, sounds and scenes from DIR\n"
+           "  --export FILE       write the whole saved game to FILE (JSON) and exit\n"
+           "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
+           "  --help, --version   print this text or the version and exit\n"
+           "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
+           "closes the top panel, F11 switches full screen.\n";
+}
+
+std::string versionText() { return std::string("puka ") + PUKA_VERSION; }
 
 std::optional<DateTime> parseClockText(const std::string& t) {
     CivilTime c;
@@ -33,7 +57,9 @@ Result<Options> parseOptions(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--render") o.render = true;

@@ -24,6 +24,8 @@ struct Options {
     bool notifications = false;  // list pending notifications and exit
     std::string assetsDir;
     std::string firstScene = "Intro";
+    bool help = false;     // print the usage and exit
+    bool version = false;  // print the version and exit
 };
 
 /// Parses argv; the error names the bad argument.
@@ -31,5 +33,9 @@ Result<Options> parseOptions(int argc, char** argv);
 /// "YYYY-MM-DDTHH:MM:SS" as a local time, or nullopt.
 std::optional<DateTime> parseClockText(const std::string& text);
 [[nodiscard]] const char* usageText();
+/// What each option does, printed after the usage by --help.
+[[nodiscard]] const char* helpText();
+/// "puka 0.1": the program and its version, as --version prints it.
+[[nodiscard]] std::string versionText();
 
 }  // namespace puka

@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ScriptRunner.h"
+#include "app/Signals.h"
 #include "platform/MainLoop.h"
 
 namespace puka {
@@ -19,6 +21,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow frame, not a jump
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
+constexpr double kCloseNoticeSeconds = 5.0;  // the unsaved-progress notice stays this long on close
+constexpr Uint32 kCloseRetryMs = 500;         // and the save is tried again this often meanwhile
 
 struct WindowInput {
     InputFrame frame;
@@ -65,6 +69,38 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
     }
 }
 
+void logQuitSignal(Engine& e) {
+    if (int sig = quitSignal()) e.log().info(std::string("quit on signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")");
+}
+
+// Tries the failed save again while the notice is on screen, so a disk freed meanwhile still
+// gets the progress; a window keeps drawing for that time, so the player reads why.
+void tellUnsavedOnClose(App& app) {
+    Engine& e = *app.engine;
+    std::string text = e.localization().get("SAVE_FAILED_ON_CLOSE");
+    std::cerr << "puka: " << text << "\n";
+    e.log().error("closing with unsaved progress");
+    if (!app.window) return;
+    e.setSaveNotice(text);
+    Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq) < kCloseNoticeSeconds) {
+        e.render();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        SDL_Delay(kCloseRetryMs);
+        if (e.commitPrefsNow()) return;
+        e.setSaveNotice(text);
+    }
+}
+
+void closeSaving(App& app) {
+    Engine& e = *app.engine;
+    logQuitSignal(e);
+    e.setSuspended(true);  // commits the store like a trip to the background
+    if (e.saveFailing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
+}
+
 }  // namespace
 
 int runWindowed(App& app, Stats& stats) {
@@ -88,7 +124,7 @@ int runWindowed(App& app, Stats& stats) {
             loop->last = SDL_GetPerformanceCounter();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
-        if (in.quit) return false;
+        if (in.quit || quitSignal()) return false;
         if (e.suspended()) return true;
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - loop->last) / static_cast<float>(loop->freq));
@@ -107,8 +143,7 @@ int runWindowed(App& app, Stats& stats) {
         restBeforeNextFrame(target - static_cast<double>(spent) / static_cast<double>(loop->freq));
         return true;
     };
-    // Leaving commits the store like a trip to the background.
-    runMainLoop(frame, [&e] { e.setSuspended(true); });
+    runMainLoop(frame, [&app] { closeSaving(app); });
     return 0;
 }
 
@@ -116,13 +151,13 @@ int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested(); ++i) {
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
         InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
         auto t0 = std::chrono::steady_clock::now();
         e.frame(kFrame, in);
         stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    e.setSuspended(true);
+    closeSaving(app);
     return 0;
 }
 
@@ -137,7 +172,7 @@ int runScript(App& app, Stats& stats) {
     ScriptRunner runner(app, std::cout);
     int code = runner.run(parseScript(ss.str()), std::cerr);
     for (long i = 0; i < runner.framesRun(); ++i) stats.frame(app.engine->liveObjectCount());
-    app.engine->setSuspended(true);
+    closeSaving(app);
     return code;
 }
 

@@ -5,7 +5,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Signals.h"
+#include "engine/Audio.h"
 #include "engine/Query.h"
+#include "engine/TypeRegistry.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -19,6 +22,12 @@ bool parseLong(const std::string& s, long& out) {
     char* end = nullptr;
     out = std::strtol(s.c_str(), &end, 10);
     return !s.empty() && !*end;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && !*end && std::isfinite(out);
 }
 
 /// "+2h", "-30m", "+45s" -> seconds.
@@ -53,10 +62,27 @@ std::string afterWords(const std::string& text, int n) {
     return start == std::string::npos ? "" : text.substr(start);
 }
 
+/// "Canvas/Panel/Child", or "<none>".
+std::string pathOf(const GameObject* o) {
+    if (!o) return "<none>";
+    std::string path = o->name;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
 std::string join(const std::vector<std::string>& v, const char* sep) {
     std::string out;
     for (std::size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + v[i];
     return out;
+}
+
+/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
+std::string audioLevels(const AudioBackend& a) {
+    std::vector<std::string> parts;
+    for (int ch : a.channels())
+        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
+    return join(parts, " ");
 }
 
 }  // namespace
@@ -96,6 +122,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
             err << "script line " << line.number << ": " << s.error() << "\n";
             return 2;
         }
+        if (quitSignal()) app_.engine->requestQuit();
         if (quit_ || app_.engine->quitRequested()) break;
     }
     return 0;
@@ -104,8 +131,11 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
 void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.jumpKey = std::exchange(pendingJump_, false);
+    in.pauseKey = std::exchange(pendingPause_, false);
+    in.taps = std::exchange(pendingTaps_, {});
     app_.engine->frame(kFrame, in);
     ++frames_;
+    if (quitSignal()) app_.engine->requestQuit();
 }
 
 Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {
@@ -115,10 +145,10 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
     Button* b = nullptr;
     std::string what;
     if (cmd == "press") {
-        long arg = 0;
+        int a = 0;
         bool hasArg = w.size() > from + 2;
-        if (hasArg && !parseLong(w[from + 2], arg)) return Status::failure("press: \"" + w[from + 2] + "\" is not a number");
-        int a = static_cast<int>(arg);
+        if (hasArg && !parseInt32(w[from + 2], a))
+            return Status::failure("press: \"" + w[from + 2] + "\" is not a 32-bit whole number");
         b = reachableButton(e, w[from + 1], hasArg ? &a : nullptr);
         what = "operation " + w[from + 1] + (hasArg ? " " + w[from + 2] : "");
     } else {
@@ -178,10 +208,16 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
     else if (!needArg()) return Status::failure("print " + what + " needs an argument");
+    else if (what == "drawn") {
+        double x = 0, y = 0;
+        if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y)) return Status::failure("print drawn needs X Y");
+        value = pathOf(e.drawnAt({static_cast<float>(x), static_cast<float>(y)}));
+    }
     else if (what == "pref") value = prefText(e.prefs(), w[2]);
     else if (what == "static") {
         auto v = queryStatic(w[2]);
@@ -229,15 +265,32 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
-    if (cmd == "press" || cmd == "tap") return press(w, 0, false);
+    if (cmd == "press") return press(w, 0, false);
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);
     }
     if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "space") return Status::failure("key knows only: space");
-        pendingJump_ = true;
+        if (w.size() == 2 && w[1] == "space") pendingJump_ = true;
+        else if (w.size() == 2 && w[1] == "escape") pendingPause_ = true;
+        else return Status::failure("key needs space or escape");
         return Ok{};
+    }
+    if (cmd == "focus") {
+        // The window loses focus (the application goes to the background) or gets it back;
+        // frames run on meanwhile, as the desktop loop keeps polling while away.
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) return Status::failure("focus needs lost or back");
+        e.setSuspended(w[1] == "lost");
+        return Ok{};
+    }
+    if (cmd == "tap") {
+        // "tap X Y": a click at a point of the 1280x720 screen, wherever it lands.
+        double x = 0, y = 0;
+        if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
+            pendingTaps_.push_back({static_cast<float>(x), static_cast<float>(y)});
+            return Ok{};
+        }
+        return press(w, 0, false);
     }
     if (cmd == "type") {
         if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");
@@ -264,12 +317,14 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() < 4) return Status::failure("prefs-set needs KEY int|float|text VALUE");
         std::string value = afterWords(line.rest, 2);
         if (w[2] == "int") {
-            if (!parseLong(value, n)) return Status::failure("prefs-set: \"" + value + "\" is not an int");
-            e.prefs().setInt(w[1], static_cast<std::int32_t>(n));
+            int v = 0;
+            if (!parseInt32(value, v)) return Status::failure("prefs-set: \"" + value + "\" is not a 32-bit int");
+            e.prefs().setInt(w[1], v);
         } else if (w[2] == "float") {
             char* end = nullptr;
             float f = std::strtof(value.c_str(), &end);
-            if (*end) return Status::failure("prefs-set: \"" + value + "\" is not a float");
+            if (value.empty() || *end || !std::isfinite(f))
+                return Status::failure("prefs-set: \"" + value + "\" is not a finite float");
             e.prefs().setFloat(w[1], f);
         } else if (w[2] == "text") {
             e.prefs().setString(w[1], value);

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Run.h"
+#include "app/Signals.h"
 #include "app/Stats.h"
 
 int main(int argc, char** argv) {
@@ -12,8 +13,17 @@ int main(int argc, char** argv) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
         return 2;
     }
+    if (options->help) {
+        std::cout << versionText() << ", an endless runner with a cat.\n" << usageText() << helpText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << versionText() << "\n";
+        return 0;
+    }
     // Static: in the browser the frames run after main has handed its stack back to the page.
     static Stats stats;
+    installQuitSignals();
     auto app = boot(*options);
     if (!app) {
         std::cerr << "puka: " << app.error() << "\n";

@@ -1,5 +1,6 @@
 #include "engine/Audio.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -9,6 +10,7 @@ namespace puka {
 
 namespace {
 constexpr int kMaxTakes = 9;  // takes looked for past the first
+constexpr std::array<std::string_view, kAudioCategoryCount> kCategoryNames = {"music", "ambience", "ui", "effects"};
 
 bool clipFileExists(const std::string& assetsDir, const std::string& name) {
     std::error_code ec;
@@ -17,6 +19,48 @@ bool clipFileExists(const std::string& assetsDir, const std::string& name) {
            std::filesystem::is_regular_file(folder / (name + ".ogg"), ec);
 }
 }  // namespace
+
+std::string_view audioCategoryName(AudioCategory c) { return kCategoryNames[static_cast<int>(c)]; }
+
+std::optional<AudioCategory> audioCategoryFromName(std::string_view name) {
+    for (int i = 0; i < kAudioCategoryCount; ++i)
+        if (kCategoryNames[i] == name) return static_cast<AudioCategory>(i);
+    return std::nullopt;
+}
+
+int AudioBackend::openChannel(AudioCategory category) { return remember(newChannel(), category); }
+
+int AudioBackend::openStream(AudioCategory category) { return remember(newStream(), category); }
+
+// A backend out of channels hands out a shared one: it takes the latest opener's category.
+int AudioBackend::remember(int channel, AudioCategory category) {
+    if (!levels_.count(channel)) order_.push_back(channel);
+    levels_[channel] = {category, 0};
+    return channel;
+}
+
+void AudioBackend::play(int channel, const std::string& clip, bool loop, float volume) {
+    if (!levels_.count(channel)) remember(channel, AudioCategory::Effects);
+    levels_[channel].volume = std::clamp(volume, 0.0f, 1.0f);
+    startClip(channel, clip, loop, channelVolume(channel));
+}
+
+void AudioBackend::setCategoryGain(AudioCategory c, float gain) {
+    gains_[static_cast<int>(c)] = std::clamp(gain, 0.0f, 1.0f);
+    for (const auto& [ch, l] : levels_)
+        if (l.category == c) setChannelVolume(ch, channelVolume(ch));
+}
+
+float AudioBackend::channelVolume(int channel) const {
+    auto it = levels_.find(channel);
+    return it == levels_.end() ? 0.0f : it->second.volume * categoryGain(it->second.category);
+}
+
+std::optional<AudioCategory> AudioBackend::channelCategory(int channel) const {
+    auto it = levels_.find(channel);
+    if (it == levels_.end()) return std::nullopt;
+    return it->second.category;
+}
 
 std::string audioTakeName(const std::string& clip, int index) {
     return index <= 0 ? clip : clip + "_" + std::to_string(index + 1);
@@ -38,7 +82,7 @@ void AudioChannel::play() {
     const double now = e.time().unscaledTime;
     if (retrigger > 0 && playing_ && clip.name == lastClip_ && now - lastStart_ < retrigger) return;
     auto& audio = e.audio();
-    if (channel_ < 0) channel_ = stream ? audio.openStream() : audio.openChannel();
+    if (channel_ < 0) channel_ = stream ? audio.openStream(category) : audio.openChannel(category);
     const int takes = audioTakes(e.assetsDir(), clip.name);
     if (clip.name != lastClip_) take_ = 0;
     audio.play(channel_, audioTakeName(clip.name, take_ % takes), loop, volume);

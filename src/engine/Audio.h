@@ -1,10 +1,16 @@
 // Audio channels: each plays one clip at a time; playing restarts from the start and cuts
-// the previous clip. The backend mixes channels under one master volume.
+// the previous clip. Every channel belongs to a category (music, ambience, ui, effects); the
+// backend mixes channels at their own volume times their category's gain, all under one
+// master volume (the mute switch).
 //
 // A clip may come in numbered takes (sfx_coin, sfx_coin_2, sfx_coin_3 in assets/audio); a channel
 // plays them in turn, so a quick series of the same cue never sounds like one sample on repeat.
 #pragma once
+#include <array>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -12,19 +18,55 @@
 
 namespace puka {
 
+enum class AudioCategory { Music, Ambience, Ui, Effects };
+inline constexpr int kAudioCategoryCount = 4;
+
+/// "music", "ambience", "ui", "effects": the names scene files and scripts use.
+[[nodiscard]] std::string_view audioCategoryName(AudioCategory c);
+[[nodiscard]] std::optional<AudioCategory> audioCategoryFromName(std::string_view name);
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual int openChannel() = 0;
+    /// A new playback channel whose sounds are heard at its category's gain.
+    int openChannel(AudioCategory category = AudioCategory::Effects);
     /// A channel for long clips (songs) that are decoded while they play instead of held whole
     /// in memory. A backend without streaming hands out an ordinary channel.
-    virtual int openStream() { return openChannel(); }
-    virtual void play(int channel, const std::string& clip, bool loop, float volume) = 0;
+    int openStream(AudioCategory category = AudioCategory::Music);
+    /// Starts `clip` on `channel` at `volume` (0..1) times the channel's category gain.
+    void play(int channel, const std::string& clip, bool loop, float volume);
     virtual void stop(int channel) = 0;
     virtual void setMasterVolume(float v) = 0;
     [[nodiscard]] virtual float masterVolume() const = 0;
     /// Holds every channel where it is (the application went to the background) or lets it go on.
     virtual void setPaused(bool paused) {}
+
+    /// Gain (0..1, clamped) of every channel of one category; sounds already playing change at once.
+    void setCategoryGain(AudioCategory c, float gain);
+    [[nodiscard]] float categoryGain(AudioCategory c) const { return gains_[static_cast<int>(c)]; }
+    /// The volume a channel's sound is mixed at before the master volume: its own volume times
+    /// its category's gain (0 for a channel never opened).
+    [[nodiscard]] float channelVolume(int channel) const;
+    [[nodiscard]] std::optional<AudioCategory> channelCategory(int channel) const;
+    /// Opened channels in the order they were opened.
+    [[nodiscard]] const std::vector<int>& channels() const { return order_; }
+
+protected:
+    virtual int newChannel() = 0;
+    virtual int newStream() { return newChannel(); }
+    virtual void startClip(int channel, const std::string& clip, bool loop, float volume) = 0;
+    /// Changes the volume of whatever the channel is playing now.
+    virtual void setChannelVolume(int channel, float volume) = 0;
+
+private:
+    struct Level {
+        AudioCategory category = AudioCategory::Effects;
+        float volume = 0;
+    };
+    int remember(int channel, AudioCategory category);
+    std::map<int, Level> levels_;
+    std::vector<int> order_;
+    std::array<float, kAudioCategoryCount> gains_{1, 1, 1, 1};
 };
 
 /// Records what would be heard; used headless and by tests.
@@ -33,16 +75,19 @@ public:
     struct Event {
         int channel;
         std::string clip;  // empty for a stop
-        float volume = 0;  // the channel's volume, 0..1, as asked
+        float volume = 0;  // as mixed: the channel's volume times its category gain, 0..1
     };
-    int openChannel() override { return next_++; }
-    void play(int channel, const std::string& clip, bool, float volume) override {
-        events.push_back({channel, clip, volume});
-    }
     void stop(int channel) override { events.push_back({channel, ""}); }
     void setMasterVolume(float v) override { master_ = v; }
     [[nodiscard]] float masterVolume() const override { return master_; }
     std::vector<Event> events;
+
+protected:
+    int newChannel() override { return next_++; }
+    void startClip(int channel, const std::string& clip, bool, float volume) override {
+        events.push_back({channel, clip, volume});
+    }
+    void setChannelVolume(int, float) override {}
 
 private:
     int next_ = 0;
@@ -54,6 +99,7 @@ public:
     AudioClip clip;
     float volume = 1;
     bool loop = false;
+    AudioCategory category = AudioCategory::Effects;
     /// s of real time: the same clip asked for again sooner is not restarted, so a cue fired every
     /// frame or every few frames (a gun) is heard as a patter instead of a buzz. 0 restarts always.
     float retrigger = 0;
@@ -63,6 +109,8 @@ public:
     void play();
     void stop();
     [[nodiscard]] bool isPlaying() const { return playing_; }
+    /// The backend's channel number, -1 before the first play.
+    [[nodiscard]] int channel() const { return channel_; }
 
 private:
     int channel_ = -1;

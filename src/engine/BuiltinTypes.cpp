@@ -63,6 +63,17 @@ struct FieldCodec<BodyType> {
     static FieldValue read(const BodyType&) { return {}; }
 };
 
+template <>
+struct FieldCodec<AudioCategory> {
+    static bool load(AudioCategory& f, const Json& j, LoadContext&, std::string& e) {
+        auto c = audioCategoryFromName(j.is_string() ? j.get<std::string>() : "");
+        if (!c) { e = "expected \"music\", \"ambience\", \"ui\" or \"effects\""; return false; }
+        f = *c;
+        return true;
+    }
+    static FieldValue read(const AudioCategory& f) { return std::string(audioCategoryName(f)); }
+};
+
 PUKA_REGISTER(Canvas) { t.field("sortingOrder", &Canvas::sortingOrder); }
 
 PUKA_REGISTER(RectTransform) {
@@ -93,7 +104,8 @@ PUKA_REGISTER(Animator) { t.field("clips", &Animator::clips).field("unscaledTime
 
 PUKA_REGISTER(AudioChannel) {
     t.field("clip", &AudioChannel::clip).field("volume", &AudioChannel::volume).field("loop", &AudioChannel::loop)
-        .field("retrigger", &AudioChannel::retrigger).field("stream", &AudioChannel::stream);
+        .field("retrigger", &AudioChannel::retrigger).field("stream", &AudioChannel::stream)
+        .field("category", &AudioChannel::category);
 }
 
 PUKA_REGISTER(Camera) { t.field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background); }

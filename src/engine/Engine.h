@@ -104,8 +104,18 @@ public:
     std::vector<std::string> notices;
     /// Shows a message over everything for `seconds` of real time (queued after the current one).
     void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
-    /// The banner on screen now, or empty.
-    [[nodiscard]] std::string currentBanner() const { return banners_.empty() ? "" : banners_.front().text; }
+    /// The banner on screen now, or empty. While saving fails its notice stays in front.
+    [[nodiscard]] std::string currentBanner() const {
+        if (!saveNotice_.empty()) return saveNotice_;
+        return banners_.empty() ? "" : banners_.front().text;
+    }
+    /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
+    /// even while a failing disk waits for its next try.
+    Status commitPrefsNow() { return commitPrefs(true); }
+    /// Replaces the notice that stays in front while saving fails (cleared by the next success).
+    void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
+    /// True while the last commit failed: the profile on disk is behind the game.
+    [[nodiscard]] bool saveFailing() const { return commitFailing_; }
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -176,6 +186,9 @@ public:
     /// When set (a run sets it), returning from the background holds the game clock for a
     /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
     bool countdownOnResume = false;
+    /// Holds the game clock for the visible 3-2-1 countdown from now on (3 s of real time), as a
+    /// return from the background does; taps and keys during it are ignored.
+    void startResumeCountdown();
     /// Seconds of the resume countdown left (0 when none runs).
     [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
@@ -187,6 +200,11 @@ public:
     /// The topmost shown, interactable button under a screen point, or null when the topmost
     /// thing there is not such a button.
     [[nodiscard]] Button* buttonAt(Vec2 screen) const;
+    /// The shown canvases, lowest sorting order first: the order they draw and take clicks.
+    [[nodiscard]] std::vector<GameObject*> canvasesInDrawOrder() const;
+    /// The topmost UI object drawn at a screen point (a picture or a text, clickable or not), in
+    /// the order the canvases draw; null where no UI is drawn.
+    [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
     /// Runs a method-table operation on a component of `target` by name; false if none has it.
@@ -219,7 +237,7 @@ private:
         double due;
     };
 
-    void commitPrefs();
+    Status commitPrefs(bool now = false);
     void runStarts();
     void runUpdates();
     void runDelayedCalls();
@@ -282,6 +300,9 @@ private:
     bool clockHeld_ = false;
     bool quit_ = false;
     bool commitFailing_ = false;
+    double nextCommitTry_ = 0;  // unscaledTime of the next try while failing
+    std::string lastCommitError_;
+    std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;

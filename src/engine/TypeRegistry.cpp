@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -166,14 +167,18 @@ bool FieldCodec<GameObject*>::load(GameObject*& f, const Json& j, LoadContext& c
     return true;
 }
 
-template <>
-bool parseStaticText<int>(int& out, const std::string& text) {
+bool parseInt32(const std::string& text, int& out) {
     char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end) return false;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    // Out of range is an error, never a wrapped value.
+    if (text.empty() || *end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
     return true;
 }
+
+template <>
+bool parseStaticText<int>(int& out, const std::string& text) { return parseInt32(text, out); }
 template <>
 bool parseStaticText<float>(float& out, const std::string& text) {
     char* end = nullptr;

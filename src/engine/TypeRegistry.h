@@ -178,6 +178,9 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// A decimal 32-bit integer and nothing else; false for any other text or a value out of range.
+[[nodiscard]] bool parseInt32(const std::string& text, int& out);
+
 /// Parses the text of a `set static` script command into a value of T.
 template <class T>
 bool parseStaticText(T& out, const std::string& text);

@@ -2,7 +2,6 @@
 // run, the second mode and the small panel helpers every feature shares.
 #include "menu/MenuController.h"
 
-#include <climits>
 #include <string>
 
 #include "engine/Engine.h"
@@ -40,18 +39,11 @@ void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
         .field("TquestDiamond", &M::TquestDiamond).field("TquestEnergy", &M::TquestEnergy)
         .field("TquestHeart", &M::TquestHeart).field("Ploading", &M::Ploading).field("Aloading", &M::Aloading)
         .field("Ploader", &M::Ploader).field("PnotEnoughEnergy", &M::PnotEnoughEnergy)
-        .field("PComingSoon", &M::PComingSoon);
+        .field("PComingSoon", &M::PComingSoon).field("Pmessage", &M::Pmessage).field("Tmessage", &M::Tmessage);
     t.method("playEndless", &M::playEndless).method("playPuzzle", &M::playPuzzle)
         .method("PcomingsoonHide", &M::PcomingsoonHide).method("PnotEnergyHide", &M::PnotEnergyHide)
         .method("showPloader", &M::showPloader).method("waitingPlay", &M::waitingPlay)
-        .method("PloadingHide", &M::PloadingHide);
-}
-
-int addClamped(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
+        .method("PloadingHide", &M::PloadingHide).method("PmessageHide", &M::PmessageHide);
 }
 
 // ---- lifecycle ----
@@ -135,8 +127,8 @@ void MenuController::playEndless() {
     show(Ploading);
     if (Aloading) Aloading->setBool("Closes", true);
     energy -= 1;
-    cekQuest[4] = addClamped(cekQuest[4], 1);
-    clickEndless = addClamped(clickEndless, 1);
+    cekQuest[4] = addSaturating(cekQuest[4], 1);
+    clickEndless = addSaturating(clickEndless, 1);
     auto& prefs = engine().prefs();
     prefs.setInt(keys::kEnergy, energy);
     prefs.setInt(questCounterKey(5), cekQuest[4]);
@@ -167,6 +159,17 @@ void MenuController::PcomingsoonHide() {
 
 // ---- shared helpers ----
 
+void MenuController::showMessage(const char* phraseKey) {
+    setPhrase(Tmessage, phraseKey);
+    soundManager::cue(&soundManager::errorPopAudio);
+    show(Pmessage);
+}
+
+void MenuController::PmessageHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(Pmessage);
+}
+
 void MenuController::setText(Text* t, int value) {
     if (t) t->text = std::to_string(value);
 }
@@ -175,6 +178,12 @@ void MenuController::setLabel(Text* t, const std::string& text) {
     if (!t) return;
     t->phrase.clear();
     t->text = text;
+}
+
+void MenuController::setPhrase(Text* t, const std::string& key) {
+    if (!t) return;
+    t->phrase = key;
+    t->text.clear();
 }
 
 void MenuController::show(GameObject* panel) {

@@ -12,6 +12,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -48,6 +49,8 @@ public:
     GameObject* Ploader = nullptr;
     GameObject* PnotEnoughEnergy = nullptr;
     GameObject* PComingSoon = nullptr;
+    GameObject* Pmessage = nullptr;  // why a deal or a store purchase did not happen
+    Text* Tmessage = nullptr;
 
     // ---- inventory (MenuInventory.cpp) ----
     GameObject* Pinventory = nullptr;
@@ -64,6 +67,7 @@ public:
     Text* attItems = nullptr;
     GameObject* PopupNotItems = nullptr;
     Text* InfoItems = nullptr;
+    Text* TitleItems = nullptr;  // "Oops!" over a failure, "Done!" over a use or a sale
     int IdataItem = 0;  // selected item 1..15, 0 = none yet this visit
 
     // ---- skins (MenuSkins.cpp) ----
@@ -149,6 +153,9 @@ public:
     void showPloader();
     void waitingPlay();
     void PloadingHide();
+    void PmessageHide();
+    /// Opens the message panel with the translation of `phraseKey` and the error cue.
+    void showMessage(const char* phraseKey);
 
     // inventory
     void PinventoryShow();
@@ -202,7 +209,8 @@ public:
     void PluckyspinShow();
     void PluckyspinHide();
     void startSpin();
-    Routine Spins();
+    /// Turns the wheel through the drawn steps, then shows `prize` (a sector, or -1 for none).
+    Routine Spins(int prize);
     void PrewardSpinShow();
     void PrewardSpinHide();
     void PnotTicketShow();
@@ -257,6 +265,10 @@ public:
     [[nodiscard]] static int spinFinalAngle(float startDeg, int steps);
     /// Rounds to the nearest integer, halves to the even neighbour.
     [[nodiscard]] static int roundHalfEven(float v);
+    /// Messages of the message panel (phrase keys).
+    static constexpr const char* kBalanceFullMessage = "MENU BALANCE FULL";
+    static constexpr const char* kStoreUnavailableMessage = "MENU STORE UNAVAILABLE";
+    static constexpr const char* kStoreDeclinedMessage = "MENU STORE DECLINED";
     /// The key under which the language choice is remembered.
     static constexpr const char* kLanguageKey = "language";
     /// Set once the claim-all quest bonus has been granted.
@@ -282,7 +294,7 @@ private:
     void refreshSoundIcon();
 
     // inventory helpers
-    void showItemMessage(const char* key);
+    void showItemMessage(const char* key, bool failed);
     [[nodiscard]] int* itemCount(int item);
     [[nodiscard]] const char* itemKey(int item) const;
 
@@ -290,12 +302,14 @@ private:
     void purchase(const Offer& offer);
 
     // lucky box helpers
-    void grantPrize(int prize);
+    void showPrize(int prize);
 
     // spin helpers
     void turnWheel(float degrees);
     [[nodiscard]] int wheelReading() const;
-    void grantSpinPrize();
+    /// Credits the prize of the sector at `finalAngle`; returns the sector, or -1 for none.
+    int grantSpinPrize();
+    void showSpinPrize(int sector);
 
     // settings helpers
     void openSetting(const char* key);
@@ -305,14 +319,13 @@ private:
     void setText(Text* t, int value);
     /// Shows a text the code chose; a phrase the scene put there as a hint gives way to it.
     static void setLabel(Text* t, const std::string& text);
+    /// Shows a phrase by its key, so it follows a later language switch.
+    static void setPhrase(Text* t, const std::string& key);
     static void show(GameObject* panel);
     static void hide(GameObject* panel);
 
     bool runStarting_ = false;    // play pressed; the scene is about to change
     bool redeemPending_ = false;  // a code was accepted and its notice is still up
 };
-
-/// a + b without overflow: balances and counters stop at the largest 32-bit value.
-[[nodiscard]] int addClamped(int a, int b);
 
 }  // namespace puka

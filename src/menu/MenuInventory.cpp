@@ -32,6 +32,9 @@ constexpr ItemStats kStats[kItemCount] = {
 constexpr const char* kUsed = "ITEM HAS BEEN USED";
 constexpr const char* kSold = "ITEM HAS BEEN SOLD";
 constexpr const char* kNotEnough = "NOT ENOUGH ITEMS";
+constexpr const char* kCoinsFull = "ITEM COINS FULL";
+constexpr const char* kOops = "MENU OOPS";  // popup titles
+constexpr const char* kDone = "MENU DONE";
 }  // namespace
 
 void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
@@ -40,7 +43,7 @@ void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
         .field("TvalueTicket", &M::TvalueTicket).field("TvalueMagnet", &M::TvalueMagnet)
         .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
         .field("nameItems", &M::nameItems).field("descItems", &M::descItems).field("coolItems", &M::coolItems)
-        .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems)
+        .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems).field("TitleItems", &M::TitleItems)
         .field("IdataItem", &M::IdataItem);
     t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
         .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
@@ -60,10 +63,9 @@ void MenuController::PinventoryHide() {
 void MenuController::checkItems(int dataItem) {
     if (dataItem < 1 || dataItem > kItemCount) return;
     soundManager::cue(&soundManager::btnClick);
-    auto& loc = engine().localization();
     std::string n = std::to_string(dataItem);
-    setLabel(nameItems, loc.get("TITLE ITEM " + n));
-    setLabel(descItems, loc.get("DESC ITEM " + n));
+    setPhrase(nameItems, "TITLE ITEM " + n);
+    setPhrase(descItems, "DESC ITEM " + n);
     setLabel(coolItems, kStats[dataItem - 1].cool);
     setLabel(attItems, kStats[dataItem - 1].att);
     for (std::size_t i = 0; i < ImageInfo.size(); ++i) {
@@ -110,7 +112,7 @@ void MenuController::usedItems() {
         engine().log().info(item <= kShieldItems ? "not enough shield"
                             : item == kItemLucky ? "not enough lucky box"
                                                  : "not enough lucky spin");
-        showItemMessage(kNotEnough);
+        showItemMessage(kNotEnough, true);
         return;
     }
     if (item <= kShieldItems) {
@@ -123,7 +125,7 @@ void MenuController::usedItems() {
         PluckyspinShow();
         PinventoryHide();
     }
-    showItemMessage(kUsed);
+    showItemMessage(kUsed, false);
 }
 
 void MenuController::sellItems() {
@@ -133,19 +135,26 @@ void MenuController::sellItems() {
     if (*count < 1) {
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("not enough shield");
-        showItemMessage(kNotEnough);
+        showItemMessage(kNotEnough, true);
+        return;
+    }
+    // Coins that stop at the limit would buy the item for nothing.
+    if (!fitsWhole(coin, kSellPrice)) {
+        soundManager::cue(&soundManager::errorPopAudio);
+        engine().log().info("balance full: sale refused");
+        showItemMessage(kCoinsFull, true);
         return;
     }
     *count -= 1;
-    coin = addClamped(coin, kSellPrice);
     engine().prefs().setInt(itemKey(IdataItem), *count);
-    engine().prefs().setInt(keys::kCoin, coin);
+    gain(engine().prefs(), coin, keys::kCoin, kSellPrice);
     soundManager::cue(&soundManager::rewardPopAudio);
-    showItemMessage(kSold);
+    showItemMessage(kSold, false);
 }
 
-void MenuController::showItemMessage(const char* key) {
-    setLabel(InfoItems, engine().localization().get(key));
+void MenuController::showItemMessage(const char* key, bool failed) {
+    setPhrase(TitleItems, failed ? kOops : kDone);
+    setPhrase(InfoItems, key);
     show(PopupNotItems);
     invoke("waitingPopupItems", kPopupSeconds);
 }

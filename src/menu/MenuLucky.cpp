@@ -1,11 +1,13 @@
-// The lucky box: one box buys a draw among ten prize bundles. The box and the quest-4 step are
-// paid at once, the prize is shown and credited a second later, and the panel returns to idle
-// three seconds after that.
+// The lucky box: one box buys a draw among ten prize bundles. The box, the quest-4 step, the draw
+// and its prize are settled in the frame of the press, so a game closed during the opening
+// loses nothing; the prize is shown a second later, and the panel returns to idle three
+// seconds after that.
 #include <array>
 #include <string>
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -62,6 +64,14 @@ const Prize& prize(int k) {
     };
     return table[k - 1];
 }
+
+/// Whether every prize would arrive whole: a box is refused while any of them would stop at a limit.
+bool everyPrizeFits() {
+    for (int k = 1; k <= 10; ++k)
+        for (const Grant& g : prize(k).grants)
+            if (!fitsWhole(*g.field, g.amount)) return false;
+    return true;
+}
 }  // namespace
 
 void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
@@ -107,8 +117,13 @@ void MenuController::gachaLucky() {
         soundManager::cue(&soundManager::errorPopAudio);
         return;
     }
+    if (!everyPrizeFits()) {
+        engine().log().info("balance full: box refused");
+        showMessage(kBalanceFullMessage);
+        return;
+    }
     auto& prefs = engine().prefs();
-    cekQuest[3] = addClamped(cekQuest[3], 1);
+    cekQuest[3] = addSaturating(cekQuest[3], 1);
     prefs.setInt(questCounterKey(4), cekQuest[3]);
     if (animBox) animBox->setBool("gacha", true);
     lucky -= 1;
@@ -117,6 +132,8 @@ void MenuController::gachaLucky() {
     int k = luckyPrizeFor(r, {rewardChance1, rewardChance2, rewardChance3, rewardChance4, rewardChance5,
                               rewardChance6, rewardChance7, rewardChance8, rewardChance9, rewardChance10});
     if (k > 0) {
+        for (const Grant& g : prize(k).grants) gain(prefs, *g.field, g.key, g.amount);
+        engine().log().info("reward " + std::to_string(k));
         invoke("gachaReward" + std::to_string(k), kPrizeDelay);
         return;
     }
@@ -126,33 +143,26 @@ void MenuController::gachaLucky() {
     invoke("resetGacha", kPrizeDelay);
 }
 
-void MenuController::grantPrize(int k) {
-    const Prize& p = prize(k);
+void MenuController::showPrize(int k) {
     soundManager::cue(&soundManager::rewardPopAudio);
-    for (int picture : p.pictures)
+    for (int picture : prize(k).pictures)
         if (picture < static_cast<int>(BoxItems.size())) show(BoxItems[picture]);
-    auto& prefs = engine().prefs();
-    for (const Grant& g : p.grants) {
-        *g.field = addClamped(*g.field, g.amount);
-        prefs.setInt(g.key, *g.field);
-    }
     if (gachaPLay) gachaPLay->interactable = false;
     if (backGacha) backGacha->interactable = false;
     if (k != 1) show(effectRewards);
     invoke("resetGacha", kResetDelay);
-    engine().log().info("reward " + std::to_string(k));
 }
 
-void MenuController::gachaReward1() { grantPrize(1); }
-void MenuController::gachaReward2() { grantPrize(2); }
-void MenuController::gachaReward3() { grantPrize(3); }
-void MenuController::gachaReward4() { grantPrize(4); }
-void MenuController::gachaReward5() { grantPrize(5); }
-void MenuController::gachaReward6() { grantPrize(6); }
-void MenuController::gachaReward7() { grantPrize(7); }
-void MenuController::gachaReward8() { grantPrize(8); }
-void MenuController::gachaReward9() { grantPrize(9); }
-void MenuController::gachaReward10() { grantPrize(10); }
+void MenuController::gachaReward1() { showPrize(1); }
+void MenuController::gachaReward2() { showPrize(2); }
+void MenuController::gachaReward3() { showPrize(3); }
+void MenuController::gachaReward4() { showPrize(4); }
+void MenuController::gachaReward5() { showPrize(5); }
+void MenuController::gachaReward6() { showPrize(6); }
+void MenuController::gachaReward7() { showPrize(7); }
+void MenuController::gachaReward8() { showPrize(8); }
+void MenuController::gachaReward9() { showPrize(9); }
+void MenuController::gachaReward10() { showPrize(10); }
 
 void MenuController::resetGacha() {
     for (int i = 0; i < kBoxItemCount && i < static_cast<int>(BoxItems.size()); ++i) hide(BoxItems[i]);

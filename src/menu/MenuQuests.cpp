@@ -75,8 +75,9 @@ void MenuController::refreshQuests() {
         tempHeart = heart;
         prefs.setInt(keys::kTempHearts, tempHeart);
     }
-    if (tempHeart >= kHeartQuestLevel) {
-        cekQuest[5] = addClamped(cekQuest[5], kHeartQuestStep);
+    // The counter stops at its target, so the store is written once, not every frame.
+    if (int target = quest(6).target; tempHeart >= kHeartQuestLevel && cekQuest[5] < target) {
+        cekQuest[5] = std::min(addSaturating(cekQuest[5], kHeartQuestStep), target);
         prefs.setInt(questCounterKey(6), cekQuest[5]);
     }
     for (int n = 1; n <= kQuestCount; ++n) {
@@ -106,8 +107,7 @@ void MenuController::questClaim(int dataQuest) {
         if (questValue[dataQuest - 1] != kClaimable) return;
         soundManager::cue(&soundManager::btnClick);
         const Quest& q = quest(dataQuest);
-        *q.reward = addClamped(*q.reward, q.amount);
-        prefs.setInt(q.key, *q.reward);
+        gain(prefs, *q.reward, q.key, q.amount);
         questValue[dataQuest - 1] = kClaimed;
         prefs.setInt(questKey(dataQuest), kClaimed);
         questClaimed += 1;
@@ -118,18 +118,12 @@ void MenuController::questClaim(int dataQuest) {
     if (dataQuest != kClaimAll) return;
     if (!allClaimed() || prefs.getInt(kQuestBonusKey, 0) != 0) return;
     soundManager::cue(&soundManager::btnClick);
-    coin = addClamped(coin, kBonusCoins);
-    diamond = addClamped(diamond, kBonusDiamonds);
-    energy = addClamped(energy, kBonusEnergy);
-    heart = addClamped(heart, kBonusHearts);
-    skinProValue[9] = addClamped(skinProValue[9], kBonusSkin10);
-    shieldIvalue[0] = addClamped(shieldIvalue[0], kBonusShield1);
-    prefs.setInt(keys::kCoin, coin);
-    prefs.setInt(keys::kDiamond, diamond);
-    prefs.setInt(keys::kEnergy, energy);
-    prefs.setInt(keys::kHeart, heart);
-    prefs.setInt(shieldKey(1), shieldIvalue[0]);
-    prefs.setInt(skinKey(10), skinProValue[9]);
+    gain(prefs, coin, keys::kCoin, kBonusCoins);
+    gain(prefs, diamond, keys::kDiamond, kBonusDiamonds);
+    gain(prefs, energy, keys::kEnergy, kBonusEnergy);
+    gain(prefs, heart, keys::kHeart, kBonusHearts);
+    gain(prefs, shieldIvalue[0], shieldKey(1), kBonusShield1);
+    gain(prefs, skinProValue[9], skinKey(10), kBonusSkin10);
     prefs.setInt(kQuestBonusKey, 1);
     questClaimed = 0;
     engine().log().info("claim all");

@@ -125,22 +125,16 @@ void MenuController::reedemNow() {
         return;
     }
     show(PValidCode);
-    coin = addClamped(coin, kGiftCoins);
-    diamond = addClamped(diamond, kGiftDiamonds);
-    energy = addClamped(energy, kGiftEnergy);
-    heart = addClamped(heart, kGiftHearts);
-    skinProValue[1] = addClamped(skinProValue[1], kGiftSkin2);
-    lucky = addClamped(lucky, kGiftBoxes);
     auto& prefs = engine().prefs();
-    prefs.setInt(keys::kCoin, coin);
-    prefs.setInt(keys::kDiamond, diamond);
-    prefs.setInt(keys::kEnergy, energy);
-    prefs.setInt(keys::kHeart, heart);
-    prefs.setInt(skinKey(2), skinProValue[1]);
-    prefs.setInt(keys::kLucky, lucky);
+    gain(prefs, coin, keys::kCoin, kGiftCoins);
+    gain(prefs, diamond, keys::kDiamond, kGiftDiamonds);
+    gain(prefs, energy, keys::kEnergy, kGiftEnergy);
+    gain(prefs, heart, keys::kHeart, kGiftHearts);
+    gain(prefs, skinProValue[1], skinKey(2), kGiftSkin2);
+    gain(prefs, lucky, keys::kLucky, kGiftBoxes);
     // Counted with the gift, in the same frame's write: quitting before the notice closes
     // must not leave a granted gift uncounted.
-    cekCodeUsed = addClamped(cekCodeUsed, 1);
+    cekCodeUsed = addSaturating(cekCodeUsed, 1);
     prefs.setInt(keys::kCode, cekCodeUsed);
     redeemPending_ = true;
     invoke("PValidHide", kNoticeSeconds);

@@ -71,11 +71,7 @@ const char* keyOf(Good g) {
     }
 }
 /// Adds an offer's goods to the profile and saves the balance.
-void credit(PrefStore& prefs, const Offer& offer) {
-    int& granted = balanceOf(offer.grants);
-    granted = addClamped(granted, offer.amount);
-    prefs.setInt(keyOf(offer.grants), granted);
-}
+void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), keyOf(offer.grants), offer.amount); }
 }  // namespace
 
 void MenuController::describeShop(TypeBuilder<MenuController>& t) {
@@ -127,6 +123,12 @@ void MenuController::purchase(const Offer& offer) {
         PnotEnoughShopShow(offer.price == Good::Diamond ? kNotDiamond : kNotCoin);
         return;
     }
+    // A price taken for goods that stop at the limit would pay for less than is given.
+    if (!fitsWhole(balanceOf(offer.grants), offer.amount)) {
+        engine().log().info("balance full: offer refused");
+        showMessage(kBalanceFullMessage);
+        return;
+    }
     auto& prefs = engine().prefs();
     if (paid) {
         balanceOf(offer.price) -= offer.cost;
@@ -138,7 +140,7 @@ void MenuController::purchase(const Offer& offer) {
     if (TrewardValue) TrewardValue->text = offer.text;
     if (paid) {
         int quest = offer.price == Good::Coin ? 0 : 1;  // quest 1 counts coins spent, quest 2 diamonds
-        cekQuest[quest] = addClamped(cekQuest[quest], offer.cost);
+        cekQuest[quest] = addSaturating(cekQuest[quest], offer.cost);
         prefs.setInt(questCounterKey(quest + 1), cekQuest[quest]);
     }
     PrewardShopShow();
@@ -175,18 +177,27 @@ namespace {
 void buyThroughStore(MenuController& menu, const std::string& product, void (MenuController::*grant)(int), int number,
                      const Offer& offer) {
     Engine& engine = menu.engine();
+    if (!fitsWhole(balanceOf(offer.grants), offer.amount)) {
+        engine.log().info("balance full: offer refused");
+        menu.showMessage(MenuController::kBalanceFullMessage);
+        return;
+    }
     auto* store = engine.services().find<StorePurchase>();
     if (!store) {
-        soundManager::cue(&soundManager::errorPopAudio);
         engine.log().info("store unavailable: " + product);
+        menu.showMessage(MenuController::kStoreUnavailableMessage);
         return;
     }
     Weak<MenuController> self(&menu);
     store->purchase(product, [self, grant, number, product, &engine, &offer](PurchaseOutcome outcome) {
         if (outcome != PurchaseOutcome::Confirmed) {
-            soundManager::cue(&soundManager::errorPopAudio);
-            engine.log().info(outcome == PurchaseOutcome::Declined ? "purchase declined: " + product
-                                                                   : "store unavailable: " + product);
+            bool declined = outcome == PurchaseOutcome::Declined;
+            engine.log().info(declined ? "purchase declined: " + product : "store unavailable: " + product);
+            if (MenuController* m = self.get())
+                m->showMessage(declined ? MenuController::kStoreDeclinedMessage
+                                        : MenuController::kStoreUnavailableMessage);
+            else
+                soundManager::cue(&soundManager::errorPopAudio);
             return;
         }
         if (MenuController* m = self.get()) {

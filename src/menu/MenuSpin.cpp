@@ -1,11 +1,15 @@
-// The lucky spin: a ticket turns the wheel 20 to 29 half-sector steps, slowing in two stages;
-// it snaps onto a sector and the sector's prize is credited, shown a second later. A video
-// offer earns a ticket through the advertising component.
+// The lucky spin: a ticket turns the wheel 20 to 29 half-sector steps, slowing in two stages,
+// and it snaps onto a sector. The ticket, the draw and the sector's prize are settled in the
+// frame of the press, so a game closed mid-spin loses nothing; the wheel then shows the draw,
+// and the prize is shown a second after it stops. A spin lasts until its prize is shown, so
+// the panel stays locked and one reward belongs to one spin. A video offer earns a ticket
+// through the advertising component.
 #include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
 #include "services/AdsSettings.h"
 #include "services/soundManager.h"
 
@@ -43,6 +47,15 @@ float normalized(float deg) {
     float a = std::fmod(deg, 360.0f);
     return a < 0 ? a + 360.0f : a;
 }
+
+/// Whether every sector's prize would arrive whole: a spin is refused while any would stop at a limit.
+bool everyPrizeFits() {
+    for (const SpinPrize& p : kPrizes)
+        if (!fitsWhole(*p.field, p.amount)) return false;
+    return true;
+}
+
+constexpr int kNoPrize = -1;
 
 /// The wheel's angle as a whole number of degrees in 0..359. A reading that rounds up to 360
 /// is the same place as 0, so it counts as 0.
@@ -109,26 +122,36 @@ void MenuController::startSpin() {
         engine().log().info("not enough ticket");
         return;
     }
+    if (!everyPrizeFits()) {
+        engine().log().info("balance full: spin refused");
+        showMessage(kBalanceFullMessage);
+        return;
+    }
     if (backSpin) backSpin->interactable = false;
+    coroutineAllowed = false;
     ticketSpin -= 1;
-    cekQuest[2] = addClamped(cekQuest[2], 1);
+    cekQuest[2] = addSaturating(cekQuest[2], 1);
     engine().prefs().setInt(keys::kTicket, ticketSpin);
     engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
+    randomValue = engine().random().range(kMinSteps, kMaxSteps);
+    finalAngle = spinFinalAngle(rouletteSpin ? rouletteSpin->transform.localRotation : 0.0f, randomValue);
+    int prize = grantSpinPrize();
     soundManager::cue(&soundManager::spinAudio);
-    startRoutine(Spins());
+    startRoutine(Spins(prize));
 }
 
-Routine MenuController::Spins() {
-    coroutineAllowed = false;
-    randomValue = engine().random().range(kMinSteps, kMaxSteps);
+Routine MenuController::Spins(int prize) {
     for (int i = 0; i < randomValue; ++i) {
         turnWheel(kStepDegrees);
         timeInterval = spinStepWait(randomValue, i);
         co_await seconds(timeInterval);
     }
     if (wheelReading() % kSectorDegrees != 0) turnWheel(kStepDegrees);
-    finalAngle = wheelReading();
-    grantSpinPrize();
+    if (prize != kNoPrize) {
+        co_await seconds(kRewardDelay);
+        showSpinPrize(prize);
+    }
+    if (backSpin) backSpin->interactable = true;
     coroutineAllowed = true;
 }
 
@@ -138,21 +161,24 @@ void MenuController::turnWheel(float degrees) {
 
 int MenuController::wheelReading() const { return rouletteSpin ? readAngle(rouletteSpin->transform.localRotation) : 0; }
 
-void MenuController::grantSpinPrize() {
+int MenuController::grantSpinPrize() {
     if (finalAngle % kSectorDegrees != 0) {
-        // The wheel rests between sectors (its scene angle is off the grid): no prize, but the
-        // panel must not stay locked.
+        // The wheel rests between sectors (its scene angle is off the grid): no prize.
         engine().log().info("no prize at " + std::to_string(finalAngle));
-        if (backSpin) backSpin->interactable = true;
-        return;
+        return kNoPrize;
     }
-    const SpinPrize& p = kPrizes[finalAngle / kSectorDegrees];
-    *p.field = addClamped(*p.field, p.amount);
-    engine().prefs().setInt(p.key, *p.field);
+    int sector = finalAngle / kSectorDegrees;
+    const SpinPrize& p = kPrizes[sector];
+    gain(engine().prefs(), *p.field, p.key, p.amount);
+    engine().log().info("no " + std::to_string(sector + 1));
+    return sector;
+}
+
+void MenuController::showSpinPrize(int sector) {
+    const SpinPrize& p = kPrizes[sector];
     if (rewardSpin && p.picture < static_cast<int>(rewardAll.size())) rewardSpin->sprite = rewardAll[p.picture];
     if (TrewardSpin) TrewardSpin->text = p.text;
-    invoke("PrewardSpinShow", kRewardDelay);
-    engine().log().info("no " + std::to_string(finalAngle / kSectorDegrees + 1));
+    PrewardSpinShow();
 }
 
 void MenuController::PrewardSpinShow() {

@@ -38,10 +38,10 @@ SdlAudio::~SdlAudio() {
     Mix_Quit();
 }
 
-int SdlAudio::openChannel() { return channels_ < kMaxChannels ? channels_++ : kMaxChannels - 1; }
+int SdlAudio::newChannel() { return channels_ < kMaxChannels ? channels_++ : kMaxChannels - 1; }
 
-int SdlAudio::openStream() {
-    if (streamOpen_) return openChannel();
+int SdlAudio::newStream() {
+    if (streamOpen_) return newChannel();
     streamOpen_ = true;
     return kStreamChannel;
 }
@@ -67,7 +67,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     return c;
 }
 
-void SdlAudio::play(int channel, const std::string& clip, bool loop, float volume) {
+void SdlAudio::startClip(int channel, const std::string& clip, bool loop, float volume) {
     if (!ok_) return;
     if (channel == kStreamChannel) return playStream(clip, loop, volume);
     Mix_Chunk* c = chunk(clip);
@@ -89,6 +89,16 @@ void SdlAudio::playStream(const std::string& clip, bool loop, float volume) {
     songVolume_ = volume;
     applyStreamVolume();
     Mix_PlayMusic(song_, loop ? -1 : 1);
+}
+
+void SdlAudio::setChannelVolume(int channel, float volume) {
+    if (!ok_) return;
+    if (channel != kStreamChannel) {
+        Mix_Volume(channel, mixerVolume(volume));
+        return;
+    }
+    songVolume_ = volume;
+    applyStreamVolume();
 }
 
 void SdlAudio::stop(int channel) {

@@ -17,13 +17,16 @@ public:
     ~SdlAudio() override;
     /// False when no audio device could be opened; then every call is a silent no-op.
     [[nodiscard]] bool ok() const { return ok_; }
-    int openChannel() override;
-    int openStream() override;
-    void play(int channel, const std::string& clip, bool loop, float volume) override;
     void stop(int channel) override;
     void setMasterVolume(float v) override;
     [[nodiscard]] float masterVolume() const override { return master_; }
     void setPaused(bool paused) override;
+
+protected:
+    int newChannel() override;
+    int newStream() override;
+    void startClip(int channel, const std::string& clip, bool loop, float volume) override;
+    void setChannelVolume(int channel, float volume) override;
 
 private:
     [[nodiscard]] std::string clipPath(const std::string& name) const;

@@ -1,10 +1,15 @@
 #include "platform/SdlRenderer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
 #include <SDL_image.h>
+
+#include "platform/SafeFiles.h"
 
 namespace puka {
 
@@ -294,8 +299,19 @@ bool SdlRenderer::capturePng(const std::string& path) {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    // A new file renamed into place: a link planted at the picture's name is replaced, its
+    // target never written.
+    ok = ok && replaceFile(path, [s](int fd) {
+                   int copy = ::dup(fd);
+                   FILE* f = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+                   if (!f) {
+                       if (copy >= 0) ::close(copy);
+                       return false;
+                   }
+                   SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+                   return rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+               }).ok();
     SDL_FreeSurface(s);
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManagerTables.h"
 #include "run/RunServices.h"
@@ -53,10 +54,7 @@ const std::array<RewardRow, kCodes>& rewardTable() {
 /// Adds a gain to its profile field and writes the field's new value under its key.
 void apply(PrefStore& prefs, const Grant& g, bool doubled) {
     int amount = doubled ? g.doubled : g.plain;
-    auto add = [&](int& field, const std::string& key) {
-        field += amount;
-        prefs.setInt(key, field);
-    };
+    auto add = [&](int& field, const std::string& key) { gain(prefs, field, key, amount); };
     switch (g.gain) {
         case Gain::Coins: add(Profile::coin, "Mcoin"); break;
         case Gain::Diamonds: add(Profile::diamond, "Mdiamond"); break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManagerTables.h"
 #include "services/soundManager.h"
@@ -85,7 +86,9 @@ void GameManager::resetSkillTimers() {
 // ---- buttons ----
 
 void GameManager::btnShield() {
-    if (tutorialStep == 2) lockCat(playerRB, false);
+    lessonControl(2);
+    // One phase, one item: a second tap in the same frame finds the skill already cooling.
+    if (shieldCool) return;
     int k = Profile::shieldValue;
     if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
         engine().log().info("not enough shield");
@@ -93,7 +96,7 @@ void GameManager::btnShield() {
     }
     soundManager::cue(&soundManager::btnSkill);
     maxShield = shieldCooldown(k);
-    Profile::cekQuest[kQuestShield] += 1;
+    Profile::cekQuest[kQuestShield] = addSaturating(Profile::cekQuest[kQuestShield], 1);
     Profile::shieldIvalue[k - 1] -= 1;
     auto& prefs = engine().prefs();
     prefs.setInt(shieldKey(k), Profile::shieldIvalue[k - 1]);
@@ -105,10 +108,11 @@ void GameManager::btnShield() {
 }
 
 void GameManager::btnGuns() {
-    if (tutorialStep == 3) lockCat(playerRB, false);
+    lessonControl(3);
+    if (gunsCool) return;
     if (Profile::gunIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestGun] += 1;
+    Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
     Profile::gunIvalue -= 1;
     engine().prefs().setInt("Mgun", Profile::gunIvalue);
     engine().prefs().setInt(questCounterKey(kQuestGun + 1), Profile::cekQuest[kQuestGun]);
@@ -117,10 +121,11 @@ void GameManager::btnGuns() {
 }
 
 void GameManager::btnMagnet() {
-    if (tutorialStep == 5) lockCat(playerRB, false);
+    lessonControl(5);
+    if (magnetCool) return;
     if (Profile::magnetIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestMagnet] += 1;
+    Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
     Profile::magnetIvalue -= 1;
     engine().prefs().setInt(questCounterKey(kQuestMagnet + 1), Profile::cekQuest[kQuestMagnet]);
     engine().prefs().setInt("Mmagnet", Profile::magnetIvalue);
@@ -129,10 +134,11 @@ void GameManager::btnMagnet() {
 }
 
 void GameManager::btnSupport() {
-    if (tutorialStep == 4) lockCat(playerRB, false);
+    lessonControl(4);
+    if (supportCool) return;
     if (Profile::supportIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestSupport] += 1;
+    Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);
     Profile::supportIvalue -= 1;
     engine().prefs().setInt("Msupport", Profile::supportIvalue);
     engine().prefs().setInt(questCounterKey(kQuestSupport + 1), Profile::cekQuest[kQuestSupport]);

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Sprites.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManager.h"
 #include "services/soundManager.h"
@@ -24,7 +25,9 @@ void PlayerControl::start() {
 void PlayerControl::update() {
     if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
     // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
-    if (engine().input().jumpKey && isGrounded && engine().time().timeScale > 0) Jump();
+    // Space is the jump request itself, grounded or not, so it also ends the jump lesson of a cat
+    // held in mid-air; Jump decides whether a jump follows.
+    if (engine().input().jumpKey && engine().time().timeScale > 0) Jump();
     showPose();
 }
 
@@ -45,8 +48,11 @@ void PlayerControl::showPose() {
 }
 
 void PlayerControl::Jump() {
-    if (GameManager::tutorialStep == 1) GameManager::lockCat(rb, false);
-    if (!isGrounded) return;
+    if (GameManager::tutorialStep == 1)
+        if (auto* run = engine().findObjectOfType<GameManager>()) run->lessonControl(1);
+    // A held body cannot leave the ground: the request must not spend the cat's landing.
+    bool held = rb && rb->freezePositionY;
+    if (!isGrounded || held) return;
     soundManager::cue(&soundManager::jumpAudio);
     if (rb) rb->setVelocity({rb->velocity().x, jumpspeed});
     isGrounded = false;
@@ -59,15 +65,8 @@ void PlayerControl::onCollisionEnter(Collision2D& collision) {
 std::function<void()> PlayerControl::pickupAction(Engine& engine, bool diamond) {
     Engine* e = &engine;
     // Stored on arrival: a pickup must not depend on a later claim to survive the menu's reload.
-    if (diamond)
-        return [e] {
-            Profile::diamond += 1;
-            e->prefs().setInt("Mdiamond", Profile::diamond);
-        };
-    return [e] {
-        Profile::coin += 1;
-        e->prefs().setInt("Mcoin", Profile::coin);
-    };
+    if (diamond) return [e] { gain(e->prefs(), Profile::diamond, keys::kDiamond, 1); };
+    return [e] { gain(e->prefs(), Profile::coin, keys::kCoin, 1); };
 }
 
 void PlayerControl::collect(GameObject& pickup, bool diamond) {

@@ -1,6 +1,7 @@
 #include "services/AdsSettings.h"
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -38,11 +39,11 @@ void AdsSettings::showRewardedVideoCombination() {
 void AdsSettings::onRewardEarned() {
     switch (dataReward) {
         case kPurposeSpinTicket: {
-            Profile::ticketSpin += 1;
             dataReward = kPurposeNone;
             // Stored at once like every other profile change, so a quit before the next
             // spin or purchase does not lose the ticket the player watched a video for.
-            if (AdsSettings* self = _instance.get()) self->engine().prefs().setInt(keys::kTicket, Profile::ticketSpin);
+            if (AdsSettings* self = _instance.get()) gain(self->engine().prefs(), Profile::ticketSpin, keys::kTicket, 1);
+            else Profile::ticketSpin = addSaturating(Profile::ticketSpin, 1);
             break;
         }
         case kPurposeDoubleReward:

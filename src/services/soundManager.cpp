@@ -38,6 +38,16 @@ void soundManager::start() {
     if (_instance.get() != this) return;
     dataSound = engine().prefs().getInt(keys::kSound, 0);
     engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
+    Profile::loadComfort(engine().prefs());
+    applyVolumes(engine().audio());
+}
+
+void soundManager::applyVolumes(AudioBackend& audio) {
+    auto gain = [](int percent) { return static_cast<float>(percent) / 100.0f; };
+    audio.setCategoryGain(AudioCategory::Music, gain(Profile::volMusic));
+    audio.setCategoryGain(AudioCategory::Ambience, gain(Profile::volAmbience));
+    audio.setCategoryGain(AudioCategory::Ui, gain(Profile::volEffects));
+    audio.setCategoryGain(AudioCategory::Effects, gain(Profile::volEffects));
 }
 
 void soundManager::toggleMute() {

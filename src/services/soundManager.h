@@ -47,6 +47,10 @@ public:
     /// Flips the mute flag as the sound buttons do, stores "SOUND" and sets the master volume.
     void toggleMute();
 
+    /// Sets each audio category's gain from the profile's volume fields (the ui category follows
+    /// the effects volume); heard at once, under the master volume. Needs no sound object.
+    static void applyVolumes(AudioBackend& audio);
+
     /// Plays a cue by name on the live instance; ignored when none exists (a scene opened alone).
     static void cue(void (soundManager::*op)());
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "timed/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {
@@ -78,11 +79,6 @@ void DailyRewardsCore::onApplicationPause(bool paused) {
     onBackground(paused);
 }
 
-std::string DailyRewardsCore::GetFormattedTime(double seconds) {
-    auto whole = static_cast<long long>(std::max(0.0, seconds));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600 % 24, whole / 60 % 60, whole % 60);
-    return buf;
-}
+std::string DailyRewardsCore::GetFormattedTime(double seconds) { return timetext::formatCountdown(seconds); }
 
 }  // namespace puka

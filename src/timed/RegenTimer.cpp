@@ -11,7 +11,7 @@ namespace puka {
 
 namespace {
 constexpr double kNoticeToleranceSeconds = 1.0;  // a pending notice this close to the target is kept
-const char* const kFullText = "FULL";
+const char* const kFullPhrase = "TIMER FULL";
 }  // namespace
 
 DateTime RegenTimer::now() const { return engine().clock().now(); }
@@ -24,17 +24,18 @@ void RegenTimer::start() {
 void RegenTimer::update() {
     UpdateTimer();
     if (restoring) return;
-    if (count() == maxCount) {
-        nextTime = AddDuration(now(), restoreDuration);
-        keepFullStampFresh();
-    }
+    // Above the maximum (a reward or purchase) the due time is kept as at the maximum, so
+    // losing those units later does not grant every period since then at once. It moves with
+    // the clock in memory only: it is stored when the count drops below the maximum (the
+    // restore pass saves it) or the timer goes (onDestroy), never each second.
+    if (count() >= maxCount) nextTime = AddDuration(now(), restoreDuration);
     startRoutine(RestoreRoutine());
 }
 
 void RegenTimer::onDestroy() {
     // The count may drop while no timer runs (hearts lost in a run): the stored due time must
     // then start from the moment the timer last saw the count full, not from an old pass.
-    if (count() == maxCount) keepFullStampFresh();
+    if (count() >= maxCount) keepFullStampFresh();
 }
 
 void RegenTimer::Load() {
@@ -44,6 +45,7 @@ void RegenTimer::Load() {
     auto last = StringToDate(engine().prefs().getString(kind_.lastKey));
     // A missing due time below the maximum starts a full period, so damaged data grants nothing.
     nextTime = due ? *due : (count() < maxCount ? AddDuration(t, restoreDuration) : t);
+    pullDueTimeBack(t);
     lastAdded = last ? *last : t;
     savedDueText_ = engine().prefs().getString(kind_.dueKey);
 }
@@ -54,10 +56,12 @@ void RegenTimer::Save() {
     auto& prefs = engine().prefs();
     auto differs = [&](const char* key, const PrefValue& v) { return prefs.raw(key) != std::optional<PrefValue>(v); };
     if (differs(kind_.countKey, std::int32_t{count()})) prefs.setInt(kind_.countKey, count());
-    savedDueText_ = timetext::formatLocalStamp(nextTime);
-    if (differs(kind_.dueKey, savedDueText_)) prefs.setString(kind_.dueKey, savedDueText_);
+    if (timetext::isStorable(nextTime)) {
+        savedDueText_ = timetext::formatLocalStamp(nextTime);
+        if (differs(kind_.dueKey, savedDueText_)) prefs.setString(kind_.dueKey, savedDueText_);
+    }
     std::string last = timetext::formatLocalStamp(lastAdded);
-    if (differs(kind_.lastKey, last)) prefs.setString(kind_.lastKey, last);
+    if (timetext::isStorable(lastAdded) && differs(kind_.lastKey, last)) prefs.setString(kind_.lastKey, last);
 }
 
 std::optional<DateTime> RegenTimer::StringToDate(const std::string& text) const {
@@ -69,9 +73,10 @@ DateTime RegenTimer::AddDuration(const DateTime& time, double seconds) { return 
 void RegenTimer::UpdateTimer() {
     if (!textTimer) return;
     if (count() >= maxCount) {
-        textTimer->text = kFullText;
+        textTimer->phrase = kFullPhrase;
         return;
     }
+    textTimer->phrase.clear();
     // Minutes and seconds components only: a span past an hour shows its minutes within the hour.
     double span = std::max(0.0, nextTime.secondsSince(now()));
     auto whole = static_cast<long long>(span);
@@ -99,7 +104,14 @@ Routine RegenTimer::RestoreRoutine() {
     refreshFullNotice();
 }
 
+void RegenTimer::pullDueTimeBack(const DateTime& t) {
+    // A clock set back (corrected, or a move west) must not freeze regeneration behind a due
+    // time far ahead: the next unit is never more than one period away.
+    if (nextTime.secondsSince(t) > restoreDuration) nextTime = AddDuration(t, restoreDuration);
+}
+
 void RegenTimer::restoreStep(const DateTime& t) {
+    pullDueTimeBack(t);
     if (!(t > nextTime)) return;
     // One unit per pass; each due time follows the previous one, so every period that passed
     // while the game was away yields its unit.
@@ -109,8 +121,9 @@ void RegenTimer::restoreStep(const DateTime& t) {
 }
 
 void RegenTimer::keepFullStampFresh() {
+    if (!timetext::isStorable(nextTime)) return;
     std::string text = timetext::formatLocalStamp(nextTime);
-    if (text == savedDueText_) return;  // at most one write per second of wall clock
+    if (text == savedDueText_) return;
     savedDueText_ = text;
     engine().prefs().setString(kind_.dueKey, text);
 }

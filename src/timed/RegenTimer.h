@@ -55,6 +55,7 @@ protected:
 private:
     Routine RestoreRoutine();
     void restoreStep(const DateTime& now);
+    void pullDueTimeBack(const DateTime& now);
     void keepFullStampFresh();
     void refreshFullNotice();
     [[nodiscard]] int& count() const { return *kind_.count; }

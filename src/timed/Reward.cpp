@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -50,8 +51,7 @@ bool creditPrize(PrefStore& store, PrizeColumn column, const Reward& reward) {
     for (const Prize& p : kPrizes) {
         const char* word = column == PrizeColumn::Daily ? p.daily : p.timed;
         if (!word || reward.unit != word) continue;
-        *p.field += reward.reward;
-        store.setInt(keyOf(p), *p.field);
+        gain(store, *p.field, keyOf(p), reward.reward);
         return true;
     }
     return false;

@@ -9,6 +9,10 @@
 
 namespace puka::timetext {
 
+/// Stored moments lie in the years 1970 to 9999 of their own local time: anything else (a clock
+/// or a debug shift gone wild) is never written, and a stored text outside them reads as missing.
+[[nodiscard]] bool isStorable(const DateTime& t);
+
 /// "yyyy-MM-ddTHH:mm:ss", local time, whole seconds (the fraction is dropped).
 [[nodiscard]] std::string formatLocalStamp(const DateTime& t);
 /// Reads exactly what formatLocalStamp writes; anything else (or a date that does not exist) is nullopt.
@@ -26,6 +30,10 @@ namespace puka::timetext {
 
 /// The same moment seen from another UTC offset.
 [[nodiscard]] DateTime atOffset(const DateTime& t, int offsetMinutes);
+
+/// A wait as the reward panels show it: "HH:MM:SS" below a day, "1 day HH:MM:SS" or
+/// "N days HH:MM:SS" from a day on; a negative wait is "00:00:00".
+[[nodiscard]] std::string formatCountdown(double seconds);
 
 /// "{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}" of a local time (the world-clock log line).
 [[nodiscard]] std::string formatLogStamp(const DateTime& t);

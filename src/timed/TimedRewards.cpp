@@ -4,15 +4,12 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "timed/RewardTotal.h"
 #include "timed/TimeText.h"
 #include "timed/TimedRewardsInterface.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {
-
-namespace {
-constexpr double kDaySeconds = 24 * 3600.0;
-}  // namespace
 
 Weak<TimedRewards> TimedRewards::_instance;
 
@@ -36,6 +33,7 @@ void TimedRewards::awake() { survive(_instance, this); }
 void TimedRewards::update() {
     TickTime();
     if (isInitialized && !canClaim) {
+        keepWaitStartBehindNow();
         timer = maxTime - now.secondsSince(waitStart_);
         CheckCanClaim();
     }
@@ -72,9 +70,14 @@ void TimedRewards::LoadTimerData() {
         timer = maxTime;
         return;
     }
-    // A device clock set back must not stretch the wait past one period.
-    waitStart_ = *lastRewardTime > now ? now : *lastRewardTime;
+    waitStart_ = *lastRewardTime;
+    keepWaitStartBehindNow();
     timer = maxTime - now.secondsSince(waitStart_);
+}
+
+void TimedRewards::keepWaitStartBehindNow() {
+    // A device clock set back (at launch or during a session) must not stretch the wait past one period.
+    if (waitStart_ > now) waitStart_ = now;
 }
 
 void TimedRewards::CheckCanClaim() {
@@ -89,6 +92,7 @@ void TimedRewards::CheckCanClaim() {
 
 void TimedRewards::storeWaitStart() {
     // The start stays the same while the wait runs: write it only when it changed.
+    if (!timetext::isStorable(waitStart_)) return;
     std::string text = timetext::formatRoundTrip(waitStart_);
     if (text == storedText_) return;
     storedText_ = text;
@@ -96,7 +100,7 @@ void TimedRewards::storeWaitStart() {
 }
 
 bool TimedRewards::ClaimReward(int index) {
-    if (!isInitialized || !canClaim || !GetReward(index)) {
+    if (!isInitialized || !canClaim || !GetReward(index) || !timetext::isStorable(now)) {
         engine().log().error("timed gift " + std::to_string(index) + " cannot be claimed now");
         return false;
     }
@@ -105,6 +109,7 @@ bool TimedRewards::ClaimReward(int index) {
     canClaim = false;
     storeWaitStart();
     onClaimPrize.raise(index);
+    saveClaim(engine());
     return true;
 }
 
@@ -113,17 +118,7 @@ const Reward* TimedRewards::GetReward(int index) const {
     return &rewards[static_cast<std::size_t>(index)];
 }
 
-std::string TimedRewards::GetFormattedTime() const {
-    auto whole = static_cast<long long>(std::max(0.0, timer));
-    long long days = whole / static_cast<long long>(kDaySeconds);
-    char buf[48];
-    if (days == 0)
-        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%lld %s %02lld:%02lld:%02lld", days, days == 1 ? "day" : "days",
-                      whole / 3600 % 24, whole / 60 % 60, whole % 60);
-    return buf;
-}
+std::string TimedRewards::GetFormattedTime() const { return timetext::formatCountdown(timer); }
 
 void TimedRewards::Reset() {
     engine().prefs().deleteKey(keyName(TIMED_REWARDS_TIME));

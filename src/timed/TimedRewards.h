@@ -47,6 +47,7 @@ protected:
 
 private:
     void storeWaitStart();
+    void keepWaitStartBehindNow();
     void offerToPanel();
     DateTime waitStart_;
     std::string storedText_;

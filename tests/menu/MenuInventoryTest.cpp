@@ -17,9 +17,9 @@ protected:
 TEST_F(InventoryTest, ShowingAnItemFillsTheInformationAndSelectsIt) {
     m.menu->checkItems(14);
     EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
-    EXPECT_EQ(m.menu->nameItems->text, m.h.engine().localization().get("TITLE ITEM 14"));
-    EXPECT_EQ(m.menu->descItems->text, m.h.engine().localization().get("DESC ITEM 14"));
-    EXPECT_NE(m.menu->nameItems->text, "TITLE ITEM 14") << "the phrase must exist";
+    EXPECT_EQ(m.h.text("MenuController.nameItems"), m.h.engine().localization().get("TITLE ITEM 14"));
+    EXPECT_EQ(m.h.text("MenuController.descItems"), m.h.engine().localization().get("DESC ITEM 14"));
+    EXPECT_NE(m.h.text("MenuController.nameItems"), "TITLE ITEM 14") << "the phrase must exist";
     EXPECT_EQ(m.menu->coolItems->text, "10%");
     EXPECT_EQ(m.menu->attItems->text, "100%");
     for (int i = 0; i < 15; ++i) EXPECT_EQ(m.shown(m.menu->ImageInfo[i]), i == 13) << i;
@@ -45,7 +45,7 @@ TEST_F(InventoryTest, UsingAShieldEquipsItsLevelWithoutConsumingIt) {
     EXPECT_EQ(MenuController::shieldIvalue[3], 2);
     EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
     EXPECT_TRUE(m.shown(m.menu->PopupNotItems));
-    EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("ITEM HAS BEEN USED"));
+    EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("ITEM HAS BEEN USED"));
     m.h.seconds(1.05);
     EXPECT_FALSE(m.shown(m.menu->PopupNotItems));
 }
@@ -70,7 +70,7 @@ TEST_F(InventoryTest, UsingAnItemYouDoNotOwnIsRefused) {
         m.menu->usedItems();
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
         EXPECT_EQ(m.h.log(), std::vector<std::string>{c.log});
-        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("NOT ENOUGH ITEMS"));
+        EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("NOT ENOUGH ITEMS"));
         EXPECT_EQ(MenuController::shieldValue, 1);
         EXPECT_TRUE(m.shown(m.menu->Pinventory));
     }
@@ -126,12 +126,12 @@ TEST_F(InventoryTest, SellingAnyItemGivesThreeHundredCoins) {
         EXPECT_EQ(m.pref(c.key), 0);
         EXPECT_EQ(m.pref("Mcoin"), coins);
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "rewardPopAudio"}));
-        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("ITEM HAS BEEN SOLD"));
+        EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("ITEM HAS BEEN SOLD"));
         m.h.log();
         m.menu->sellItems();  // nothing left of it
         EXPECT_EQ(m.pref("Mcoin"), coins);
         EXPECT_EQ(m.h.log(), std::vector<std::string>{"not enough shield"});
-        EXPECT_EQ(m.menu->InfoItems->text, m.h.engine().localization().get("NOT ENOUGH ITEMS"));
+        EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("NOT ENOUGH ITEMS"));
     }
 }
 

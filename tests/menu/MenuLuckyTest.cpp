@@ -40,14 +40,17 @@ TEST_P(LuckyPrize, IsShownCreditedAndResetThreeSecondsLater) {
     for (int k = 0; k < 10; ++k) *t[k] = k + 1 < c.prize ? 200.0f : -1.0f;
     m.menu->PluckyboxShow();
     m.h.cues();
+    m.h.log();
     m.menu->gachaLucky();
     EXPECT_EQ(m.pref("Mlucky"), 0);
     EXPECT_EQ(m.pref("cekquest4"), 1);
     EXPECT_TRUE(m.menu->animBox->getBool("gacha"));
     EXPECT_TRUE(m.menu->gachaPLay->interactable) << "usable during the first second";
+    // The prize is credited with the spend; only its showing waits for the opening.
+    for (auto& [key, value] : c.stored) EXPECT_EQ(m.pref(key), value) << key;
+    EXPECT_EQ(m.h.log(), std::vector<std::string>{"reward " + std::to_string(c.prize)});
     m.h.seconds(0.95);
     for (auto* item : m.menu->BoxItems) EXPECT_FALSE(m.shown(item));
-    m.h.log();
     m.h.seconds(0.1);
     for (int i = 0; i < 18; ++i) {
         bool expected = std::find(c.pictures.begin(), c.pictures.end(), i) != c.pictures.end();
@@ -57,7 +60,6 @@ TEST_P(LuckyPrize, IsShownCreditedAndResetThreeSecondsLater) {
     EXPECT_EQ(m.shown(m.menu->effectRewards), c.prize != 1);
     EXPECT_FALSE(m.menu->gachaPLay->interactable);
     EXPECT_FALSE(m.menu->backGacha->interactable);
-    EXPECT_EQ(m.h.log(), std::vector<std::string>{"reward " + std::to_string(c.prize)});
     m.h.seconds(3.0);
     for (auto* item : m.menu->BoxItems) EXPECT_FALSE(m.shown(item));
     EXPECT_TRUE(m.menu->gachaPLay->interactable);

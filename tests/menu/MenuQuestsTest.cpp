@@ -50,7 +50,7 @@ TEST(Quests, ThirtyHeartsCompleteQuestSixInTheSameFrame) {
     EXPECT_EQ(MenuController::cekQuest[5], 30);
     EXPECT_EQ(MenuController::questValue[5], 1);
     m.h.step();
-    EXPECT_EQ(m.pref("cekquest6"), 60) << "the counter keeps growing while the hearts are held";
+    EXPECT_EQ(m.pref("cekquest6"), 30) << "the counter stops at its target while the hearts are held";
     EXPECT_EQ(m.pref("cekquestdone6"), 1);
 }
 

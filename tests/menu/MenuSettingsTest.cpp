@@ -122,7 +122,7 @@ TEST(Language, TheChoiceSwitchesTheTextsAndIsRememberedAcrossLaunches) {
     auto* play = m.h.object("BtnPlayLabel")->getComponent<Text>();
     EXPECT_EQ(formatValue(m.h.engine(), play), "MAIN");
     m.menu->checkItems(11);
-    EXPECT_EQ(m.menu->nameItems->text, "Kotak Untung");
+    EXPECT_EQ(m.h.text("MenuController.nameItems"), "Kotak Untung");
 
     // A new launch with the same store starts in Indonesian.
     HarnessOptions next;

@@ -82,7 +82,7 @@ protected:
         m.menu->PluckyspinShow();
         m.h.cues();
     }
-    /// Frames until the wheel stops (coroutineAllowed true again), at most `limit`.
+    /// Frames until the spin is over (its reward shown, coroutineAllowed true again), at most `limit`.
     int framesToStop(int limit = 600) {
         for (int f = 1; f <= limit; ++f) {
             m.h.step();
@@ -105,11 +105,9 @@ TEST_F(SpinTest, ATicketTurnsTheWheelAndCreditsTheSectorItStopsOn) {
     ASSERT_LT(steps, 30);
     float total = 0;
     for (int i = 0; i < steps; ++i) total += MenuController::spinStepWait(steps, i);
-    int frames = framesToStop();
-    EXPECT_EQ(frames, static_cast<int>(std::lround(total * 60)));
+    // The draw and its prize are settled at the press, so a game closed mid-spin keeps both.
     EXPECT_EQ(m.menu->finalAngle, MenuController::spinFinalAngle(start, steps));
     EXPECT_EQ(m.menu->finalAngle % 45, 0);
-    // The prize of that sector is credited and saved when the wheel stops.
     struct Prize {
         const char* key;
         int value;
@@ -119,14 +117,21 @@ TEST_F(SpinTest, ATicketTurnsTheWheelAndCreditsTheSectorItStopsOn) {
                              {"Mcoin", 100, "+100"},  {"Mdiamond", 20, "+20"}, {"Menergy", 7, "+2"}, {"Mheart", 6, "+1"}};
     const Prize& p = prizes[m.menu->finalAngle / 45];
     EXPECT_EQ(m.pref(p.key), p.value);
-    EXPECT_EQ(m.menu->TrewardSpin->text, p.text);
     EXPECT_TRUE(m.h.engine().log().contains("no " + std::to_string(m.menu->finalAngle / 45 + 1)));
+    // The wheel then shows the draw: it comes to rest on that sector, and the reward panel
+    // opens a second later, when the back button is freed.
+    int stop = static_cast<int>(std::lround(total * 60));
+    m.h.step(stop);
+    EXPECT_EQ(MenuController::roundHalfEven(m.menu->rouletteSpin->transform.localRotation) % 360, m.menu->finalAngle);
     EXPECT_FALSE(m.menu->backSpin->interactable) << "locked until the reward panel opens";
     m.h.seconds(0.95);
     EXPECT_FALSE(m.shown(m.menu->PrewardSpin));
+    EXPECT_FALSE(m.menu->coroutineAllowed) << "the spin lasts until its reward is shown";
     m.h.seconds(0.1);
     EXPECT_TRUE(m.shown(m.menu->PrewardSpin));
+    EXPECT_EQ(m.menu->TrewardSpin->text, p.text);
     EXPECT_TRUE(m.menu->backSpin->interactable);
+    EXPECT_TRUE(m.menu->coroutineAllowed);
 }
 
 TEST_F(SpinTest, PressingSpinWhileTheWheelTurnsSpendsNothing) {

@@ -1,6 +1,7 @@
 // The sound object: one live instance, channels cut their own clip, mute from "SOUND".
 #include <gtest/gtest.h>
 
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 #include "support/Harness.h"
 
@@ -62,6 +63,35 @@ TEST(SoundManager, CuesOnOneChannelCutEachOtherOthersOverlap) {
     EXPECT_EQ(h.audio.events[1].clip, "sfx_error");
     EXPECT_NE(h.audio.events[2].channel, h.audio.events[1].channel);
     EXPECT_EQ(h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio", "coinsCollects"}));
+}
+
+TEST(SoundManager, SavedVolumesSetEachChannelsGainAndMuteStaysTheMasterSwitch) {
+    Harness h;
+    h.prefs().setInt("VolMusic", 50);
+    h.prefs().setInt("VolAmbience", 0);
+    h.prefs().setInt("VolEffects", 20);
+    h.prefs().setInt("SOUND", 1);
+    ASSERT_TRUE(h.loadJson(kScene));
+    h.step();
+    auto& s = *soundManager::_instance.get();
+    s.MusicMenu();
+    s.backSoundeffect();
+    s.btnClick();
+    s.jumpAudio();
+    // Channel volumes of the template: music 0.8, ambience 0.6, interface 0.6, jump 0.55.
+    ASSERT_EQ(h.audio.events.size(), 4u);
+    EXPECT_FLOAT_EQ(h.audio.events[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(h.audio.events[1].volume, 0.0f);
+    EXPECT_FLOAT_EQ(h.audio.events[2].volume, 0.12f) << "interface sounds follow the effects volume";
+    EXPECT_FLOAT_EQ(h.audio.events[3].volume, 0.11f);
+    EXPECT_EQ(h.audio.masterVolume(), 0.0f);
+    s.toggleMute();
+    EXPECT_EQ(h.audio.masterVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.4f) << "unmuting keeps the levels";
+
+    Profile::volMusic = 100;
+    soundManager::applyVolumes(h.audio);
+    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.8f);
 }
 
 TEST(SoundManager, CueWithoutASoundObjectIsIgnored) {

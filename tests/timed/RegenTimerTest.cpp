@@ -36,6 +36,36 @@ protected:
     RecordingNotifications notes;
 };
 
+// Counts what reaches the disk.
+struct CountingBackend final : PrefBackend {
+    int* batches;
+    explicit CountingBackend(int* b) : batches(b) {}
+    std::map<std::string, PrefValue> loadAll() override { return {}; }
+    Status writeBatch(const std::vector<PrefChange>& changes) override {
+        *batches += !changes.empty();
+        return Ok{};
+    }
+};
+
+TEST(RegenFull, FullTimersWriteNothingWhileTheyStayFull) {
+    int batches = 0;
+    test::HarnessOptions o;
+    o.prefs = std::make_unique<PrefStore>(std::make_unique<CountingBackend>(&batches));
+    test::Harness h(std::move(o));
+    RecordingNotifications notes(&h.clock);
+    h.engine().services().provide<LocalNotifications>(&notes);
+    ASSERT_TRUE(h.loadJson(kTimersScene, "Timers"));
+    Profile::heart = 5;
+    h.step(60);
+    int settled = batches;
+    h.seconds(10 * 60);
+    EXPECT_EQ(batches, settled) << "ten minutes of a full menu wrote the store";
+    Profile::energy = 4;  // spent: the countdown starts a whole period from now and is stored
+    h.prefs().setInt("Menergy", 4);
+    h.step();
+    EXPECT_EQ(h.prefs().getString("nextEnergyTime"), timetext::formatLocalStamp(h.clock.now().addSeconds(kPeriod - 1.0 / 60)));
+}
+
 TEST_F(RegenTest, FirstLaunchIsFullWithNothingDue) {
     openTimers();
     Profile::heart = 5;  // the menu's profile load
@@ -114,14 +144,16 @@ TEST_F(RegenTest, CountsAboveTheMaximumAreLeftAlone) {
     EXPECT_EQ(energyText(), "29:59");
 }
 
-TEST_F(RegenTest, ALongRemainingTimeShowsOnlyItsMinutes) {
-    // The device clock was set back: 2 h 10 min remain.
+TEST_F(RegenTest, ADueTimeMoreThanOnePeriodAheadIsPulledBackToOnePeriod) {
+    // The device clock was set back: the stored due time lies 2 h 10 min ahead. Regeneration
+    // must not freeze behind it; the next unit is one period away and the store says so.
     h.prefs().setInt("Menergy", 3);
     h.prefs().setString("nextEnergyTime", stampIn(2 * 3600 + 600 + 1));
     openTimers();
     h.step();
-    EXPECT_EQ(energyText(), "10:00");
+    EXPECT_EQ(energyText(), "30:00");
     EXPECT_EQ(Profile::energy, 3);
+    EXPECT_EQ(h.prefs().getString("nextEnergyTime"), stampIn(kPeriod));
 }
 
 TEST_F(RegenTest, AnUnreadableStampGrantsNothingAndStartsAFullPeriod) {
