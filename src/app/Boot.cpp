@@ -27,7 +27,7 @@ namespace puka {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
-constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
+constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 whenever it passes this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
 /// True when the machine has a GPU render node. Without one, OpenGL is only a software
@@ -69,7 +69,8 @@ Status openDisplay(App& app) {
         if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
     } else {
-        if (!hasGpu()) {
+        bool gpu = hasGpu();
+        if (!gpu) {
             // Set before SDL starts, so it never loads OpenGL; environment settings still win.
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -81,7 +82,9 @@ Status openDisplay(App& app) {
         app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
-        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU there is no vsync to wait for (SDL would only imitate it): the frame
+        // loop paces itself.
+        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | (gpu ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!app.sdlRenderer) app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!app.sdlRenderer) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -101,7 +104,7 @@ Status openStore(App& app) {
     auto lock = DataDirLock::acquire(app.dataDir);
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
-    // The debug log is for developers: keep the last run or two, never fill the player's disk.
+    // The debug log is for developers: never fill the player's disk, however long the session.
     if (auto logFile = LogFile::open(app.dataDir + "/puka.log", kMaxLogBytes)) {
         auto file = std::make_shared<LogFile>(std::move(*logFile));
         app.own(file);

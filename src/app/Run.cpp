@@ -10,8 +10,10 @@
 #include <SDL.h>
 
 #include "app/Autoplay.h"
+#include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
 #include "app/Signals.h"
+#include "engine/Physics.h"
 #include "platform/MainLoop.h"
 
 namespace puka {
@@ -103,44 +105,86 @@ void closeSaving(App& app) {
 
 }  // namespace
 
+/// Whether a run is moving: the cat is free and the game clock goes. A finished run (the game
+/// over panel up, the cat still) or a lesson holding the cat costs less and is not play.
+bool runMoving(Engine& e) {
+    if (e.time().deltaTime <= 0) return false;
+    GameObject* cat = e.findWithTagThisFrame("Player");
+    auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;
+    return body && !body->freezePositionX && body->velocity().x > 0.01f;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+/// The pilot's input for this frame (timed apart from the game's own frame), or none.
+InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats) {
+    if (!app.options.autoplay) return {};
+    auto t0 = Clock::now();
+    InputFrame in = pilot.decide(*app.engine);
+    stats.pilot(secondsSince(t0));
+    return in;
+}
+
+/// One frame of the game, timed, and what it showed.
+void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+    auto t0 = Clock::now();
+    e.frame(dt, in);
+    double spent = secondsSince(t0);
+    stats.frame(e.liveObjectCount(), spent, runMoving(e));
+    if (e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+}
+
+}  // namespace
+
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
+    SDL_StartTextInput();
+    // A GPU renderer that waits for the display's refresh paces the frames itself, and so do the
+    // browser's animation frames. SDL's software renderer reports vsync too, but only imitates it
+    // at the display's rate, which a virtual display reports as 0: frames then ran unpaced,
+    // thousands a second.
+    SDL_RendererInfo info{};
+    bool vsync = framesPacedByPlatform() ||
+                 (SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                  (info.flags & SDL_RENDERER_ACCELERATED));
     // Shared by the frames: in the browser they are called from the page after this returns.
     struct Loop {
+        explicit Loop(int rate) : pacer(rate) {}
         Autoplay pilot{true};
-        Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
+        FramePacer pacer;
+        Clock::time_point last = Clock::now();
         long frames = 0;
     };
-    auto loop = std::make_shared<Loop>();
-    SDL_StartTextInput();
-    auto frame = [&app, &e, &stats, loop]() -> bool {
+    auto loop = std::make_shared<Loop>(e.time().targetFrameRate);
+    auto frame = [&app, &e, &stats, loop, vsync]() -> bool {
         if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
             if (waitForEvent(ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
-            loop->last = SDL_GetPerformanceCounter();
+            loop->last = Clock::now();
+            loop->pacer.restart();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
         if (in.quit || quitSignal()) return false;
         if (e.suspended()) return true;
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - loop->last) / static_cast<float>(loop->freq));
+        auto now = Clock::now();
+        float dt = std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
         loop->last = now;
-        if (app.options.autoplay) {
-            InputFrame auto_ = loop->pilot.decide(e);
-            in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
-        }
-        e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount(),
-                    static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(loop->freq));
+        InputFrame auto_ = pilotInput(app, loop->pilot, stats);
+        in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
+        timedFrame(e, stats, dt, in.frame);
         if (app.options.frames >= 0 && ++loop->frames >= app.options.frames) return false;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
-        Uint64 spent = SDL_GetPerformanceCounter() - now;
-        double target = 1.0 / std::max(1, e.time().targetFrameRate);
-        restBeforeNextFrame(target - static_cast<double>(spent) / static_cast<double>(loop->freq));
+        if (!vsync) {
+            loop->pacer.setRate(e.time().targetFrameRate);
+            loop->pacer.wait();
+        }
         return true;
     };
     runMainLoop(frame, [&app] { closeSaving(app); });
@@ -151,12 +195,8 @@ int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
-        InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
-        auto t0 = std::chrono::steady_clock::now();
-        e.frame(kFrame, in);
-        stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i)
+        timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
     closeSaving(app);
     return 0;
 }

@@ -10,9 +10,7 @@ void runMainLoop(std::function<bool()> frame, std::function<void()> finish) {
     finish();
 }
 
-void restBeforeNextFrame(double seconds) {
-    if (seconds > 0.002) SDL_Delay(static_cast<Uint32>((seconds - 0.001) * 1000));
-}
+bool framesPacedByPlatform() { return false; }
 
 bool waitForEvent(SDL_Event& event, unsigned ms) { return SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0; }
 

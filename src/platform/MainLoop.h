@@ -1,5 +1,5 @@
-// The frame loop's platform side: who calls the next frame, and how the thread rests between
-// frames and while the game is in the background. The desktop loops on its own thread; the
+// The frame loop's platform side: who calls the next frame, who paces the frames, and how the
+// thread rests while the game is in the background. The desktop loops on its own thread; the
 // browser calls each frame from its animation frames and must never be blocked.
 #pragma once
 #include <functional>
@@ -13,9 +13,9 @@ namespace puka {
 /// (the page goes on calling frames), so nothing may follow it but `finish`.
 void runMainLoop(std::function<bool()> frame, std::function<void()> finish);
 
-/// Rests `seconds` when a frame was quicker than the target rate (the browser's animation
-/// frames pace themselves: nothing to do there).
-void restBeforeNextFrame(double seconds);
+/// True where the platform calls the frames at the display's rate itself (the browser's
+/// animation frames), so the loop must never sleep to pace them.
+bool framesPacedByPlatform();
 
 /// While the game is suspended: waits up to `ms` for the next event on the desktop, so the CPU
 /// rests; the browser only looks (it has no frames while the tab is hidden anyway).

@@ -35,7 +35,7 @@ void runMainLoop(std::function<bool()> frame, std::function<void()> finish) {
     emscripten_set_main_loop(step, 0, 1);
 }
 
-void restBeforeNextFrame(double) {}
+bool framesPacedByPlatform() { return true; }
 
 bool waitForEvent(SDL_Event& event, unsigned) { return SDL_PollEvent(&event) != 0; }
 
