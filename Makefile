@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck monkey clean web web-serve \
-	test-web
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey clean \
+	web web-serve test-web
 
 deps:
 	@tools/deps.sh
@@ -12,7 +12,12 @@ build: deps
 	@cmake --preset release > /dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: build
+# Only the game: the test and benchmark programs are built by make test.
+game: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target puka
+
+play: game
 	$(BIN)
 
 test: build

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, test and run, if any are missing.
+# As root it installs them; otherwise it uses sudo (which may ask for a password), and where
+# there is no sudo it says what to run as root and stops.
 #   tools/deps.sh        the desktop build (make play, make test)
 #   tools/deps.sh web    also the browser build's toolchain and libraries (make web, make test-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth python3 time)
+          libbenchmark-dev xvfb xauth python3 time
+          xdg-utils  # xdg-open: the game's link buttons open the browser through it
+          clang)     # make fuzz builds the fuzz targets with clang's libFuzzer
 target=${1:-desktop}
 if [ "$target" = web ]; then
     # emscripten compiles, chromium plays the page in make test-web, tcl generates SQLite's
@@ -18,10 +22,18 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 if [ ${#missing[@]} -ne 0 ]; then
     echo "Installing missing packages: ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo > /dev/null; then
+            echo "Not root and no sudo here. As root, run:" >&2
+            echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+            echo "then run make again." >&2
+            exit 1
+        fi
+        sudo="sudo"
+    fi
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
