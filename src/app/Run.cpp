@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
+#include "replay/ReplayPlayer.h"
 #include "app/Signals.h"
 #include "engine/Physics.h"
 #include "platform/MainLoop.h"
@@ -22,8 +24,11 @@ namespace puka {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow frame, not a jump
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow game, not a jump
+constexpr int kMaxFramesPerPass = 6;      // frames made up for in one pass of the loop
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
+constexpr int kReplayHoldFrames = 120;    // --replay shows the end of the run this long before it closes
 constexpr double kCloseNoticeSeconds = 5.0;  // the unsaved-progress notice stays this long on close
 constexpr Uint32 kCloseRetryMs = 500;         // and the save is tried again this often meanwhile
 
@@ -51,9 +56,14 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                bool was = e.suspended();
-                e.setSuspended(true);
-                if (!was) e.render();  // the paused veil, shown while the game waits
+                // A replay must play every frame as recorded: it pauses instead of going away.
+                if (app.player && app.player->active()) {
+                    app.player->pause();
+                } else {
+                    bool was = e.suspended();
+                    e.setSuspended(true);
+                    if (!was) e.render();  // the paused veil, shown while the game waits
+                }
             }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
@@ -88,6 +98,12 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
             break;
         default: break;
     }
+}
+
+Autoplay makePilot(App& app) {
+    Autoplay pilot(true);
+    pilot.setMisses(app.engine->settings().getNumber("autoplayMissChance", 0), app.options.seed);
+    return pilot;
 }
 
 void logQuitSignal(Engine& e) {
@@ -161,6 +177,8 @@ void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
 
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
+    ReplayPlayer* player = app.player;
+    bool replayOnly = !app.options.replay.empty();
     SDL_StartTextInput();
     // A GPU renderer that waits for the display's refresh paces the frames itself, and so do the
     // browser's animation frames. SDL's software renderer reports vsync too, but only imitates it
@@ -170,17 +188,20 @@ int runWindowed(App& app, Stats& stats) {
     bool vsync = framesPacedByPlatform() ||
                  (SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
                   (info.flags & SDL_RENDERER_ACCELERATED));
-    // Shared by the frames: in the browser they are called from the page after this returns.
+    bool drawEveryFrame = e.renderEveryFrame;
+    // Shared by the passes: in the browser they are called from the page after this returns.
     struct Loop {
-        explicit Loop(int rate) : pacer(rate) {}
-        Autoplay pilot{true};
+        Loop(App& app, int rate) : pilot(makePilot(app)), pacer(rate) {}
+        Autoplay pilot;
         FramePacer pacer;
         Clock::time_point last = Clock::now();
         long frames = 0;
+        double owed = 0;  // real time not yet played, s
+        int hold = kReplayHoldFrames;
         Pointer pointer;
     };
-    auto loop = std::make_shared<Loop>(e.time().targetFrameRate);
-    auto frame = [&app, &e, &stats, loop, vsync]() -> bool {
+    auto loop = std::make_shared<Loop>(app, e.time().targetFrameRate);
+    auto pass = [&app, &e, &stats, loop, player, replayOnly, vsync, drawEveryFrame]() -> bool {
         if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
@@ -196,12 +217,28 @@ int runWindowed(App& app, Stats& stats) {
         if (in.quit || quitSignal()) return false;
         if (e.suspended()) return true;
         auto now = Clock::now();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
+        loop->owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
         loop->last = now;
-        InputFrame auto_ = pilotInput(app, loop->pilot, stats);
-        in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
-        timedFrame(e, stats, dt, in.frame);
-        if (app.options.frames >= 0 && ++loop->frames >= app.options.frames) return false;
+        // The game moves in frames of exactly 1/60 s whatever the window's pace, so a run is the
+        // same run however fast the machine draws it (replays rely on it).
+        int due = std::min(kMaxFramesPerPass, static_cast<int>(loop->owed / kFrameSeconds));
+        loop->owed = due == kMaxFramesPerPass ? 0 : loop->owed - due * kFrameSeconds;
+        for (int i = 0; i < due; ++i) {
+            // Keys and taps go with the first frame of the pass; where the pointer is, with every one.
+            InputFrame live = i == 0 ? in.frame : InputFrame{.pointer = in.frame.pointer, .pointerHeld = in.frame.pointerHeld};
+            if (player) player->beginRequested(e);
+            e.renderEveryFrame = drawEveryFrame && i == due - 1;
+            if (player && player->active()) {
+                player->tick(e, live);
+                continue;
+            }
+            live.jumpKey = live.jumpKey || pilotInput(app, loop->pilot, stats).jumpKey;
+            timedFrame(e, stats, kFrame, live);
+        }
+        e.renderEveryFrame = drawEveryFrame;
+        loop->frames += due;
+        if (app.options.frames >= 0 && loop->frames >= app.options.frames) return false;
+        if (replayOnly && (!player->active() || (player->done() && (loop->hold -= due) <= 0))) return false;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         if (!vsync) {
             loop->pacer.setRate(e.time().targetFrameRate);
@@ -209,16 +246,19 @@ int runWindowed(App& app, Stats& stats) {
         }
         return true;
     };
-    runMainLoop(frame, [&app] { closeSaving(app); });
+    runMainLoop(pass, [&app] { closeSaving(app); });
     return 0;
 }
 
 int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
-    long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i)
-        timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
+    Autoplay pilot = makePilot(app);
+    ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
+    long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
+        if (player && !player->step(e)) break;
+        if (!player) timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
+    }
     closeSaving(app);
     return 0;
 }
