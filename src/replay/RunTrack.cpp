@@ -1,8 +1,10 @@
 #include "replay/RunTrack.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/TypeRegistry.h"
 #include "profile/Profile.h"
@@ -73,6 +75,12 @@ Status restoreStatics(const std::vector<StaticValue>& values) {
     return Ok{};
 }
 
+namespace {
+int clampedInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void RunTrack::begin(std::uint32_t checkEvery) {
     *this = RunTrack{};
     checkEvery_ = checkEvery;
@@ -80,7 +88,8 @@ void RunTrack::begin(std::uint32_t checkEvery) {
 }
 
 RunTrack::Figures RunTrack::figures() {
-    Figures f{Profile::coin, Profile::diamond, Profile::heart, Profile::magnetIvalue + Profile::gunIvalue + Profile::supportIvalue};
+    Figures f{Profile::coin, Profile::diamond, Profile::heart,
+              std::int64_t{Profile::magnetIvalue} + Profile::gunIvalue + Profile::supportIvalue};
     for (int v : Profile::shieldIvalue) f.items += v;
     return f;
 }
@@ -135,10 +144,10 @@ void RunTrack::updateOutcome() {
     Figures now = figures();
     RunOutcome& o = outcome_;
     o.time = started_ ? elapsed_ : 0;
-    o.coins = now.coin - start_.coin;
-    o.diamonds = now.diamond - start_.diamond;
-    o.heartsLost = start_.heart - now.heart;
-    o.itemsUsed = start_.items - now.items;
+    o.coins = clampedInt(now.coin - start_.coin);
+    o.diamonds = clampedInt(now.diamond - start_.diamond);
+    o.heartsLost = clampedInt(start_.heart - now.heart);
+    o.itemsUsed = clampedInt(start_.items - now.items);
     Hash h;
     h.add(o.gameOver ? 1 : 0), h.add(o.time), h.add(o.coins), h.add(o.diamonds), h.add(o.heartsLost), h.add(o.itemsUsed);
     h.add(static_cast<std::uint64_t>(frames_));

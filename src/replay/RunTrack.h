@@ -37,8 +37,9 @@ public:
     [[nodiscard]] const std::vector<Vec2>& path() const { return path_; }
 
 private:
+    // Wide enough that balances at the 32-bit limit add up and subtract without overflow.
     struct Figures {
-        int coin = 0, diamond = 0, heart = 0, items = 0;
+        std::int64_t coin = 0, diamond = 0, heart = 0, items = 0;
     };
     [[nodiscard]] static Figures figures();
     [[nodiscard]] std::uint32_t stateCheck(Engine& e) const;
