@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
@@ -42,6 +44,13 @@ std::string prefText(const PrefStore& p, const std::string& key) {
     if (auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&*v)) return formatFloat(*f);
     return std::get<std::string>(*v);
+}
+
+/// Every stored key as one JSON object on one line (texts escaped), in key order.
+std::string allPrefsText(const PrefStore& p) {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [key, v] : p.all()) std::visit([&, k = &key](const auto& x) { all[*k] = x; }, v);
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 /// The text after the first `n` words, as written (a text value may hold spaces).
@@ -192,6 +201,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
