@@ -26,6 +26,12 @@ bool parseLong(const std::string& s, long& out) {
     return !s.empty() && !*end;
 }
 
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && !*end && std::isfinite(out);
+}
+
 /// "+2h", "-30m", "+45s" -> seconds.
 bool parseOffset(const std::string& s, double& seconds) {
     if (s.size() < 3 || (s[0] != '+' && s[0] != '-')) return false;
@@ -63,6 +69,14 @@ std::string afterWords(const std::string& text, int n) {
     }
     std::size_t start = text.find_first_not_of(" \t", i);
     return start == std::string::npos ? "" : text.substr(start);
+}
+
+/// "Canvas/Panel/Child", or "<none>".
+std::string pathOf(const GameObject* o) {
+    if (!o) return "<none>";
+    std::string path = o->name;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
 }
 
 std::string join(const std::vector<std::string>& v, const char* sep) {
@@ -126,6 +140,8 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
 void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.jumpKey = std::exchange(pendingJump_, false);
+    in.pauseKey = std::exchange(pendingPause_, false);
+    in.taps = std::exchange(pendingTaps_, {});
     app_.engine->frame(kFrame, in);
     ++frames_;
     if (quitSignal()) app_.engine->requestQuit();
@@ -207,6 +223,11 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
     else if (!needArg()) return Status::failure("print " + what + " needs an argument");
+    else if (what == "drawn") {
+        double x = 0, y = 0;
+        if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y)) return Status::failure("print drawn needs X Y");
+        value = pathOf(e.drawnAt({static_cast<float>(x), static_cast<float>(y)}));
+    }
     else if (what == "pref") value = prefText(e.prefs(), w[2]);
     else if (what == "static") {
         auto v = queryStatic(w[2]);
@@ -254,15 +275,32 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
-    if (cmd == "press" || cmd == "tap") return press(w, 0, false);
+    if (cmd == "press") return press(w, 0, false);
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);
     }
     if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "space") return Status::failure("key knows only: space");
-        pendingJump_ = true;
+        if (w.size() == 2 && w[1] == "space") pendingJump_ = true;
+        else if (w.size() == 2 && w[1] == "escape") pendingPause_ = true;
+        else return Status::failure("key needs space or escape");
         return Ok{};
+    }
+    if (cmd == "focus") {
+        // The window loses focus (the application goes to the background) or gets it back;
+        // frames run on meanwhile, as the desktop loop keeps polling while away.
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) return Status::failure("focus needs lost or back");
+        e.setSuspended(w[1] == "lost");
+        return Ok{};
+    }
+    if (cmd == "tap") {
+        // "tap X Y": a click at a point of the 1280x720 screen, wherever it lands.
+        double x = 0, y = 0;
+        if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
+            pendingTaps_.push_back({static_cast<float>(x), static_cast<float>(y)});
+            return Ok{};
+        }
+        return press(w, 0, false);
     }
     if (cmd == "type") {
         if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");

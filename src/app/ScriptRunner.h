@@ -36,6 +36,8 @@ private:
     App& app_;
     std::ostream& out_;
     bool pendingJump_ = false;
+    bool pendingPause_ = false;
+    std::vector<Vec2> pendingTaps_;
     bool quit_ = false;
     long frames_ = 0;
     std::size_t soundsSeen_ = 0;

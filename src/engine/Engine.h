@@ -182,6 +182,9 @@ public:
     /// When set (a run sets it), returning from the background holds the game clock for a
     /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
     bool countdownOnResume = false;
+    /// Holds the game clock for the visible 3-2-1 countdown from now on (3 s of real time), as a
+    /// return from the background does; taps and keys during it are ignored.
+    void startResumeCountdown();
     /// Seconds of the resume countdown left (0 when none runs).
     [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
@@ -193,6 +196,11 @@ public:
     /// The topmost shown, interactable button under a screen point, or null when the topmost
     /// thing there is not such a button.
     [[nodiscard]] Button* buttonAt(Vec2 screen) const;
+    /// The shown canvases, lowest sorting order first: the order they draw and take clicks.
+    [[nodiscard]] std::vector<GameObject*> canvasesInDrawOrder() const;
+    /// The topmost UI object drawn at a screen point (a picture or a text, clickable or not), in
+    /// the order the canvases draw; null where no UI is drawn.
+    [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
     /// Runs a method-table operation on a component of `target` by name; false if none has it.

@@ -290,9 +290,11 @@ void Engine::setSuspended(bool suspended) {
             b->onApplicationPause(suspended);
     if (!suspended) {
         (void)commitPrefs(true);
-        if (countdownOnResume) resumeCountdown_ = kResumeCountdown;
+        if (countdownOnResume) startResumeCountdown();
     }
 }
+
+void Engine::startResumeCountdown() { resumeCountdown_ = kResumeCountdown; }
 
 Status Engine::commitPrefs(bool now) {
     // A failing disk is tried again once a second, not every frame (each try writes); the

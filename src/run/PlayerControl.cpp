@@ -25,7 +25,9 @@ void PlayerControl::start() {
 void PlayerControl::update() {
     if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
     // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
-    if (engine().input().jumpKey && isGrounded && engine().time().timeScale > 0) Jump();
+    // Space is the jump request itself, grounded or not, so it also ends the jump lesson of a cat
+    // held in mid-air; Jump decides whether a jump follows.
+    if (engine().input().jumpKey && engine().time().timeScale > 0) Jump();
     showPose();
 }
 
@@ -46,8 +48,11 @@ void PlayerControl::showPose() {
 }
 
 void PlayerControl::Jump() {
-    if (GameManager::tutorialStep == 1) GameManager::lockCat(rb, false);
-    if (!isGrounded) return;
+    if (GameManager::tutorialStep == 1)
+        if (auto* run = engine().findObjectOfType<GameManager>()) run->lessonControl(1);
+    // A held body cannot leave the ground: the request must not spend the cat's landing.
+    bool held = rb && rb->freezePositionY;
+    if (!isGrounded || held) return;
     soundManager::cue(&soundManager::jumpAudio);
     if (rb) rb->setVelocity({rb->velocity().x, jumpspeed});
     isGrounded = false;
