@@ -269,9 +269,11 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             char* end = nullptr;
             double s = std::strtod(w[1].c_str(), &end);
             if (*end || !(s >= 0)) return Status::failure("seconds: \"" + w[1] + "\" is not a number");
+            if (s * 60 > static_cast<double>(kMaxFramesPerCommand)) return Status::failure("frame count out of range");
             n = static_cast<long>(std::ceil(s * 60 - 1e-9));
         }
         if (n < 0 || n > kMaxFramesPerCommand) return Status::failure("frame count out of range");
+        if (frameBudget >= 0 && n > frameBudget - frames_) return Status::failure("the session's frame budget is spent");
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
@@ -351,6 +353,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "screenshot") {
         if (w.size() != 2) return Status::failure("screenshot needs a file name");
         if (!e.renderer()) return Status::failure("no renderer in this session");
+        if (!writesFiles) return Status::failure("this session writes no files");
         e.render();
         if (!e.renderer()->capturePng(w[1])) return Status::failure("cannot write " + w[1]);
         return Ok{};
