@@ -21,7 +21,7 @@ namespace puka {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
-constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
+constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 whenever it passes this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
 /// True when the machine has a GPU render node. Without one, OpenGL is only a software
@@ -92,7 +92,7 @@ Status openStore(App& app) {
     auto lock = DataDirLock::acquire(app.dataDir);
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
-    // The debug log is for developers: keep the last run or two, never fill the player's disk.
+    // The debug log is for developers: never fill the player's disk, however long the session.
     if (auto logFile = LogFile::open(app.dataDir + "/puka.log", kMaxLogBytes)) {
         auto file = std::make_shared<LogFile>(std::move(*logFile));
         app.own(file);

@@ -10,8 +10,10 @@
 #include <SDL.h>
 
 #include "app/Autoplay.h"
+#include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
 #include "app/Signals.h"
+#include "engine/Physics.h"
 
 namespace puka {
 
@@ -102,12 +104,50 @@ void closeSaving(App& app) {
 
 }  // namespace
 
+/// Whether a run is moving: the cat is free and the game clock goes. A finished run (the game
+/// over panel up, the cat still) or a lesson holding the cat costs less and is not play.
+bool runMoving(Engine& e) {
+    if (e.time().deltaTime <= 0) return false;
+    GameObject* cat = e.findWithTagThisFrame("Player");
+    auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;
+    return body && !body->freezePositionX && body->velocity().x > 0.01f;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+/// The pilot's input for this frame (timed apart from the game's own frame), or none.
+InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats) {
+    if (!app.options.autoplay) return {};
+    auto t0 = Clock::now();
+    InputFrame in = pilot.decide(*app.engine);
+    stats.pilot(secondsSince(t0));
+    return in;
+}
+
+/// One frame of the game, timed, and what it showed.
+void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+    auto t0 = Clock::now();
+    e.frame(dt, in);
+    double spent = secondsSince(t0);
+    stats.frame(e.liveObjectCount(), spent, runMoving(e));
+    if (e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+}
+
+}  // namespace
+
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     SDL_StartTextInput();
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    // A renderer that waits for the display's refresh paces the frames itself.
+    SDL_RendererInfo info{};
+    bool vsync = SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    FramePacer pacer(e.time().targetFrameRate);
+    auto last = Clock::now();
     long frames = 0;
     while (!e.quitRequested()) {
         WindowInput in;
@@ -115,26 +155,24 @@ int runWindowed(App& app, Stats& stats) {
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
             if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
-            last = SDL_GetPerformanceCounter();
+            last = Clock::now();
+            pacer.restart();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
         if (in.quit || quitSignal()) break;
         if (e.suspended()) continue;
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
+        auto now = Clock::now();
+        float dt = std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
-        if (app.options.autoplay) {
-            InputFrame auto_ = pilot.decide(e);
-            in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
-        }
-        e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
+        InputFrame auto_ = pilotInput(app, pilot, stats);
+        in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
+        timedFrame(e, stats, dt, in.frame);
         if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
-        Uint64 spent = SDL_GetPerformanceCounter() - now;
-        double target = 1.0 / std::max(1, e.time().targetFrameRate);
-        double left = target - static_cast<double>(spent) / static_cast<double>(freq);
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        if (!vsync) {
+            pacer.setRate(e.time().targetFrameRate);
+            pacer.wait();
+        }
     }
     closeSaving(app);
     return 0;
@@ -144,12 +182,8 @@ int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
-        InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
-        auto t0 = std::chrono::steady_clock::now();
-        e.frame(kFrame, in);
-        stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i)
+        timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
     closeSaving(app);
     return 0;
 }

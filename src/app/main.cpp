@@ -1,6 +1,8 @@
 // Puka: command line, boot, and the chosen run mode.
 #include <iostream>
 
+#include <malloc.h>
+
 #include "app/App.h"
 #include "app/Run.h"
 #include "app/Signals.h"
@@ -8,6 +10,9 @@
 
 int main(int argc, char** argv) {
     using namespace puka;
+    // Pictures are rasterised on several threads, and each thread would keep an allocator arena
+    // of its own at its peak size for the rest of the session; one arena keeps memory flat.
+    mallopt(M_ARENA_MAX, 1);
     auto options = parseOptions(argc, argv);
     if (!options) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();

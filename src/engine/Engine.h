@@ -121,6 +121,9 @@ public:
     /// First shown or hidden object with this name (or slash path from a root).
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
+    /// findWithTag as it answered the first time it was asked in this frame: for a question that
+    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
+    [[nodiscard]] GameObject* findWithTagThisFrame(const std::string& tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
@@ -137,6 +140,12 @@ public:
     /// Components in creation order (live and destroyed-this-frame).
     [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
     [[nodiscard]] std::size_t liveObjectCount() const { return objects_.size(); }
+    /// Moves the whole world by `by` (every top-level object that is not a UI canvas, and the
+    /// physics bodies with their contacts), so a long run can be brought back near the origin:
+    /// far from it, 32-bit positions get too coarse for smooth motion.
+    void shiftWorld(Vec2 by);
+    /// The sum of every shift so far in this scene (a position plus this is where it would be unshifted).
+    [[nodiscard]] Vec2 worldShift() const { return worldShift_; }
     /// A copy of a template at a world position and rotation, under `parent` if given.
     Result<GameObject*> instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
                                     GameObject* parent = nullptr);
@@ -302,6 +311,8 @@ private:
     float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    std::vector<std::pair<std::string, GameObject*>> frameTags_;
+    Vec2 worldShift_;  // answers of findWithTagThisFrame
 };
 
 }  // namespace puka

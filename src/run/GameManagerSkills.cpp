@@ -35,8 +35,10 @@ void cooldownStep(Engine& e, bool& cool, float& timer, float length, Image* fill
     if (timer > 0) {
         timer -= e.time().deltaTime;
         setFill(fill, timer / length);
+        // The log notes the change (the step that turns the button off), not every frame of it:
+        // a line a frame was megabytes over a long session.
+        if (!button || button->interactable) e.log().info("timeleft");
         if (button) button->interactable = false;
-        e.log().info("timeleft");
     } else {
         e.log().info("default value");
         cool = false;

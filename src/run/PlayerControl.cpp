@@ -1,6 +1,8 @@
 // PlayerControl: running, jumping, landing and the cat's trigger table.
 #include "run/PlayerControl.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Sprites.h"
 #include "profile/Balance.h"
@@ -22,7 +24,18 @@ void PlayerControl::start() {
     isGrounded = false;
 }
 
+namespace {
+// Past this far from the origin the world is moved back by a whole number of these. A power of
+// two: a 32-bit position moved back by a multiple of it is exact, so the shift changes no
+// distance between things; and it happens at the same moment of a run whatever the mode
+// (window, headless, script), so runs stay deterministic.
+constexpr float kOriginShift = 1024.0f;
+}  // namespace
+
 void PlayerControl::update() {
+    // Otherwise, after hours of running, the cat's position steps would grow coarser than a pixel.
+    if (float x = gameObject().position().x; x > kOriginShift)
+        engine().shiftWorld({-std::floor(x / kOriginShift) * kOriginShift, 0});
     if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
     // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
     // Space is the jump request itself, grounded or not, so it also ends the jump lesson of a cat
