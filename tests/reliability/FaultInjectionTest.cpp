@@ -239,5 +239,28 @@ TEST_F(FaultInjection, AFailedWriteSyncOrOpenCostsNothingOnceTheDiskTakesWritesA
         EXPECT_EQ(failAt("full:write:" + std::to_string(std::max(1L, n)) + ":6"), "") << "full from write " << n;
 }
 
+// A disk that fills up for good: the player is told while it lasts (the notice stays), the log
+// and the notice say the disk is full, and closing says that the latest progress is lost.
+// What was saved before stays whole.
+TEST_F(FaultInjection, ADiskThatStaysFullIsToldUntilTheEnd) {
+    writeFile(dir_.file("full.script"), "load Menu\nframes 130\ntap DailyRewardsInterface.buttonClaim\nframes 600\nprint banner\n");
+    std::string data = freshData("full");
+    ChildResult r = runBinary(options(data, dir_.file("full.script"), "full:write:1:100000000"));
+    ASSERT_TRUE(r.exited) << r.describe();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("banner = Your progress can't be saved right now"), std::string::npos)
+        << "ten seconds later the notice is still up:\n" << r.out;
+    EXPECT_NE(r.err.find("Your latest progress could not be saved"), std::string::npos) << r.err;
+    std::string log = readFile(data + "/puka.log");
+    EXPECT_NE(log.find("the disk is full"), std::string::npos) << log;
+    EXPECT_NE(log.find("closing with unsaved progress"), std::string::npos) << log;
+    std::string why, before;
+    std::string state = restarted(data, why);
+    EXPECT_EQ(why, "");
+    auto seed = readProfile(seed_, before);
+    ASSERT_TRUE(seed) << before;
+    EXPECT_EQ(state, profileText(*seed)) << "the saved profile stays as it was";
+}
+
 }  // namespace
 }  // namespace puka::reliability
