@@ -60,7 +60,8 @@ Status openDisplay(App& app) {
         if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
     } else {
-        if (!hasGpu()) {
+        bool gpu = hasGpu();
+        if (!gpu) {
             // Set before SDL starts, so it never loads OpenGL; environment settings still win.
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -72,7 +73,9 @@ Status openDisplay(App& app) {
         app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
-        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU there is no vsync to wait for (SDL would only imitate it): the frame
+        // loop paces itself.
+        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | (gpu ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!app.sdlRenderer) app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!app.sdlRenderer) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());

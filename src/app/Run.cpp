@@ -143,9 +143,12 @@ int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     SDL_StartTextInput();
-    // A renderer that waits for the display's refresh paces the frames itself.
+    // A GPU renderer that waits for the display's refresh paces the frames itself. SDL's software
+    // renderer reports vsync too, but only imitates it at the display's rate, which a virtual
+    // display reports as 0: frames then ran unpaced, thousands a second.
     SDL_RendererInfo info{};
-    bool vsync = SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    bool vsync = SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                 (info.flags & SDL_RENDERER_ACCELERATED);
     FramePacer pacer(e.time().targetFrameRate);
     auto last = Clock::now();
     long frames = 0;

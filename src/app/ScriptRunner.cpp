@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "profile/Profile.h"
 
 namespace puka {
 
@@ -143,6 +145,7 @@ void ScriptRunner::advanceFrame() {
     in.pauseKey = std::exchange(pendingPause_, false);
     in.taps = std::exchange(pendingTaps_, {});
     app_.engine->frame(kFrame, in);
+    guard_.afterFrame(*app_.engine);
     ++frames_;
     if (quitSignal()) app_.engine->requestQuit();
 }
@@ -169,6 +172,28 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
         what = w[from + 1];
     }
     if (!b) return quiet ? Status(Ok{}) : Status::failure("no shown, interactable button for " + what + " is reachable");
+    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    return Ok{};
+}
+
+Status ScriptRunner::pressAny(const std::vector<std::string>& w) {
+    // "press any N": the (N mod count)-th of the buttons a player could press now, in creation
+    // order; nothing when none is. The buttons that end the program are left out, so a random
+    // session plays on.
+    long n = 0;
+    if (!parseLong(w[2], n) || n < 0) return Status::failure("press any needs a number of 0 or more");
+    Engine& e = *app_.engine;
+    static const char* const kEndsProgram[] = {"exitGame", "privacyNo"};
+    auto endsProgram = [](const Button& b) {
+        for (const char* op : kEndsProgram)
+            if (b.runs(op, nullptr)) return true;
+        return false;
+    };
+    std::vector<Button*> reachable;
+    for (auto* b : e.findObjectsOfType<Button>())
+        if (!endsProgram(*b) && isReachable(e, *b)) reachable.push_back(b);
+    if (reachable.empty()) return Ok{};
+    Button* b = reachable[static_cast<std::size_t>(n) % reachable.size()];
     e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
     return Ok{};
 }
@@ -218,6 +243,12 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "prefs") value = allPrefsText(e.prefs());
+    else if (what == "profile") {
+        // Read from the store into the game first, as the menu's start does.
+        (void)Profile::load(e.prefs());
+        value = Profile::savedText();
+        std::replace(value.begin(), value.end(), '\n', ' ');
+    }
     else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
@@ -277,7 +308,13 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
+    if (cmd == "press" && w.size() == 3 && w[1] == "any") return pressAny(w);
     if (cmd == "press") return press(w, 0, false);
+    if (cmd == "check") {
+        if (w.size() != 1) return Status::failure("check takes no argument");
+        auto s = guard_.check(e);
+        return s ? s : Status::failure("check: " + s.error());
+    }
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);

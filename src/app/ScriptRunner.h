@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/SessionGuard.h"
 
 namespace puka {
 
@@ -34,11 +35,13 @@ public:
 private:
     Status execute(const ScriptLine& line);
     Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
+    Status pressAny(const std::vector<std::string>& words);
     Status print(const ScriptLine& line);
     Status moveClock(const std::string& arg, bool suspend);
     std::vector<std::string> takeSounds();
     App& app_;
     std::ostream& out_;
+    SessionGuard guard_;
     bool pendingJump_ = false;
     bool pendingPause_ = false;
     std::vector<Vec2> pendingTaps_;

@@ -372,6 +372,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
     auto s = instantiateScene(scene, name + ".json");
@@ -382,6 +383,7 @@ Status Engine::loadSceneNow(const std::string& name) {
 Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& name) {
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
     return instantiateScene(scene, name);

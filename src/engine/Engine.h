@@ -162,6 +162,11 @@ public:
     /// Reads the scene on a background thread; it replaces the current one once read and allowed.
     AsyncSceneLoad& loadSceneAsync(const std::string& name);
     [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+    /// Scenes loaded so far (a reload of the same scene counts too).
+    [[nodiscard]] long sceneLoads() const { return sceneLoads_; }
+    /// Seconds of game time until the first pending delayed call of `method` is due, or a
+    /// negative number when none is pending.
+    [[nodiscard]] double pendingCallIn(const std::string& method) const;
     /// Blocks until the background reader has finished (tests; the game only polls).
     void waitForBackgroundRead() {
         if (asyncThread_.joinable()) asyncThread_.join();
@@ -295,6 +300,7 @@ private:
     std::map<std::string, nlohmann::json> templateCache_;
     std::map<std::string, nlohmann::json> sceneCache_;
     std::string sceneName_;
+    long sceneLoads_ = 0;
     std::string pendingScene_;
     std::unique_ptr<AsyncSceneLoad> asyncLoad_;
     std::thread asyncThread_;

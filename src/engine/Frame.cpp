@@ -169,6 +169,14 @@ void Engine::runDelayedCalls() {
     }
 }
 
+double Engine::pendingCallIn(const std::string& method) const {
+    double first = -1;
+    for (const auto& c : calls_)
+        if (c.method == method && c.target.get() && (first < 0 || c.due - time_.time < first))
+            first = std::max(0.0, c.due - time_.time);
+    return first;
+}
+
 void Engine::runRoutines(WaitKind phase) {
     // Resuming may start routines; those wait for their own first wake-up.
     std::vector<RoutineSlot> ready;
