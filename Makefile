@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck monkey clean
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey clean
 
 deps:
 	@tools/deps.sh
@@ -11,7 +11,12 @@ build: deps
 	@cmake --preset release > /dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: build
+# Only the game: the test and benchmark programs are built by make test.
+game: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target puka
+
+play: game
 	$(BIN)
 
 test: build
@@ -44,7 +49,7 @@ asan: deps
 # CI runs every target for a few seconds (FUZZ_SECONDS=3); run it long before a release.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@tools/deps.sh clang libclang-rt-dev
+	@tools/deps.sh libclang-rt-dev
 	@cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DPUKA_FUZZ=ON -DPUKA_BUILD_TESTS=OFF -DPUKA_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build/fuzz --target fuzz_all -j $(JOBS)
