@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -46,9 +47,15 @@ inline App* bootedApp() {
     o.clock = DateTime::fromCivil({2026, 3, 1, 9, 0, 0});
     o.script = "fuzz";  // a scripted session: no desktop shell opening links
     auto booted = boot(o);
-    if (!booted) return nullptr;
+    if (!booted) {
+        std::fprintf(stderr, "script_run: the game does not boot: %s\n", booted.error().c_str());
+        return nullptr;
+    }
     app = std::move(*booted);
-    if (!app->engine->loadSceneNow("Intro")) app.reset();
+    if (auto s = app->engine->loadSceneNow("Intro"); !s) {
+        std::fprintf(stderr, "script_run: %s\n", s.error().c_str());
+        app.reset();
+    }
     return app.get();
 }
 
