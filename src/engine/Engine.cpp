@@ -375,6 +375,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
+    sceneStarting(name);
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
     return s;
@@ -386,6 +387,7 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     ++sceneLoads_;
     countdownOnResume = false;
     resumeCountdown_ = 0;
+    sceneStarting(name);
     return instantiateScene(scene, name);
 }
 
@@ -439,6 +441,18 @@ void Engine::unloadScene() {
     }
     routines_ = std::move(keep);
     physicsAccumulator_ = 0;
+    // A world that has seen the last scene (its freed proxies, its solver's history) steps the
+    // next scene's bodies a few ulps differently from a fresh one, and a replay starts fresh:
+    // every scene starts on a fresh world.
+    if (physics_->bodyCount() == 0) {
+        Vec2 gravity = physics_->gravity;
+        physics_ = std::make_unique<PhysicsWorld>();
+        physics_->gravity = gravity;
+    }
+}
+
+void Engine::sceneStarting(const std::string& name) {
+    for (auto* o : observers_) o->sceneStarting(*this, name);
 }
 
 void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
