@@ -77,6 +77,8 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
             if (ev.key.repeat) break;
             if (ev.key.keysym.sym == SDLK_SPACE) in.frame.jumpKey = true;
             if (ev.key.keysym.sym == SDLK_ESCAPE) in.frame.pauseKey = true;
+            if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) in.frame.confirmKey = true;
+            if (ev.key.keysym.sym >= SDLK_1 && ev.key.keysym.sym <= SDLK_4) in.frame.skillKey = ev.key.keysym.sym - SDLK_0;
             if (ev.key.keysym.sym == SDLK_F11) toggleFullscreen(app);
             if (ev.key.keysym.sym == SDLK_BACKSPACE) in.frame.backspace = true;
             break;

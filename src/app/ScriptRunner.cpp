@@ -144,6 +144,8 @@ void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.jumpKey = std::exchange(pendingJump_, false);
     in.pauseKey = std::exchange(pendingPause_, false);
+    in.confirmKey = std::exchange(pendingConfirm_, false);
+    in.skillKey = std::exchange(pendingSkill_, 0);
     in.taps = std::exchange(pendingTaps_, {});
     ++frames_;
     if (ReplayPlayer* p = app_.player) {
@@ -344,9 +346,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         return Ok{};
     }
     if (cmd == "key") {
-        if (w.size() == 2 && w[1] == "space") pendingJump_ = true;
-        else if (w.size() == 2 && w[1] == "escape") pendingPause_ = true;
-        else return Status::failure("key needs space or escape");
+        const std::string k = w.size() == 2 ? w[1] : "";
+        if (k == "space") pendingJump_ = true;
+        else if (k == "escape") pendingPause_ = true;
+        else if (k == "enter") pendingConfirm_ = true;
+        else if (k.size() == 1 && k[0] >= '1' && k[0] <= '4') pendingSkill_ = k[0] - '0';
+        else return Status::failure("key needs space, escape, enter or 1 to 4");
         return Ok{};
     }
     if (cmd == "focus") {

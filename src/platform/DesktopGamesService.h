@@ -62,6 +62,7 @@ public:
     void retryWrites();
 
 private:
+    void adoptLegacyIds();
     void load();
     void debug(const std::string& line) const;
     [[nodiscard]] std::string nowText() const;

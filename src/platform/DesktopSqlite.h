@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Result.h"
 
 struct sqlite3;
@@ -44,10 +45,19 @@ public:
 
     using Value = std::variant<std::int64_t, double, std::string>;
 
-    /// Opens (creating if needed) the file at `path` and applies `schema` (idempotent SQL). A
-    /// symbolic link at the path (or at its -wal or -journal) is set aside as an unusable file
-    /// and a fresh file started, so the games' data never lands in a link's target.
-    static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema);
+    /// Opens (creating if needed) the file at `path` and applies `schema` (idempotent SQL).
+    /// `unusable` (optional) is set when the file is not a usable database (not SQLite,
+    /// corrupt, failing its quick check, or a symbolic link, which is never opened), as
+    /// opposed to a fault that must leave it alone.
+    static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema,
+                                                       bool* unusable = nullptr);
+    /// Opens like open(), but a file that is not a usable database is moved aside (with its
+    /// -wal/-shm/-journal) as PATH.corrupt-YYYYMMDD-HHMMSS[-N], logged, told to the player in
+    /// `notices` (`what` names the contents: "scores and achievements") and replaced by a
+    /// fresh one, as the profile is. Any other fault returns the failure and moves nothing.
+    static Result<std::unique_ptr<DesktopSqlite>> openOrSetAside(const std::string& path, const char* schema,
+                                                                 const std::string& what, Log& log,
+                                                                 std::vector<std::string>& notices);
 
     /// A write that must not be lost to a passing disk fault: run now, or kept (the latest per
     /// `key`, after the writes kept before it) and tried again by retryPending. Values bind to

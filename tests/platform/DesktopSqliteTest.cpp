@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "PlatformTestUtil.h"
+#include "engine/Log.h"
 #include "platform/DesktopSqlite.h"
 
 namespace puka {
@@ -50,8 +51,12 @@ TEST(DesktopSqlite, ALinkAtTheFileIsSetAsideAndItsTargetKept) {
     std::string target = dir.file("elsewhere.txt");
     test::writeFile(target, "not ours");
     std::filesystem::create_symlink(target, dir.file("games.db"));
-    auto db = DesktopSqlite::open(dir.file("games.db"), "CREATE TABLE IF NOT EXISTS t(k)");
+    Log log;
+    std::vector<std::string> notices;
+    EXPECT_FALSE(DesktopSqlite::open(dir.file("games.db"), "CREATE TABLE IF NOT EXISTS t(k)")) << "a link is never opened";
+    auto db = DesktopSqlite::openOrSetAside(dir.file("games.db"), "CREATE TABLE IF NOT EXISTS t(k)", "scores", log, notices);
     ASSERT_TRUE(db) << db.error();
+    EXPECT_EQ(notices.size(), 1u) << "set aside like a damaged file, and told";
     EXPECT_TRUE((*db)->write("x", "INSERT INTO t(k) VALUES(?1)", {std::int64_t{1}}));
     EXPECT_EQ(test::readFile(target), "not ours");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file("games.db")));
