@@ -135,6 +135,8 @@ void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.jumpKey = std::exchange(pendingJump_, false);
     in.pauseKey = std::exchange(pendingPause_, false);
+    in.confirmKey = std::exchange(pendingConfirm_, false);
+    in.skillKey = std::exchange(pendingSkill_, 0);
     in.taps = std::exchange(pendingTaps_, {});
     ++frames_;
     if (ReplayPlayer* p = app_.player) {
@@ -145,7 +147,7 @@ void ScriptRunner::advanceFrame() {
     } else {
         app_.engine->frame(kFrame, in);
     }
-    guard_.afterFrame(*app_.engine);
+    guard_.afterFrame(*app_.engine, app_.player && app_.player->active());
     if (quitSignal()) app_.engine->requestQuit();
 }
 
@@ -242,7 +244,9 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "profile") {
-        // Read from the store into the game first, as the menu's start does.
+        // Read from the store into the game first, as the menu's start does; a replay still
+        // playing is left first, so the player's own store and profile are back.
+        if (app_.player && app_.player->active()) app_.player->stop(e);
         (void)Profile::load(e.prefs());
         value = Profile::savedText();
         std::replace(value.begin(), value.end(), '\n', ' ');
@@ -308,7 +312,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "press") return press(w, 0, false);
     if (cmd == "check") {
         if (w.size() != 1) return Status::failure("check takes no argument");
-        auto s = guard_.check(e);
+        auto s = guard_.check(e, app_.player && app_.player->active());
         return s ? s : Status::failure("check: " + s.error());
     }
     if (cmd == "try") {
@@ -332,9 +336,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         return Ok{};
     }
     if (cmd == "key") {
-        if (w.size() == 2 && w[1] == "space") pendingJump_ = true;
-        else if (w.size() == 2 && w[1] == "escape") pendingPause_ = true;
-        else return Status::failure("key needs space or escape");
+        const std::string k = w.size() == 2 ? w[1] : "";
+        if (k == "space") pendingJump_ = true;
+        else if (k == "escape") pendingPause_ = true;
+        else if (k == "enter") pendingConfirm_ = true;
+        else if (k.size() == 1 && k[0] >= '1' && k[0] <= '4') pendingSkill_ = k[0] - '0';
+        else return Status::failure("key needs space, escape, enter or 1 to 4");
         return Ok{};
     }
     if (cmd == "focus") {

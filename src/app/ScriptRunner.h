@@ -40,6 +40,8 @@ private:
     SessionGuard guard_;
     bool pendingJump_ = false;
     bool pendingPause_ = false;
+    bool pendingConfirm_ = false;
+    int pendingSkill_ = 0;
     std::vector<Vec2> pendingTaps_;
     bool quit_ = false;
     long frames_ = 0;

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     using namespace puka;
     // Pictures are rasterised on several threads, and each thread would keep an allocator arena
     // of its own at its peak size for the rest of the session; one arena keeps memory flat.
+#ifdef M_ARENA_MAX  // glibc's; the browser build has one thread and one heap anyway
     mallopt(M_ARENA_MAX, 1);
+#endif
     auto options = parseOptions(argc, argv);
     if (!options) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
-    Stats stats;
+    // Static: in the browser the frames run after main has handed its stack back to the page.
+    static Stats stats;
     installQuitSignals();
     auto app = boot(*options);
     if (!app) {

@@ -58,6 +58,8 @@ struct Time {
 struct InputFrame {
     bool jumpKey = false;    // Space, or a gamepad's A button
     bool pauseKey = false;   // Esc, or a gamepad's start button
+    bool confirmKey = false; // Enter
+    int skillKey = 0;        // 1 to 4 (shield, gun, magnet, air support), 0 for none
     std::vector<Vec2> taps;  // completed clicks/touches, logical screen pixels
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed;       // text typed this frame
@@ -69,6 +71,10 @@ struct InputFrame {
 struct EngineConfig {
     std::string assetsDir = "assets";
     std::uint64_t seed = 1;
+    /// The background scene loader reads and parses on a thread of its own. A platform without
+    /// threads (the browser build) sets false: the reading then happens at once on the caller's
+    /// thread, and the scene still switches at a frame end as before.
+    bool backgroundThread = true;
 };
 
 /// A scene being read on a background thread; the switch happens at a frame end once done.
