@@ -41,10 +41,10 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            if (ev.key.keysym.sym == SDLK_SPACE) in.frame.jumpKey = true;
-            if (ev.key.keysym.sym == SDLK_ESCAPE) in.frame.pauseKey = true;
             if (ev.key.keysym.sym == SDLK_F11) toggleFullscreen(app);
             if (ev.key.keysym.sym == SDLK_BACKSPACE) in.frame.backspace = true;
+            // Named as SDL names keys ("Space", "Escape", "Up", "P"); the engine's bindings decide.
+            if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && *name) in.frame.keys.push_back(name);
             break;
         case SDL_TEXTINPUT: in.frame.typed += ev.text.text; break;
         case SDL_MOUSEBUTTONUP:
@@ -57,8 +57,8 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
         case SDL_MOUSEWHEEL: in.frame.wheel += static_cast<float>(ev.wheel.y); break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) in.frame.jumpKey = true;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) in.frame.pauseKey = true;
+            if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))
+                in.frame.keys.push_back(std::string("pad:") + name);
             break;
         default: break;
     }
@@ -96,7 +96,7 @@ int runWindowed(App& app, Stats& stats) {
         if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         Uint64 spent = SDL_GetPerformanceCounter() - now;
-        double target = 1.0 / std::max(1, e.time().targetFrameRate);
+        double target = 1.0 / std::max(1, e.time().pacedFrameRate());
         double left = target - static_cast<double>(spent) / static_cast<double>(freq);
         if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
     }

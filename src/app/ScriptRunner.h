@@ -35,7 +35,7 @@ private:
     std::vector<std::string> takeSounds();
     App& app_;
     std::ostream& out_;
-    bool pendingJump_ = false;
+    std::vector<std::string> pendingKeys_;  // keys that go down in the next frame
     bool quit_ = false;
     long frames_ = 0;
     std::size_t soundsSeen_ = 0;

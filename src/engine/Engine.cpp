@@ -304,6 +304,7 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
         freeObjects(builder.built);
         return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
+    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) backClosesPanels = b->get<bool>();
     for (auto& [c, _] : builder.attached) c->onAttach();
     for (auto* o : builder.built)
         for (auto& c : o->components_)
@@ -357,6 +358,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     unloadScene();
     sceneName_ = name;
     countdownOnResume = false;
+    backClosesPanels = true;
     resumeCountdown_ = 0;
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
@@ -367,6 +369,7 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     unloadScene();
     sceneName_ = name;
     countdownOnResume = false;
+    backClosesPanels = true;
     resumeCountdown_ = 0;
     return instantiateScene(scene, name);
 }

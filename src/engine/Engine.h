@@ -2,6 +2,7 @@
 // the physics world, delayed calls, routines and services, and runs the fixed frame order
 // documented in Frame.cpp.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/DateTime.h"
+#include "engine/Focus.h"
+#include "engine/KeyBindings.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -35,7 +38,10 @@ struct Time {
     double unscaledTime = 0;      // sum of unscaledDeltaTime, s
     float timeScale = 1;          // game speed factor: 1 normal, 0 paused
     std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;     // what the scene asks for
+    int frameRateCap = 0;         // the player's frame saver (30), 0 for none
+    /// The rate the window loop paces to: the scene's, held under the player's cap.
+    [[nodiscard]] int pacedFrameRate() const { return frameRateCap > 0 ? std::min(targetFrameRate, frameRateCap) : targetFrameRate; }
     float fixedDeltaTime = 0.02f;  // physics step, s of game time (50 Hz)
 };
 
@@ -47,6 +53,10 @@ struct InputFrame {
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed;       // text typed this frame
     bool backspace = false;
+    /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
+    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
+    /// focus navigator into moves, presses and back.
+    std::vector<std::string> keys;
 };
 
 struct EngineConfig {
@@ -102,6 +112,19 @@ public:
     void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
     /// The banner on screen now, or empty.
     [[nodiscard]] std::string currentBanner() const { return banners_.empty() ? "" : banners_.front().text; }
+
+    // ---- keyboard and gamepad ----
+    [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
+    [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// The next key or button that goes down is handed to `take` instead of acting (remapping);
+    /// Escape hands over an empty name (cancelled).
+    void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
+    [[nodiscard]] bool capturingKey() const { return static_cast<bool>(capture_); }
+    /// Esc / B closes the top panel; a scene file turns it off with "backClosesPanels": false
+    /// when its own code handles Esc (the run pauses).
+    bool backClosesPanels = true;
+    /// Comfort setting: panels open without their pop, background layers drift slower.
+    bool reducedMotion = false;
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -222,6 +245,8 @@ private:
     void runRoutines(WaitKind phase);
     void runPhysics();
     void routeInput();
+    void routeKeys();
+    void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
@@ -274,6 +299,9 @@ private:
     nlohmann::json asyncResult_;
     std::string asyncError_;
     InputFrame input_;
+    KeyBindings bindings_;
+    FocusNavigator focus_;
+    std::function<void(const std::string&)> capture_;
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;

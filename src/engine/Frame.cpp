@@ -1,5 +1,6 @@
 // The frame order, fixed for every scene:
-//   1. input        taps are routed to the topmost button; keys are kept for update()
+//   1. input        keys become actions (bindings, focus moves, presses, back), then taps are
+//                   routed to the topmost button; the frame's keys are kept for update()
 //   2. clocks       unscaled and scaled time advance (scaled by timeScale)
 //   3. physics      fixed 50 Hz steps of game time; trigger/collision callbacks after each step
 //   4. start()      for behaviours that became active since the last frame
@@ -12,6 +13,7 @@
 //  11. pending scene change
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -33,6 +35,8 @@ void Engine::frame(float dt, const InputFrame& input) {
         input_ = {};
     }
     // 1. input
+    routeKeys();
+    if (!input_.taps.empty()) focus_.pointerUsed();
     for (Vec2 p : input_.taps) tap(p);
     if (input_.wheel != 0)
         for (auto* s : findObjectsOfType<ScrollRect>())
@@ -61,6 +65,43 @@ void Engine::frame(float dt, const InputFrame& input) {
     flushDestroys();
     commitPrefs();
     switchScene();
+}
+
+namespace {
+std::optional<NavMove> moveOf(const std::string& k) {
+    if (k == "Up" || k == "pad:dpup") return NavMove::Up;
+    if (k == "Down" || k == "pad:dpdown") return NavMove::Down;
+    if (k == "Left" || k == "pad:dpleft") return NavMove::Left;
+    if (k == "Right" || k == "pad:dpright") return NavMove::Right;
+    return std::nullopt;
+}
+}  // namespace
+
+// Keys become actions here: a remap in progress takes the first one; then the bindings give
+// jump and pause, and the navigator moves, presses and closes panels. A key that pressed a
+// focused button or closed a panel does not also jump or pause.
+void Engine::routeKeys() {
+    if (capture_ && !input_.keys.empty()) {
+        auto take = std::exchange(capture_, nullptr);
+        take(input_.keys.front() == "Escape" ? std::string() : input_.keys.front());
+        input_.keys.clear();
+        return;
+    }
+    for (const std::string& k : input_.keys) {
+        bool jump = bindings_.triggers(Action::Jump, k), pause = bindings_.triggers(Action::Pause, k);
+        bool used = false;
+        if (auto m = moveOf(k)) focus_.move(*this, *m), used = true;
+        else if (k == "Return" || k == "Keypad Enter") {
+            // The first Enter shows where the focus is; the next one presses.
+            used = focus_.press(*this);
+            if (!used) focus_.move(*this, NavMove::Down), used = true;
+        }
+        else if (k == "pad:a" && focus_.visible()) used = focus_.press(*this);
+        else if ((k == "Escape" || k == "pad:b") && backClosesPanels) used = focus_.back(*this);
+        if (used) continue;
+        input_.jumpKey = input_.jumpKey || jump;
+        input_.pauseKey = input_.pauseKey || pause;
+    }
 }
 
 void Engine::runPhysics() {

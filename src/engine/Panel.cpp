@@ -7,14 +7,14 @@
 namespace puka {
 
 PUKA_REGISTER(Panel) {
-    t.field("popSeconds", &Panel::popSeconds).field("popFrom", &Panel::popFrom);
+    t.field("popSeconds", &Panel::popSeconds).field("popFrom", &Panel::popFrom).field("closeButton", &Panel::closeButton);
     t.method("show", &Panel::show).method("hide", &Panel::hide).method("toggle", &Panel::toggle);
 }
 
 void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 
 void Panel::onEnable() {
-    if (popSeconds <= 0) return;
+    if (popSeconds <= 0 || engine().reducedMotion) return;
     clock_ = 0;
     gameObject().transform.localScale = baseScale_ * popFrom;
 }
