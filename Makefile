@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck clean
+.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck monkey clean
 
 deps:
 	@tools/deps.sh
@@ -64,6 +64,13 @@ soak: build
 	@$(BIN) --headless --data-dir build/soak --script build/soak/seed.script
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
+
+# Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
+# every invariant checked after each step; a failure prints its seed and shortest script.
+MONKEY_SEEDS ?= 20
+MONKEY_MINUTES ?= 30
+monkey: build
+	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
 # One PNG per screen in docs/screens/, from a scripted session with a new profile.
 screens: build

@@ -1,5 +1,6 @@
 // Game frames on the shipped scenes: the menu's per-frame refresh with every panel present
-// (without a renderer, and drawn to a 1280x720 software surface), and a run frame without rendering.
+// (without a renderer, and drawn to a 1280x720 software surface), and a moving run frame without
+// rendering.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,9 +8,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "app/Autoplay.h"
+#include "app/Run.h"
 #include "engine/Engine.h"
 #include "engine/Panel.h"
 #include "platform/SdlRenderer.h"
+#include "profile/Profile.h"
 
 namespace puka {
 namespace {
@@ -71,18 +75,42 @@ void BM_MenuFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+/// A moving run, as the player sees it: the tutorial done, hearts to spare, the start button
+/// pressed by the pilot, which also jumps (its decisions are not timed). A run that ends anyway
+/// starts again outside the timing: a finished run (game over panel up, cat still) costs far less
+/// than one in motion and would flatter the figure.
 void BM_GameplayFrame(benchmark::State& state) {
     EngineConfig c;
     c.assetsDir = PUKA_BENCH_ASSETS;
     Engine e(c);
     (void)e.settings().load(c.assetsDir + "/settings.json");
     (void)e.localization().setLanguage("en");
-    if (auto s = e.loadSceneNow("Gameplay"); !s) {
-        state.SkipWithError(s.error().c_str());
-        return;
+    Autoplay pilot(true);
+    auto startRun = [&]() -> bool {
+        e.prefs().setInt(keys::kTutorial, 1);
+        Profile::load(e.prefs());
+        Profile::heart = Profile::energy = 1000;
+        if (auto s = e.loadSceneNow("Gameplay"); !s) {
+            state.SkipWithError(s.error().c_str());
+            return false;
+        }
+        for (int i = 0; i < 600 && !runMoving(e); ++i) e.frame(1.0f / 60, pilot.decide(e));
+        if (!runMoving(e)) state.SkipWithError("the run did not start");
+        return runMoving(e);
+    };
+    if (!startRun()) return;
+    long frames = 0, restarts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        InputFrame in = pilot.decide(e);
+        if (++frames % 600 == 0 && !runMoving(e)) {
+            ++restarts;
+            if (!startRun()) break;
+        }
+        state.ResumeTiming();
+        e.frame(1.0f / 60, in);
     }
-    for (int i = 0; i < 30; ++i) e.frame(1.0f / 60);
-    for (auto _ : state) e.frame(1.0f / 60);
+    state.counters["restarts"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 

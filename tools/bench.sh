@@ -11,6 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 rows=()
 row() { rows+=("$1"$'\t'"$2"$'\t'"$3"); }
 stat() { grep "^stats.$1 = " "$2" 2>/dev/null | sed 's/.* = //' | head -1; }
+# A stats figure times a factor (ms to µs, a share to %), empty when the figure is missing.
+scaled() { python3 -c "import sys; v=sys.argv[1]; print(float(v) * float(sys.argv[2]) if v else '')" "${1:-}" "$2"; }
 num() { python3 -c "import sys; v=sys.argv[1]; print(('%.'+sys.argv[2]+'f') % float(v)) if v else print('n/a')" "${1:-}" "${2:-1}"; }
 
 for b in "$build"/bench_*; do
@@ -29,13 +31,17 @@ PY
 }
 
 "$bin" --headless --autoplay --frames 36000 --stats --seed 1 --data-dir "$tmp/sim" > "$tmp/sim.txt" 2>/dev/null
-row "simulated run, 10 min of game (frames/s)" "$(num "$(stat fps "$tmp/sim.txt")" 0)" ">= 20000"
+row "simulated run, 10 min of game, with the pilot (frames/s)" "$(num "$(stat fps "$tmp/sim.txt")" 0)" ">= 20000"
+row "simulated run, the game's own frames/s (pilot's share of the time)" \
+    "$(num "$(stat game_fps "$tmp/sim.txt")" 0) ($(num "$(scaled "$(stat pilot_share "$tmp/sim.txt")" 100)" 0) %)" ">= 56000"
+row "run frame, moving, no rendering, median (µs)" "$(bm BM_GameplayFrame)" "-"
+row "run frame, moving, headless run, median / p99 (µs)" \
+    "$(num "$(scaled "$(stat play_frame_ms_median "$tmp/sim.txt")" 1000)" 0) / $(num "$(scaled "$(stat play_frame_ms_p99 "$tmp/sim.txt")" 1000)" 0)" "-"
 "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null
-row "rendered frame 1280x720, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
-row "rendered frame 1280x720, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
+row "rendered frame 1280x720 off screen, no present, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
+row "rendered frame 1280x720 off screen, no present, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
 row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
 row "menu frame, drawn, picture unchanged (µs)" "$(bm BM_MenuFrameDrawn)" "<= 100"
-row "run frame, no rendering (µs)" "$(bm BM_GameplayFrame)" "-"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
 row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
 row "engine: load of a 300-object scene (µs)" "$(bm BM_SceneLoad300)" "-"
@@ -46,17 +52,57 @@ r10=$(stat rss_mb_10min "$tmp/soak.txt"); r60=$(stat rss_mb_60min "$tmp/soak.txt
 row "RSS after 10 / 60 min of game (MB)" "$(num "$r10") / $(num "$r60")" "growth <= 2"
 row "live objects after 10 / 60 min (max)" "$(stat live_objects_10min "$tmp/soak.txt") / $(stat live_objects_60min "$tmp/soak.txt") ($(stat max_live_objects "$tmp/soak.txt"))" "bounded"
 
-if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --frames 1 --stats --data-dir "$tmp/start" > "$tmp/start.txt" 2>/dev/null
-    row "start-up to first presented frame (ms)" "$(num "$(stat first_frame_ms "$tmp/start.txt")" 0)" "<= 250"
+floor=$build/puka_floor
+if command -v xvfb-run >/dev/null && [ -x "$floor" ]; then
+    # Windowed figures: the floor program and the game take turns in the same run, so the load
+    # of the machine weighs on both alike; each figure is the median of its rounds.
+    rounds=${BENCH_ROUNDS:-3}
+    xvfb() { xvfb-run -a -s "-screen 0 1280x720x24" "$@"; }
+    # Wall-clock time just before the program is exec'd, so start-up counts from exec (not main).
+    fromexec() { local out=$1; shift; xvfb bash -c 'date +%s%3N > "$0.t0"; exec "$@"' "$out" "$@" > "$out" 2>/dev/null; }
+    startup() { python3 -c "import sys; a=open(sys.argv[1]+'.t0').read(); print(float(sys.argv[2]) - float(a))" "$1" "$(stat first_picture_unix_ms "$1")" 2>/dev/null; }
+    printf 'prefs-set Mtutorial int 1\n' > "$tmp/seed.script"
+    for r in $(seq "$rounds"); do
+        fromexec "$tmp/floor$r.txt" "$floor" --frames 1800
+        "$bin" --headless --data-dir "$tmp/play$r" --script "$tmp/seed.script" >/dev/null 2>&1
+        # Played by the pilot for 40 s in a window: menu, start, then normal runs.
+        fromexec "$tmp/play$r.txt" "$bin" --autoplay --frames 2400 --stats --seed "$r" --data-dir "$tmp/play$r"
+        fromexec "$tmp/start$r.txt" "$bin" --frames 30 --stats --data-dir "$tmp/start$r"
+        echo "$(startup "$tmp/floor$r.txt")" >> "$tmp/floor_start"
+        echo "$(startup "$tmp/start$r.txt")" >> "$tmp/game_start"
+    done
+    med() { python3 - "$@" <<'PY'
+import re, statistics, sys
+key, files = sys.argv[1], sys.argv[2:]
+vals = []
+for f in files:
+    for line in open(f):
+        m = re.match(r"stats\.%s = (\S+)" % re.escape(key), line)
+        if m: vals.append(float(m.group(1)))
+print(statistics.median(vals) if vals else "")
+PY
+}
+    medlines() { python3 -c "import statistics,sys; v=[float(l) for l in open(sys.argv[1]) if l.strip()]; print(statistics.median(v) if v else '')" "$1"; }
+    ratio() { python3 -c "import sys; a,b=sys.argv[1],sys.argv[2]; print('%.2f' % (float(a)/float(b)) if a and b and float(b) else 'n/a')" "$1" "$2"; }
+    ff=$(med frame_ms_median "$tmp"/floor?.txt); fc=$(med play_cpu_percent "$tmp"/floor?.txt)
+    gf=$(med play_frame_ms_median "$tmp"/play?.txt); gc=$(med play_cpu_percent "$tmp"/play?.txt)
+    fr=$(python3 -c "import statistics,sys; print(statistics.median(float(a) for a in sys.argv[1:]))" \
+         $(for f in "$tmp"/play?.txt; do python3 -c "import sys; print(float(sys.argv[1])/float(sys.argv[2]))" "$(stat frames "$f")" "$(stat wall_seconds "$f")"; done) 2>/dev/null)
+    row "floor: clear + 1280x720 copy + present, paced 60 Hz (ms a frame)" "$(num "$ff" 2)" "-"
+    row "floor: CPU (% core) / peak RSS (MB)" "$(num "$fc") / $(num "$(med peak_rss_mb "$tmp"/floor?.txt)")" "-"
+    row "windowed run frame, paced, presented (ms; x floor)" "$(num "$gf" 2) ($(ratio "$gf" "$ff") x)" "<= 1.5 x floor"
+    row "CPU while playing, windowed (% core; x floor)" "$(num "$gc") ($(ratio "$gc" "$fc") x)" "<= 2 x floor"
+    row "peak RSS while playing, windowed (MB)" "$(num "$(med peak_rss_mb "$tmp"/play?.txt)")" "<= 90"
+    row "frames a second, windowed session" "$(num "$fr")" "60"
+    row "start-up, exec to first picture on screen (ms; floor)" "$(num "$(medlines "$tmp/game_start")" 0) ($(num "$(medlines "$tmp/floor_start")" 0))" "<= 120"
     # The game's own CPU (the X server's share is not the game's) over 20 s from the menu's first
     # frame (it appears, its pictures are rasterised), and idle: over the last 10 s of those.
-    xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$bin" --scene Menu --frames 1200 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
-    row "memory windowed, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/idle.txt")")" "<= 150"
+    xvfb "$bin" --scene Menu --frames 1200 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
+    row "memory windowed menu, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/idle.txt")")" "<= 150"
     row "CPU, windowed menu, all 20 s (% core)" "$(num "$(stat cpu_percent "$tmp/idle.txt")")" "-"
     row "idle CPU, windowed menu, s 10-20 (% core)" "$(num "$(stat cpu_percent_settled "$tmp/idle.txt")")" "<= 15"
 fi
+row "machine load (1-min average at the end; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 
 # Columns padded by characters, not bytes ("µs" is two bytes).
 printf '%s\n' "${rows[@]}" | python3 -c '

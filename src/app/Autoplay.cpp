@@ -9,6 +9,7 @@ namespace {
 constexpr float kLookAhead = 2.2f;   // world units in front of the cat where an obstacle triggers a jump
 constexpr float kLookBehind = 0.6f;
 constexpr long kSkillEvery = 240;    // frames between skill uses (4 s)
+constexpr long kObstacleRescan = 30;  // frames at most between two gatherings of the obstacles
 const char* const kSkills[] = {"btnShield", "btnGuns", "btnMagnet", "btnSupport"};
 const char* const kLessons[] = {"Jump", "btnShield", "btnGuns", "btnSupport", "btnMagnet"};
 // Buttons the pilot presses whenever they are reachable, in order of preference.
@@ -20,11 +21,27 @@ const char* const kFlowFields[] = {"DailyRewardsInterface.buttonClaim", "DailyRe
                                    "TimedRewardsInterface.buttonCloseReward"};
 }  // namespace
 
+const std::vector<Button*>& Autoplay::buttons(Engine& e) {
+    // One scan of the scene per frame, however many buttons the pilot looks for in it: a scan
+    // per button sought (a dynamic_cast of every component each) was a third of a run frame.
+    if (buttonsFrame_ != frame_) {
+        buttons_ = e.findObjectsOfType<Button>();
+        buttonsFrame_ = frame_;
+    }
+    return buttons_;
+}
+
 bool Autoplay::tryPress(Engine& e, const char* op, int arg) {
-    Button* b = reachableButton(e, op, arg < 0 ? nullptr : &arg);
-    if (!b) return false;
-    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
-    return true;
+    const int* wanted = arg < 0 ? nullptr : &arg;
+    const std::string method = op;
+    for (Button* b : buttons(e))
+        if (b->runs(method, wanted) && isReachable(e, *b)) {
+            e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+            // The tap may have opened or closed panels: the next search looks again.
+            buttonsFrame_ = -1;
+            return true;
+        }
+    return false;
 }
 
 bool Autoplay::tryTap(Engine& e, const char* field) {
@@ -36,12 +53,26 @@ bool Autoplay::tryTap(Engine& e, const char* field) {
     return true;
 }
 
-bool Autoplay::obstacleAhead(Engine& e, GameObject& cat) const {
+bool Autoplay::obstacleAhead(Engine& e, GameObject& cat) {
+    // The obstacles are gathered again whenever objects come or go (and at least twice a
+    // second): a scan of every component every frame was most of what the pilot cost.
+    if (frame_ - obstaclesFrame_ >= kObstacleRescan || e.liveObjectCount() != obstaclesCount_) {
+        obstacles_.clear();
+        for (Component* comp : e.components()) {
+            GameObject& o = comp->gameObject();
+            // The tag first: a dynamic_cast of every component was most of a headless frame.
+            if (o.tag != "Obs" || o.destroyed()) continue;
+            if (auto* collider = dynamic_cast<Collider2D*>(comp)) obstacles_.emplace_back(collider);
+        }
+        obstaclesFrame_ = frame_;
+        obstaclesCount_ = e.liveObjectCount();
+    }
     Vec3 c = cat.position();
-    // The tag first: a dynamic_cast of every component each frame was most of a headless frame.
-    for (Component* comp : e.components()) {
-        GameObject& o = comp->gameObject();
-        if (o.tag != "Obs" || o.destroyed() || !o.activeInHierarchy() || !dynamic_cast<Collider2D*>(comp)) continue;
+    for (const auto& weak : obstacles_) {
+        Collider2D* collider = weak.get();
+        if (!collider) continue;
+        GameObject& o = collider->gameObject();
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
         Vec3 p = o.position();
         float dx = p.x - c.x;
         if (dx > -kLookBehind && dx < kLookAhead && p.y < c.y + 2.0f) return true;
@@ -67,7 +98,7 @@ InputFrame Autoplay::decide(Engine& e) {
         for (const char* field : kFlowFields)
             if (!pressed && (pressed = tryTap(e, field))) break;
     }
-    GameObject* cat = e.findWithTag("Player");
+    GameObject* cat = e.findWithTagThisFrame("Player");
     if (cat && obstacleAhead(e, *cat)) in.jumpKey = true;
     // A tutorial lesson holds the cat until its control is used: use whichever one is offered.
     auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;

@@ -1,7 +1,10 @@
 // The autoplay pilot: plays the game through the same buttons and keys as a player, for the
 // attract mode, benchmarks and soak runs. It looks only at what is on screen and in the world.
 #pragma once
+#include <vector>
+
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 
 namespace puka {
 
@@ -15,11 +18,18 @@ public:
 private:
     bool tryPress(Engine& e, const char* op, int arg = -1);
     bool tryTap(Engine& e, const char* field);
-    bool obstacleAhead(Engine& e, GameObject& cat) const;
+    bool obstacleAhead(Engine& e, GameObject& cat);
+    /// The scene's buttons, found once per frame.
+    const std::vector<Button*>& buttons(Engine& e);
     bool endless_;
     long frame_ = 0;
     long lastSkill_ = 0;
     int nextSkill_ = 0;
+    std::vector<Button*> buttons_;
+    long buttonsFrame_ = -1;
+    std::vector<Weak<Collider2D>> obstacles_;
+    long obstaclesFrame_ = -1000;
+    std::size_t obstaclesCount_ = 0;
 };
 
 }  // namespace puka

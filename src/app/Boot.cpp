@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "platform/DataDir.h"
 #include "platform/DesktopShell.h"
+#include "platform/LogFile.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
@@ -21,7 +22,7 @@ namespace puka {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;  // logical size; the window letterboxes it
-constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 past this
+constexpr std::uintmax_t kMaxLogBytes = 4 * 1024 * 1024;    // puka.log moves to puka.log.1 whenever it passes this
 const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 
 /// True when the machine has a GPU render node. Without one, OpenGL is only a software
@@ -60,7 +61,8 @@ Status openDisplay(App& app) {
         if (!app.surface) return Status::failure(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         app.sdlRenderer = SDL_CreateSoftwareRenderer(app.surface);
     } else {
-        if (!hasGpu()) {
+        bool gpu = hasGpu();
+        if (!gpu) {
             // Set before SDL starts, so it never loads OpenGL; environment settings still win.
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -72,7 +74,9 @@ Status openDisplay(App& app) {
         app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
-        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU there is no vsync to wait for (SDL would only imitate it): the frame
+        // loop paces itself.
+        app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_ACCELERATED | (gpu ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!app.sdlRenderer) app.sdlRenderer = SDL_CreateRenderer(app.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!app.sdlRenderer) return Status::failure(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -92,14 +96,15 @@ Status openStore(App& app) {
     auto lock = DataDirLock::acquire(app.dataDir);
     if (!lock) return Status::failure(lock.error());
     app.own(std::make_shared<DataDirLock>(std::move(*lock)));
-    // The debug log is for developers: keep the last run or two, never fill the player's disk.
-    std::string logPath = app.dataDir + "/puka.log";
-    std::error_code ec;
-    if (std::filesystem::file_size(logPath, ec) > kMaxLogBytes && !ec)
-        std::filesystem::rename(logPath, logPath + ".1", ec);
-    auto logFile = std::make_shared<std::ofstream>(logPath, std::ios::app);
-    app.own(logFile);
-    app.engine->log().fileSink = [logFile](const std::string& line) { *logFile << line << '\n'; };
+    // The debug log is for developers: never fill the player's disk, however long the session.
+    if (auto logFile = LogFile::open(app.dataDir + "/puka.log", kMaxLogBytes)) {
+        auto file = std::make_shared<LogFile>(std::move(*logFile));
+        app.own(file);
+        app.engine->log().fileSink = [file](const std::string& line) { file->write(line); };
+        if (!file->openNote().empty()) app.engine->log().error(file->openNote());
+    } else {
+        app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
+    }
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
@@ -119,6 +124,9 @@ App::~App() {
 }
 
 Result<std::unique_ptr<App>> boot(const Options& options) {
+    // The game's own handlers end it with a last commit (SDL's would only post a quit event
+    // for two of the three signals), whichever SDL part starts first.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     auto app = std::make_unique<App>();
     app->options = options;
     EngineConfig config;
@@ -131,6 +139,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (auto s = e.settings().load(config.assetsDir + "/settings.json"); !s) return fail(s.error());
     if (!options.settingsFile.empty())
         if (auto s = e.settings().load(options.settingsFile); !s) return fail(s.error());
+    for (const auto& w : e.settings().warnings) {
+        std::cerr << "puka: " << w << "\n";
+        e.log().error("settings: " + w);
+    }
     // Broken game data stops the start with a message naming the file, before any profile is touched.
     for (const char* scene : kScenes)
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))

@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -9,7 +10,10 @@
 #include <SDL.h>
 
 #include "app/Autoplay.h"
+#include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
+#include "app/Signals.h"
+#include "engine/Physics.h"
 
 namespace puka {
 
@@ -18,6 +22,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow frame, not a jump
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
+constexpr double kCloseNoticeSeconds = 5.0;  // the unsaved-progress notice stays this long on close
+constexpr Uint32 kCloseRetryMs = 500;         // and the save is tried again this often meanwhile
 
 struct WindowInput {
     InputFrame frame;
@@ -64,14 +70,87 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
     }
 }
 
+void logQuitSignal(Engine& e) {
+    if (int sig = quitSignal()) e.log().info(std::string("quit on signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")");
+}
+
+// Tries the failed save again while the notice is on screen, so a disk freed meanwhile still
+// gets the progress; a window keeps drawing for that time, so the player reads why.
+void tellUnsavedOnClose(App& app) {
+    Engine& e = *app.engine;
+    std::string text = e.localization().get("SAVE_FAILED_ON_CLOSE");
+    std::cerr << "puka: " << text << "\n";
+    e.log().error("closing with unsaved progress");
+    if (!app.window) return;
+    e.setSaveNotice(text);
+    Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq) < kCloseNoticeSeconds) {
+        e.render();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        SDL_Delay(kCloseRetryMs);
+        if (e.commitPrefsNow()) return;
+        e.setSaveNotice(text);
+    }
+}
+
+void closeSaving(App& app) {
+    Engine& e = *app.engine;
+    logQuitSignal(e);
+    e.setSuspended(true);  // commits the store like a trip to the background
+    if (e.saveFailing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
+}
+
+}  // namespace
+
+/// Whether a run is moving: the cat is free and the game clock goes. A finished run (the game
+/// over panel up, the cat still) or a lesson holding the cat costs less and is not play.
+bool runMoving(Engine& e) {
+    if (e.time().deltaTime <= 0) return false;
+    GameObject* cat = e.findWithTagThisFrame("Player");
+    auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;
+    return body && !body->freezePositionX && body->velocity().x > 0.01f;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+/// The pilot's input for this frame (timed apart from the game's own frame), or none.
+InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats) {
+    if (!app.options.autoplay) return {};
+    auto t0 = Clock::now();
+    InputFrame in = pilot.decide(*app.engine);
+    stats.pilot(secondsSince(t0));
+    return in;
+}
+
+/// One frame of the game, timed, and what it showed.
+void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+    auto t0 = Clock::now();
+    e.frame(dt, in);
+    double spent = secondsSince(t0);
+    stats.frame(e.liveObjectCount(), spent, runMoving(e));
+    if (e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+}
+
 }  // namespace
 
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     SDL_StartTextInput();
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    // A GPU renderer that waits for the display's refresh paces the frames itself. SDL's software
+    // renderer reports vsync too, but only imitates it at the display's rate, which a virtual
+    // display reports as 0: frames then ran unpaced, thousands a second.
+    SDL_RendererInfo info{};
+    bool vsync = SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                 (info.flags & SDL_RENDERER_ACCELERATED);
+    FramePacer pacer(e.time().targetFrameRate);
+    auto last = Clock::now();
     long frames = 0;
     while (!e.quitRequested()) {
         WindowInput in;
@@ -79,28 +158,26 @@ int runWindowed(App& app, Stats& stats) {
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
             if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
-            last = SDL_GetPerformanceCounter();
+            last = Clock::now();
+            pacer.restart();
         }
         while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
-        if (in.quit) break;
+        if (in.quit || quitSignal()) break;
         if (e.suspended()) continue;
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(now - last) / static_cast<float>(freq));
+        auto now = Clock::now();
+        float dt = std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
-        if (app.options.autoplay) {
-            InputFrame auto_ = pilot.decide(e);
-            in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
-        }
-        e.frame(dt, in.frame);
-        stats.frame(e.liveObjectCount(), static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq));
+        InputFrame auto_ = pilotInput(app, pilot, stats);
+        in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
+        timedFrame(e, stats, dt, in.frame);
         if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
-        Uint64 spent = SDL_GetPerformanceCounter() - now;
-        double target = 1.0 / std::max(1, e.time().pacedFrameRate());
-        double left = target - static_cast<double>(spent) / static_cast<double>(freq);
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        if (!vsync || e.time().frameRateCap > 0) {  // the frame saver paces below the display's rate
+            pacer.setRate(e.time().pacedFrameRate());
+            pacer.wait();
+        }
     }
-    e.setSuspended(true);  // commits the store like a trip to the background
+    closeSaving(app);
     return 0;
 }
 
@@ -108,13 +185,9 @@ int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
     Autoplay pilot(true);
     long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested(); ++i) {
-        InputFrame in = app.options.autoplay ? pilot.decide(e) : InputFrame{};
-        auto t0 = std::chrono::steady_clock::now();
-        e.frame(kFrame, in);
-        stats.frame(e.liveObjectCount(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    e.setSuspended(true);
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i)
+        timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
+    closeSaving(app);
     return 0;
 }
 
@@ -129,7 +202,7 @@ int runScript(App& app, Stats& stats) {
     ScriptRunner runner(app, std::cout);
     int code = runner.run(parseScript(ss.str()), std::cerr);
     for (long i = 0; i < runner.framesRun(); ++i) stats.frame(app.engine->liveObjectCount());
-    app.engine->setSuspended(true);
+    closeSaving(app);
     return code;
 }
 

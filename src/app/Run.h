@@ -5,6 +5,9 @@
 
 namespace puka {
 
+/// Whether a run is moving in the current frame (the --stats figures while playing).
+bool runMoving(Engine& e);
+
 int runWindowed(App& app, Stats& stats);
 int runHeadless(App& app, Stats& stats);
 int runScript(App& app, Stats& stats);

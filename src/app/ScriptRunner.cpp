@@ -1,15 +1,18 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 
+#include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "profile/Profile.h"
 
 namespace puka {
 
@@ -22,6 +25,12 @@ bool parseLong(const std::string& s, long& out) {
     char* end = nullptr;
     out = std::strtol(s.c_str(), &end, 10);
     return !s.empty() && !*end;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && !*end && std::isfinite(out);
 }
 
 /// "+2h", "-30m", "+45s" -> seconds.
@@ -54,6 +63,14 @@ std::string afterWords(const std::string& text, int n) {
     }
     std::size_t start = text.find_first_not_of(" \t", i);
     return start == std::string::npos ? "" : text.substr(start);
+}
+
+/// "Canvas/Panel/Child", or "<none>".
+std::string pathOf(const GameObject* o) {
+    if (!o) return "<none>";
+    std::string path = o->name;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
 }
 
 std::string join(const std::vector<std::string>& v, const char* sep) {
@@ -120,6 +137,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
             err << "script line " << line.number << ": " << s.error() << "\n";
             return 2;
         }
+        if (quitSignal()) app_.engine->requestQuit();
         if (quit_ || app_.engine->quitRequested()) break;
     }
     return 0;
@@ -128,8 +146,11 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
 void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.keys = std::exchange(pendingKeys_, {});
+    in.taps = std::exchange(pendingTaps_, {});
     app_.engine->frame(kFrame, in);
+    guard_.afterFrame(*app_.engine);
     ++frames_;
+    if (quitSignal()) app_.engine->requestQuit();
 }
 
 Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, bool quiet) {
@@ -154,6 +175,28 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
         what = w[from + 1];
     }
     if (!b) return quiet ? Status(Ok{}) : Status::failure("no shown, interactable button for " + what + " is reachable");
+    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    return Ok{};
+}
+
+Status ScriptRunner::pressAny(const std::vector<std::string>& w) {
+    // "press any N": the (N mod count)-th of the buttons a player could press now, in creation
+    // order; nothing when none is. The buttons that end the program are left out, so a random
+    // session plays on.
+    long n = 0;
+    if (!parseLong(w[2], n) || n < 0) return Status::failure("press any needs a number of 0 or more");
+    Engine& e = *app_.engine;
+    static const char* const kEndsProgram[] = {"exitGame", "privacyNo"};
+    auto endsProgram = [](const Button& b) {
+        for (const char* op : kEndsProgram)
+            if (b.runs(op, nullptr)) return true;
+        return false;
+    };
+    std::vector<Button*> reachable;
+    for (auto* b : e.findObjectsOfType<Button>())
+        if (!endsProgram(*b) && isReachable(e, *b)) reachable.push_back(b);
+    if (reachable.empty()) return Ok{};
+    Button* b = reachable[static_cast<std::size_t>(n) % reachable.size()];
     e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
     return Ok{};
 }
@@ -202,6 +245,12 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "profile") {
+        // Read from the store into the game first, as the menu's start does.
+        (void)Profile::load(e.prefs());
+        value = Profile::savedText();
+        std::replace(value.begin(), value.end(), '\n', ' ');
+    }
     else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "framerate") value = std::to_string(e.time().pacedFrameRate());
     else if (what == "focus") {
@@ -211,7 +260,13 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
+    else if (what == "timers") value = app_.hooks.timers ? app_.hooks.timers() : "<none>";
     else if (!needArg()) return Status::failure("print " + what + " needs an argument");
+    else if (what == "drawn") {
+        double x = 0, y = 0;
+        if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y)) return Status::failure("print drawn needs X Y");
+        value = pathOf(e.drawnAt({static_cast<float>(x), static_cast<float>(y)}));
+    }
     else if (what == "pref") value = prefText(e.prefs(), w[2]);
     else if (what == "static") {
         auto v = queryStatic(w[2]);
@@ -259,7 +314,13 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
-    if (cmd == "press" || cmd == "tap") return press(w, 0, false);
+    if (cmd == "press" && w.size() == 3 && w[1] == "any") return pressAny(w);
+    if (cmd == "press") return press(w, 0, false);
+    if (cmd == "check") {
+        if (w.size() != 1) return Status::failure("check takes no argument");
+        auto s = guard_.check(e);
+        return s ? s : Status::failure("check: " + s.error());
+    }
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);
@@ -268,6 +329,22 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() != 2) return Status::failure("key needs a key name (space, escape, enter, up, P, pad:a, …)");
         pendingKeys_.push_back(keyName(w[1]));
         return Ok{};
+    }
+    if (cmd == "focus") {
+        // The window loses focus (the application goes to the background) or gets it back;
+        // frames run on meanwhile, as the desktop loop keeps polling while away.
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) return Status::failure("focus needs lost or back");
+        e.setSuspended(w[1] == "lost");
+        return Ok{};
+    }
+    if (cmd == "tap") {
+        // "tap X Y": a click at a point of the 1280x720 screen, wherever it lands.
+        double x = 0, y = 0;
+        if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
+            pendingTaps_.push_back({static_cast<float>(x), static_cast<float>(y)});
+            return Ok{};
+        }
+        return press(w, 0, false);
     }
     if (cmd == "type") {
         if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/SessionGuard.h"
 
 namespace puka {
 
@@ -30,12 +31,15 @@ public:
 private:
     Status execute(const ScriptLine& line);
     Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
+    Status pressAny(const std::vector<std::string>& words);
     Status print(const ScriptLine& line);
     Status moveClock(const std::string& arg, bool suspend);
     std::vector<std::string> takeSounds();
     App& app_;
     std::ostream& out_;
+    SessionGuard guard_;
     std::vector<std::string> pendingKeys_;  // keys that go down in the next frame
+    std::vector<Vec2> pendingTaps_;
     bool quit_ = false;
     long frames_ = 0;
     std::size_t soundsSeen_ = 0;

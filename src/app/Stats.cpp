@@ -33,38 +33,53 @@ double Stats::cpuSeconds() {
     return secs(u.ru_utime) + secs(u.ru_stime);
 }
 
-void Stats::frame(std::size_t liveObjects, double frameSeconds) {
+double Stats::cpuPercent(const Mark& from, const Mark& to) {
+    double wall = std::chrono::duration<double>(to.at - from.at).count();
+    return wall > 0 ? 100.0 * (to.cpu - from.cpu) / wall : 0;
+}
+
+void FrameTimes::add(double ms) {
+    ++buckets_[std::min(kBuckets - 1, static_cast<std::size_t>(ms / kBucketMs))];
+    ++count_;
+    totalMs_ += ms;
+    longestMs_ = std::max(longestMs_, ms);
+}
+
+double FrameTimes::quantile(double q) const {
+    if (count_ == 0) return 0;
+    // The frame at this rank in sorted order, as when every frame time was kept and sorted.
+    auto rank = std::min(count_ - 1, static_cast<long>(static_cast<double>(count_) * q));
+    long seen = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        seen += buckets_[b];
+        if (seen > rank) return b == kBuckets - 1 ? longestMs_ : (static_cast<double>(b) + 0.5) * kBucketMs;
+    }
+    return longestMs_;
+}
+
+void Stats::frame(std::size_t liveObjects, double frameSeconds, bool playing) {
     ++frames_;
     if (frames_ == 1) {
-        firstFrameAt_ = std::chrono::steady_clock::now();
-        firstFrameMs_ = std::chrono::duration<double, std::milli>(firstFrameAt_ - start_).count();
-        cpuAtFirstFrame_ = cpuSeconds();
+        firstFrame_ = Mark::now();
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(firstFrame_.at - start_).count();
     }
-    if (frames_ == kSettledFrame) {
-        settledAt_ = std::chrono::steady_clock::now();
-        cpuAtSettled_ = cpuSeconds();
-    }
+    if (frames_ == kSettledFrame) settled_ = Mark::now();
     maxLive_ = std::max(maxLive_, liveObjects);
-    if (frameSeconds > 0) {
-        double ms = frameSeconds * 1000;
-        ++frameBuckets_[std::min(kBuckets - 1, static_cast<std::size_t>(ms / kBucketMs))];
-        ++timedFrames_;
-        longestFrameMs_ = std::max(longestFrameMs_, ms);
+    if (frameSeconds > 0) times_.add(frameSeconds * 1000);
+    if (playing) {
+        if (playTimes_.count() == 0) playFrom_ = Mark::now();
+        playTimes_.add(frameSeconds * 1000);
+        if (playTimes_.count() % kPlaySample == 0) playTo_ = Mark::now();
     }
     for (Checkpoint* c : {&at10_, &at60_})
         if (frames_ == c->frame) *c = {c->frame, currentRssMb(), liveObjects, true};
 }
 
-double Stats::frameMsQuantile(double q) const {
-    if (timedFrames_ == 0) return 0;
-    // The frame at this rank in sorted order, as when every frame time was kept and sorted.
-    auto rank = std::min(timedFrames_ - 1, static_cast<long>(static_cast<double>(timedFrames_) * q));
-    long seen = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-        seen += frameBuckets_[b];
-        if (seen > rank) return b == kBuckets - 1 ? longestFrameMs_ : (static_cast<double>(b) + 0.5) * kBucketMs;
-    }
-    return longestFrameMs_;
+void Stats::pictureShown() {
+    if (firstPictureMs_ > 0) return;
+    firstPictureMs_ = std::max(1e-3, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    // Wall-clock time as well, so a caller that noted the moment of exec can measure from there.
+    firstPictureUnixMs_ = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void Stats::print(std::ostream& out) const {
@@ -75,17 +90,26 @@ void Stats::print(std::ostream& out) const {
         << "stats.peak_rss_mb = " << peakRssMb() << "\n"
         << "stats.max_live_objects = " << maxLive_ << "\n"
         << "stats.first_frame_ms = " << firstFrameMs_ << "\n";
-    if (timedFrames_ > 0) {
-        out << "stats.frame_ms_median = " << frameMsQuantile(0.5) << "\n"
-            << "stats.frame_ms_p99 = " << frameMsQuantile(0.99) << "\n";
+    if (firstPictureMs_ > 0) {
+        auto old = out.precision(15);
+        out << "stats.first_picture_ms = " << firstPictureMs_ << "\n"
+            << "stats.first_picture_unix_ms = " << firstPictureUnixMs_ << "\n";
+        out.precision(old);
     }
-    if (frames_ > 1) {
-        double steady = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrameAt_).count();
-        if (steady > 0) out << "stats.cpu_percent = " << 100.0 * (cpuSeconds() - cpuAtFirstFrame_) / steady << "\n";
+    if (times_.count() > 0) {
+        out << "stats.frame_ms_median = " << times_.quantile(0.5) << "\n"
+            << "stats.frame_ms_p99 = " << times_.quantile(0.99) << "\n";
+        // The game's own rate: frame work only, without the pilot's decisions or any pacing.
+        if (times_.totalMs() > 0) out << "stats.game_fps = " << 1000.0 * static_cast<double>(times_.count()) / times_.totalMs() << "\n";
     }
-    if (frames_ > kSettledFrame) {
-        double settled = std::chrono::duration<double>(std::chrono::steady_clock::now() - settledAt_).count();
-        if (settled > 0) out << "stats.cpu_percent_settled = " << 100.0 * (cpuSeconds() - cpuAtSettled_) / settled << "\n";
+    if (pilotSeconds_ > 0 && wall > 0) out << "stats.pilot_share = " << pilotSeconds_ / wall << "\n";
+    if (frames_ > 1) out << "stats.cpu_percent = " << cpuPercent(firstFrame_, Mark::now()) << "\n";
+    if (frames_ > kSettledFrame) out << "stats.cpu_percent_settled = " << cpuPercent(settled_, Mark::now()) << "\n";
+    if (playTimes_.count() > 0) {
+        out << "stats.play_frames = " << playTimes_.count() << "\n"
+            << "stats.play_frame_ms_median = " << playTimes_.quantile(0.5) << "\n"
+            << "stats.play_frame_ms_p99 = " << playTimes_.quantile(0.99) << "\n";
+        if (playTimes_.count() >= kPlaySample) out << "stats.play_cpu_percent = " << cpuPercent(playFrom_, playTo_) << "\n";
     }
     if (at10_.taken) out << "stats.rss_mb_10min = " << at10_.rssMb << "\nstats.live_objects_10min = " << at10_.live << "\n";
     if (at60_.taken) out << "stats.rss_mb_60min = " << at60_.rssMb << "\nstats.live_objects_60min = " << at60_.live << "\n";

@@ -1,12 +1,19 @@
 // Puka: command line, boot, and the chosen run mode.
 #include <iostream>
 
+#include <malloc.h>
+
 #include "app/App.h"
 #include "app/Run.h"
+#include "app/Signals.h"
 #include "app/Stats.h"
+#include "app/Transfer.h"
 
 int main(int argc, char** argv) {
     using namespace puka;
+    // Pictures are rasterised on several threads, and each thread would keep an allocator arena
+    // of its own at its peak size for the rest of the session; one arena keeps memory flat.
+    mallopt(M_ARENA_MAX, 1);
     auto options = parseOptions(argc, argv);
     if (!options) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
@@ -20,7 +27,9 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    if (!options->exportFile.empty() || !options->importFile.empty()) return transferSave(*options);
     Stats stats;
+    installQuitSignals();
     auto app = boot(*options);
     if (!app) {
         std::cerr << "puka: " << app.error() << "\n";
@@ -43,6 +52,7 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) code = runScript(a, stats);
     else if (options->headless) code = runHeadless(a, stats);
     else code = runWindowed(a, stats);
+    for (auto& fn : a.atExit) fn();
     if (options->stats) stats.print(std::cout);
     return code;
 }

@@ -56,6 +56,11 @@ CivilTime DateTime::civil() const {
 }
 
 DateTime DateTime::addSeconds(double s) const {
+    // Saturates instead of overflowing: a shift of millions of years is still just "far away".
+    constexpr double kLimit = 9.0e18;
+    double sum = static_cast<double>(ticks) + std::round(s * kTicksPerSecond);
+    if (!(sum < kLimit)) return {static_cast<std::int64_t>(kLimit), offsetMinutes};
+    if (!(sum > -kLimit)) return {static_cast<std::int64_t>(-kLimit), offsetMinutes};
     return {ticks + static_cast<std::int64_t>(std::llround(s * kTicksPerSecond)), offsetMinutes};
 }
 

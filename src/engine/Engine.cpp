@@ -80,6 +80,22 @@ GameObject* Engine::findWithTag(const std::string& tag) const {
     return nullptr;
 }
 
+void Engine::shiftWorld(Vec2 by) {
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_ && !o->persistent() && !o->getComponent<RectTransform>())
+            o->transform.localPosition = o->transform.localPosition + Vec3{by.x, by.y, 0};
+    physics_->shiftOrigin(by);
+    worldShift_ = worldShift_ + by;
+}
+
+GameObject* Engine::findWithTagThisFrame(const std::string& tag) {
+    for (auto& [t, o] : frameTags_)
+        if (t == tag) return o;
+    GameObject* o = findWithTag(tag);
+    frameTags_.emplace_back(tag, o);
+    return o;
+}
+
 Camera* Engine::mainCamera() const {
     for (auto* c : components_)
         if (auto* cam = dynamic_cast<Camera*>(c); cam && !c->gameObject().destroyed_ && c->gameObject().activeInHierarchy())
@@ -357,6 +373,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     backClosesPanels = true;
     resumeCountdown_ = 0;
@@ -368,6 +385,7 @@ Status Engine::loadSceneNow(const std::string& name) {
 Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& name) {
     unloadScene();
     sceneName_ = name;
+    ++sceneLoads_;
     countdownOnResume = false;
     backClosesPanels = true;
     resumeCountdown_ = 0;
@@ -403,6 +421,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
 }
 
 void Engine::unloadScene() {
+    worldShift_ = {};
     // Behaviours of the old scene see onDestroy; persistent objects stay.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
@@ -426,6 +445,7 @@ void Engine::unloadScene() {
 }
 
 void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
+    frameTags_.clear();  // an answer may be among the doomed
     // Children come after their parents in `doomed`; free in reverse so no parent pointer dangles.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* o = *it;

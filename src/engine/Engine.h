@@ -110,8 +110,18 @@ public:
     std::vector<std::string> notices;
     /// Shows a message over everything for `seconds` of real time (queued after the current one).
     void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
-    /// The banner on screen now, or empty.
-    [[nodiscard]] std::string currentBanner() const { return banners_.empty() ? "" : banners_.front().text; }
+    /// The banner on screen now, or empty. While saving fails its notice stays in front.
+    [[nodiscard]] std::string currentBanner() const {
+        if (!saveNotice_.empty()) return saveNotice_;
+        return banners_.empty() ? "" : banners_.front().text;
+    }
+    /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
+    /// even while a failing disk waits for its next try.
+    Status commitPrefsNow() { return commitPrefs(true); }
+    /// Replaces the notice that stays in front while saving fails (cleared by the next success).
+    void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
+    /// True while the last commit failed: the profile on disk is behind the game.
+    [[nodiscard]] bool saveFailing() const { return commitFailing_; }
 
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
@@ -134,6 +144,9 @@ public:
     /// First shown or hidden object with this name (or slash path from a root).
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
+    /// findWithTag as it answered the first time it was asked in this frame: for a question that
+    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
+    [[nodiscard]] GameObject* findWithTagThisFrame(const std::string& tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
@@ -150,6 +163,12 @@ public:
     /// Components in creation order (live and destroyed-this-frame).
     [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
     [[nodiscard]] std::size_t liveObjectCount() const { return objects_.size(); }
+    /// Moves the whole world by `by` (every top-level object that is not a UI canvas, and the
+    /// physics bodies with their contacts), so a long run can be brought back near the origin:
+    /// far from it, 32-bit positions get too coarse for smooth motion.
+    void shiftWorld(Vec2 by);
+    /// The sum of every shift so far in this scene (a position plus this is where it would be unshifted).
+    [[nodiscard]] Vec2 worldShift() const { return worldShift_; }
     /// A copy of a template at a world position and rotation, under `parent` if given.
     Result<GameObject*> instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
                                     GameObject* parent = nullptr);
@@ -166,6 +185,11 @@ public:
     /// Reads the scene on a background thread; it replaces the current one once read and allowed.
     AsyncSceneLoad& loadSceneAsync(const std::string& name);
     [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+    /// Scenes loaded so far (a reload of the same scene counts too).
+    [[nodiscard]] long sceneLoads() const { return sceneLoads_; }
+    /// Seconds of game time until the first pending delayed call of `method` is due, or a
+    /// negative number when none is pending.
+    [[nodiscard]] double pendingCallIn(const std::string& method) const;
     /// Blocks until the background reader has finished (tests; the game only polls).
     void waitForBackgroundRead() {
         if (asyncThread_.joinable()) asyncThread_.join();
@@ -195,6 +219,9 @@ public:
     /// When set (a run sets it), returning from the background holds the game clock for a
     /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
     bool countdownOnResume = false;
+    /// Holds the game clock for the visible 3-2-1 countdown from now on (3 s of real time), as a
+    /// return from the background does; taps and keys during it are ignored.
+    void startResumeCountdown();
     /// Seconds of the resume countdown left (0 when none runs).
     [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
@@ -206,6 +233,11 @@ public:
     /// The topmost shown, interactable button under a screen point, or null when the topmost
     /// thing there is not such a button.
     [[nodiscard]] Button* buttonAt(Vec2 screen) const;
+    /// The shown canvases, lowest sorting order first: the order they draw and take clicks.
+    [[nodiscard]] std::vector<GameObject*> canvasesInDrawOrder() const;
+    /// The topmost UI object drawn at a screen point (a picture or a text, clickable or not), in
+    /// the order the canvases draw; null where no UI is drawn.
+    [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
     /// Runs a method-table operation on a component of `target` by name; false if none has it.
@@ -238,7 +270,7 @@ private:
         double due;
     };
 
-    void commitPrefs();
+    Status commitPrefs(bool now = false);
     void runStarts();
     void runUpdates();
     void runDelayedCalls();
@@ -293,6 +325,7 @@ private:
     std::map<std::string, nlohmann::json> templateCache_;
     std::map<std::string, nlohmann::json> sceneCache_;
     std::string sceneName_;
+    long sceneLoads_ = 0;
     std::string pendingScene_;
     std::unique_ptr<AsyncSceneLoad> asyncLoad_;
     std::thread asyncThread_;
@@ -306,9 +339,14 @@ private:
     bool clockHeld_ = false;
     bool quit_ = false;
     bool commitFailing_ = false;
+    double nextCommitTry_ = 0;  // unscaledTime of the next try while failing
+    std::string lastCommitError_;
+    std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    std::vector<std::pair<std::string, GameObject*>> frameTags_;
+    Vec2 worldShift_;  // answers of findWithTagThisFrame
 };
 
 }  // namespace puka

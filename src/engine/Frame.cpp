@@ -23,11 +23,13 @@ namespace puka {
 namespace {
 constexpr float kResumeCountdown = 3.0f;      // s of real time before a resumed run moves again
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game instead of spiralling
+constexpr double kCommitRetrySeconds = 1.0;   // real s between tries of a disk that refuses the profile
 thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is being resumed
 }  // namespace
 
 void Engine::frame(float dt, const InputFrame& input) {
     input_ = input;
+    frameTags_.clear();
     bool countingDown = resumeCountdown_ > 0;
     if (countingDown) {
         // The run waits for the player: nothing moves and no tap or key reaches the game.
@@ -63,7 +65,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     runRoutines(WaitKind::EndOfFrame);
     // 9.-11.
     flushDestroys();
-    commitPrefs();
+    (void)commitPrefs();
     switchScene();
 }
 
@@ -205,6 +207,14 @@ void Engine::runDelayedCalls() {
     }
 }
 
+double Engine::pendingCallIn(const std::string& method) const {
+    double first = -1;
+    for (const auto& c : calls_)
+        if (c.method == method && c.target.get() && (first < 0 || c.due - time_.time < first))
+            first = std::max(0.0, c.due - time_.time);
+    return first;
+}
+
 void Engine::runRoutines(WaitKind phase) {
     // Resuming may start routines; those wait for their own first wake-up.
     std::vector<RoutineSlot> ready;
@@ -321,27 +331,36 @@ void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     audio().setPaused(suspended);
-    if (suspended) commitPrefs();
+    if (suspended) (void)commitPrefs(true);
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())
             b->onApplicationPause(suspended);
     if (!suspended) {
-        commitPrefs();
-        if (countdownOnResume) resumeCountdown_ = kResumeCountdown;
+        (void)commitPrefs(true);
+        if (countdownOnResume) startResumeCountdown();
     }
 }
 
-void Engine::commitPrefs() {
+void Engine::startResumeCountdown() { resumeCountdown_ = kResumeCountdown; }
+
+Status Engine::commitPrefs(bool now) {
+    // A failing disk is tried again once a second, not every frame (each try writes); the
+    // changes stay pending, merged by key, and go to disk once it takes them again.
+    if (commitFailing_ && !now && time_.unscaledTime < nextCommitTry_) return Status::failure(lastCommitError_);
     auto s = prefs_->commit();
-    // A failing disk fails every frame; one line and one message per run of failures. The
-    // player is told: progress that cannot be saved must not look saved. The changes stay
-    // pending and go to disk once it takes them again.
-    if (!s && !commitFailing_) {
-        log_.error("saving the profile failed: " + s.error());
-        showBanner(localization_.get("SAVE_FAILED"), 8.0f);
+    // One log line per run of failures, and the player is told for as long as it lasts:
+    // progress that cannot be saved must not look saved.
+    if (!s) {
+        if (!commitFailing_) log_.error("saving the profile failed: " + s.error());
+        saveNotice_ = localization_.get("SAVE_FAILED");
+        lastCommitError_ = s.error();
+        nextCommitTry_ = time_.unscaledTime + kCommitRetrySeconds;
+    } else if (commitFailing_) {
+        log_.info("saving the profile works again");
+        saveNotice_.clear();
     }
-    if (s && commitFailing_) log_.info("saving the profile works again");
     commitFailing_ = !s.ok();
+    return s;
 }
 
 // ---- methods by name ----

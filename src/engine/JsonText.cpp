@@ -19,19 +19,60 @@ std::string reason(const nlohmann::json::parse_error& e) {
     }
     return what;
 }
+struct Place {
+    long line;
+    std::size_t column;
+};
+
+Place placeOf(const std::string& text, std::size_t pos) {
+    auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(pos), '\n');
+    std::size_t newline = pos == 0 ? std::string::npos : text.rfind('\n', pos - 1);
+    return {line, newline == std::string::npos ? pos + 1 : pos - newline};
+}
+
+std::string at(const std::string& origin, const Place& p) {
+    return origin + ": not valid JSON at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+}
+
+/// Where the text first opens more than kMaxJsonDepth arrays and objects, or npos. The parser
+/// itself would manage, but copying or destroying such a value recurses once per level.
+std::size_t tooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 Result<nlohmann::json> parseJson(const std::string& text, const std::string& origin) {
+    if (std::size_t deep = tooDeep(text); deep != std::string::npos)
+        return Result<nlohmann::json>::failure(at(origin, placeOf(text, deep)) + " (nested deeper than " +
+                                               std::to_string(kMaxJsonDepth) + " levels)");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // `byte` counts from 1: the offending character, or one past the end of a cut-off text.
         std::size_t pos = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(pos), '\n');
-        std::size_t newline = pos == 0 ? std::string::npos : text.rfind('\n', pos - 1);
-        std::size_t column = newline == std::string::npos ? pos + 1 : pos - newline;
-        return Result<nlohmann::json>::failure(origin + ": not valid JSON at line " + std::to_string(line) +
-                                               ", column " + std::to_string(column) + " (" + reason(e) + ")");
+        return Result<nlohmann::json>::failure(at(origin, placeOf(text, pos)) + " (" + reason(e) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is refused outside the syntax errors.
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        return Result<nlohmann::json>::failure(origin + ": not valid JSON (" + what + ")");
     }
 }
 

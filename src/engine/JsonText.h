@@ -9,7 +9,12 @@
 
 namespace puka {
 
-/// The JSON value of `text`, or "ORIGIN: not valid JSON at line L, column C (what was wrong)".
+/// Arrays and objects nested deeper than this are refused: room for the scene loader's 64
+/// levels of objects (two JSON levels each); the game's own files need under 20.
+inline constexpr int kMaxJsonDepth = 200;
+
+/// The JSON value of `text`, or "ORIGIN: not valid JSON at line L, column C (what was wrong)";
+/// text nested past kMaxJsonDepth is refused the same way.
 [[nodiscard]] Result<nlohmann::json> parseJson(const std::string& text, const std::string& origin);
 
 }  // namespace puka

@@ -15,7 +15,11 @@ void Log::push(std::string line) {
 }
 
 void Log::info(const std::string& line) { push(line); }
-void Log::error(const std::string& line) { push("error: " + line); }
+void Log::error(const std::string& line) {
+    ++errors_;
+    lastError_ = "error: " + line;
+    push(lastError_);
+}
 
 std::vector<std::string> Log::takeNew() {
     std::vector<std::string> out(lines_.begin() + static_cast<long>(std::min(taken_, lines_.size())), lines_.end());

@@ -289,6 +289,18 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::interpolate(float alpha) { impl_->interpolate(alpha); }
 
+void PhysicsWorld::shiftOrigin(Vec2 by) {
+    // Box2D moves its bodies and broad phase and keeps the contacts that touch.
+    impl_->world.ShiftOrigin(b2Vec2(-by.x, -by.y));
+    for (auto& s : impl_->slots) {
+        s->prevBody = s->prevBody + by;
+        s->currBody = s->currBody + by;
+        // Where the object now is, so the next step does not take the shift for a teleport.
+        Vec3 p = s->object->position();
+        s->syncedPos = {p.x, p.y};
+    }
+}
+
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->slots.size()); }
 
 int PhysicsWorld::awakeBodyCount() const {

@@ -79,6 +79,8 @@ public:
     /// Places moving bodies' objects `alpha` (0..1) of the way from the second-last step to the
     /// last, so 60 frames a second move smoothly over 50 steps a second.
     void interpolate(float alpha);
+    /// Every body and what the frames draw between steps moves by `by` (Engine::shiftWorld).
+    void shiftOrigin(Vec2 by);
     [[nodiscard]] int bodyCount() const;
     [[nodiscard]] int awakeBodyCount() const;
 

@@ -37,7 +37,15 @@ std::optional<PrefValue> PrefStore::raw(const std::string& key) const {
 
 void PrefStore::set(const std::string& key, PrefValue v) {
     values_[key] = v;
-    pending_.push_back({key, std::move(v)});
+    pend(key, std::move(v));
+}
+
+void PrefStore::pend(const std::string& key, std::optional<PrefValue> v) {
+    // One entry per key: a disk that refuses writes for an hour keeps a batch the size of the
+    // profile, not of every set since.
+    auto [it, added] = pendingIndex_.try_emplace(key, pending_.size());
+    if (added) pending_.push_back({key, std::move(v)});
+    else pending_[it->second].value = std::move(v);
 }
 
 void PrefStore::setInt(const std::string& key, std::int32_t v) { set(key, v); }
@@ -46,25 +54,17 @@ void PrefStore::setString(const std::string& key, const std::string& v) { set(ke
 
 void PrefStore::deleteKey(const std::string& key) {
     values_.erase(key);
-    pending_.push_back({key, std::nullopt});
+    pend(key, std::nullopt);
 }
 
 Status PrefStore::commit() {
     if (pending_.empty()) return Ok{};
-    if (!backend_) {
-        pending_.clear();
-        return Ok{};
-    }
-    // Only the last change of each key matters; the batch keeps the order of those last changes.
-    std::map<std::string, std::size_t> last;
-    for (std::size_t i = 0; i < pending_.size(); ++i) last[pending_[i].key] = i;
-    std::vector<PrefChange> batch;
-    batch.reserve(last.size());
-    for (std::size_t i = 0; i < pending_.size(); ++i)
-        if (last[pending_[i].key] == i) batch.push_back(pending_[i]);
-    Status s = backend_->writeBatch(batch);
+    Status s = backend_ ? backend_->writeBatch(pending_) : Status(Ok{});
     // On failure the changes stay pending, so the next commit retries them.
-    if (s.ok()) pending_.clear();
+    if (s.ok()) {
+        pending_.clear();
+        pendingIndex_.clear();
+    }
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -56,9 +57,11 @@ public:
 
 private:
     void set(const std::string& key, PrefValue v);
+    void pend(const std::string& key, std::optional<PrefValue> v);
     std::unique_ptr<PrefBackend> backend_;
     std::map<std::string, PrefValue> values_;
-    std::vector<PrefChange> pending_;
+    std::vector<PrefChange> pending_;  // the last change of each key, in the order keys were first changed
+    std::unordered_map<std::string, std::size_t> pendingIndex_;  // key -> its place in pending_
 };
 
 }  // namespace puka

@@ -193,13 +193,13 @@ void Engine::render() {
         renderer_->drawText(std::to_string(static_cast<int>(std::ceil(resumeCountdown_))), big,
                             {0, kScreenHeight / 2 - 120, kScreenWidth, 240});
     }
-    if (!banners_.empty()) {
+    if (std::string banner = currentBanner(); !banner.empty()) {
         // System messages sit above every canvas, readable on any scene.
         Rect box{kScreenWidth * 0.15f, 16, kScreenWidth * 0.7f, 84};
         renderer_->drawRect(box, {20, 16, 40, 230});
         TextStyle style;
         style.size = 24;
-        renderer_->drawText(banners_.front().text, style, {box.x + 16, box.y + 6, box.w - 32, box.h - 12});
+        renderer_->drawText(banner, style, {box.x + 16, box.y + 6, box.w - 32, box.h - 12});
     }
     renderer_->present();
 }

@@ -10,7 +10,29 @@ namespace puka {
 
 namespace {
 constexpr std::uintmax_t kMaxSettingsBytes = 1024 * 1024;  // a settings file is a few hundred bytes
+
+using Kind = nlohmann::json::value_t;
+
+// Whole numbers may stand where fractions are expected, not the other way round.
+bool sameKind(const nlohmann::json& shipped, const nlohmann::json& given) {
+    if (shipped.is_number_float()) return given.is_number();
+    if (shipped.is_number_integer()) return given.is_number_integer();
+    return shipped.type() == given.type();
 }
+
+std::string kindName(const nlohmann::json& v) {
+    switch (v.type()) {
+        case Kind::boolean: return "a true/false";
+        case Kind::string: return "a text";
+        case Kind::number_integer:
+        case Kind::number_unsigned: return "a whole number";
+        case Kind::number_float: return "a number";
+        case Kind::array: return "a list";
+        case Kind::object: return "an object";
+        default: return "null";
+    }
+}
+}  // namespace
 
 Status Settings::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +50,16 @@ Status Settings::loadText(const std::string& text, const std::string& origin) {
     if (!parsed) return Status::failure(parsed.error());
     const nlohmann::json& j = *parsed;
     if (!j.is_object()) return Status::failure(origin + ": expected one JSON object of settings");
-    for (auto& [k, v] : j.items()) data_[k] = v;
+    for (auto& [k, v] : j.items()) {
+        auto shipped = data_.find(k);
+        if (shipped != data_.end() && !sameKind(*shipped, v)) {
+            // A getter would silently read its own fallback, which may differ from what ships.
+            warnings.push_back(origin + ": \"" + k + "\" is " + kindName(v) + " where " + kindName(*shipped) +
+                               " is expected; the shipped value " + shipped->dump() + " is used");
+            continue;
+        }
+        data_[k] = v;
+    }
     return Ok{};
 }
 

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] double getNumber(const std::string& key, double fallback = 0) const;
     [[nodiscard]] std::vector<std::string> getStringList(const std::string& key) const;
     void set(const std::string& key, nlohmann::json value) { data_[key] = std::move(value); }
+    /// Keys a later load gave with another kind of value than the first (a text for a
+    /// true/false, ...): each is refused, keeps its earlier value and is described here.
+    std::vector<std::string> warnings;
 
 private:
     nlohmann::json data_ = nlohmann::json::object();

@@ -174,16 +174,44 @@ struct HitWalk {
     }
 };
 
+struct DrawWalk {
+    Vec2 point;
+    GameObject* top = nullptr;  // last drawn in draw order = topmost
+
+    void visit(GameObject* o) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        if (auto* rt = o->getComponent<RectTransform>(); rt && rt->screenRect().contains(point)) {
+            auto* img = o->getComponent<Image>();
+            auto* txt = o->getComponent<Text>();
+            bool drawn = (img && img->enabled && img->color.a > 0) || (txt && txt->enabled && !txt->text.empty());
+            if (drawn) top = o;
+        }
+        for (auto* c : o->children()) visit(c);
+    }
+};
+
 }  // namespace
 
-Button* Engine::buttonAt(Vec2 screen) const {
+std::vector<GameObject*> Engine::canvasesInDrawOrder() const {
     std::vector<std::pair<int, GameObject*>> canvases;
     for (auto* c : components_)
         if (auto* cv = dynamic_cast<Canvas*>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
             canvases.push_back({cv->sortingOrder, &c->gameObject()});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> roots;
+    for (auto& [order, root] : canvases) roots.push_back(root);
+    return roots;
+}
+
+GameObject* Engine::drawnAt(Vec2 screen) const {
+    DrawWalk walk{screen};
+    for (GameObject* root : canvasesInDrawOrder()) walk.visit(root);
+    return walk.top;
+}
+
+Button* Engine::buttonAt(Vec2 screen) const {
     HitWalk walk{screen};
-    for (auto& [order, root] : canvases) walk.visit(root);
+    for (GameObject* root : canvasesInDrawOrder()) walk.visit(root);
     if (!walk.top) return nullptr;
     // The click belongs to the nearest button at or above the topmost hit.
     for (GameObject* o = &walk.top->gameObject(); o; o = o->parent()) {

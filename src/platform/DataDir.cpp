@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SafeFiles.h"
+
 namespace puka {
 namespace {
 
@@ -84,10 +86,14 @@ Result<DataDirs> resolveDataDirs(const std::string& overrideDir, const EnvLookup
 
 Result<DataDirLock> DataDirLock::acquire(const std::string& dataDir) {
     std::string path = dataDir + "/" + kLockName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A link planted at the lock's name is set aside, never opened (O_CREAT would create its target).
+    if (isSymlink(path))
+        if (auto aside = setAside(path, wallClockStamp()); !aside)
+            return Result<DataDirLock>::failure("the lock file " + path + " is a symbolic link and " + aside.error());
+    int fd = openNoFollow(path, O_RDWR | O_CREAT, 0600);
     // A read-only folder still gets its lock (flock needs no write access), so the player sees
     // the store's own, clearer read-only message.
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = openNoFollow(path, O_RDONLY);
     if (fd < 0)
         return Result<DataDirLock>::failure("could not open the lock file " + path + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

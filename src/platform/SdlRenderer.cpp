@@ -1,10 +1,15 @@
 #include "platform/SdlRenderer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
 #include <SDL_image.h>
+
+#include "platform/SafeFiles.h"
 
 namespace puka {
 
@@ -135,6 +140,7 @@ void SdlRenderer::executeSprite(const Command& cmd) {
     int top = px(d.y);
     ty0 = std::max(ty0, cmd.shown.top - top), ty1 = std::min(ty1, cmd.shown.bottom - top);
     if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
+    if (p->bands) return copyBlocks(cmd, *p, ty0, ty1);
     int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
     copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
     copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
@@ -142,10 +148,26 @@ void SdlRenderer::executeSprite(const Command& cmd) {
 }
 
 void SdlRenderer::copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode) {
-    if (to <= from) return;
+    if (to > from) copyBlock(c, p, {0, from, p.w, to - from}, mode);
+}
+
+void SdlRenderer::copyBlocks(const Command& c, const Picture& p, int from, int to) {
+    for (const AlphaBand& band : *p.bands) {
+        int y0 = std::max(from, band.y0), y1 = std::min(to, band.y1);
+        if (y1 <= y0) continue;
+        for (const AlphaRun& run : band.runs) {
+            if (run.kind == AlphaRun::Clear) continue;
+            bool copy = run.kind == AlphaRun::Opaque && !p.seeThrough;
+            copyBlock(c, p, {run.x0, y0, run.x1 - run.x0, y1 - y0}, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
+}
+
+void SdlRenderer::copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode) {
+    // `part` is in rows of the whole raster; the texture holds them from `top` on.
     SDL_SetTextureBlendMode(p.texture, mode);
-    SDL_Rect src{0, from - p.top, p.w, to - from};
-    SDL_Rect out{px(c.dst.x), px(c.dst.y) + from, p.w, to - from};
+    SDL_Rect src{part.x, part.y - p.top, part.w, part.h};
+    SDL_Rect out{px(c.dst.x) + part.x, px(c.dst.y) + part.y, part.w, part.h};
     SDL_RenderCopy(renderer_, p.texture, &src, &out);
 }
 
@@ -271,6 +293,7 @@ void SdlRenderer::present() {
     for (std::size_t i = 1; i < frame_.size(); ++i)
         if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
     SDL_RenderPresent(renderer_);
+    shownPicture_ = shownPicture_ || frame_.size() > 1;
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
 }
@@ -294,8 +317,19 @@ bool SdlRenderer::capturePng(const std::string& path) {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    // A new file renamed into place: a link planted at the picture's name is replaced, its
+    // target never written.
+    ok = ok && replaceFile(path, [s](int fd) {
+                   int copy = ::dup(fd);
+                   FILE* f = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+                   if (!f) {
+                       if (copy >= 0) ::close(copy);
+                       return false;
+                   }
+                   SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+                   return rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+               }).ok();
     SDL_FreeSurface(s);
     return ok;
 }

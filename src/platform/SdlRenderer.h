@@ -6,6 +6,7 @@
 #pragma once
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,6 +40,7 @@ public:
     void present() override;
     bool capturePng(const std::string& path) override;
     void invalidate() override { drawnOnce_ = false; }
+    [[nodiscard]] bool showsPicture() const override { return shownPicture_; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
     [[nodiscard]] std::size_t tintedCopies() const { return tints_.size(); }
     /// Frames whose drawing was skipped because they matched the frame before.
@@ -58,6 +60,9 @@ private:
         int solidTop = 0, solidRows = 0;  // rows opaque edge to edge: copied without blending
         long lastUsed = 0;    // frame number, for dropping rasters of sizes no longer drawn
         bool tinted = false;  // the command's tint is already in the pixels
+        // How to copy it in blocks (shared by its tinted copies); none for a picture not analysed.
+        std::shared_ptr<const std::vector<AlphaBand>> bands;
+        bool seeThrough = false;  // a translucent tint is in the pixels: opaque blocks are not
     };
     /// One recorded drawing call; a frame is drawn only when its list differs from the last one.
     struct Command {
@@ -145,6 +150,10 @@ private:
     /// or fill; false when it is not (turned, flipped, cut, tinted live or stretched).
     [[nodiscard]] bool plainRect(const Command& c, SDL_Rect& r) const;
     void copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode);
+    /// Copies rows [from, to) of the raster block by block: clear blocks are skipped, opaque
+    /// ones copied and only the rest blended.
+    void copyBlocks(const Command& c, const Picture& p, int from, int to);
+    void copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode);
     TTF_Font* font(int size, bool bold);
     TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap, Color colour);
     void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float fill, SDL_Color tint);
@@ -166,6 +175,7 @@ private:
     RowCoverage coverage_;
     bool culling_ = true;
     bool drawnOnce_ = false;
+    bool shownPicture_ = false;
     long skipped_ = 0;
 };
 

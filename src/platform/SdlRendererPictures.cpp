@@ -186,7 +186,7 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
     Picture p = plain;
     p.texture = t;
     p.tinted = true;
-    if (c.color.a != 255) p.solidRows = 0;
+    if (c.color.a != 255) p.solidRows = 0, p.seeThrough = true;
     p.lastUsed = frameNo_;
     Picture* made = &tints_.emplace(key, p).first->second;
     // Copies drawn in this frame stay (commands of the frame point at them), even past the limit.
@@ -218,6 +218,7 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
     p.rows = p.h;
     p.solidTop = info.solidTop;
     p.solidRows = info.solidRows;
+    if (!info.bands.empty()) p.bands = std::make_shared<const std::vector<AlphaBand>>(std::move(info.bands));
     // A wide layer that is empty above its horizon is stored from the horizon down: blending
     // transparent pixels still costs a read and a test per pixel.
     bool trim = p.w * p.h >= kMinTrimPixels && (p.h - info.rows) * 10 >= p.h && info.rows > 0;

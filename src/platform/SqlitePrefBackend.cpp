@@ -1,5 +1,7 @@
 #include "platform/SqlitePrefBackend.h"
 
+#include <sys/file.h>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,8 +16,16 @@
 #include <optional>
 #include <utility>
 
+#include "platform/SafeFiles.h"
+
 namespace puka {
 namespace {
+
+// The write-ahead log is checkpointed into the database every this many pages and cut back
+// to at most this size afterwards, so a long session (or a disk near full) never leaves it
+// holding more space than a few hundred commits need.
+constexpr int kWalCheckpointPages = 128;
+constexpr int kWalSizeLimit = 512 * 1024;  // bytes
 
 // A write waits this long for another connection (say, a developer's sqlite3 shell) to let
 // go before failing; kept short because writes happen at the end of a frame.
@@ -50,9 +60,15 @@ const char* plainReason(int rc) {
     }
 }
 
+// SQLite reports some writes that hit a full disk as a plain I/O error; the system's own
+// error number says what happened.
+bool diskFull(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC);
+}
+
 std::string describe(sqlite3* db, int rc) {
     std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    const char* plain = plainReason(rc);
+    const char* plain = diskFull(db, rc) ? "the disk is full" : plainReason(rc);
     return plain ? std::string(plain) + " (" + detail + ")" : detail;
 }
 
@@ -132,6 +148,9 @@ Check prepareFile(sqlite3* db, Log& log, const std::string& path) {
     // In WAL mode NORMAL still writes every commit to the log before returning, so a killed
     // process keeps it; only a power cut can cost the last batch.
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) return fromCode(db, rc);
+    std::string bounds = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit) +
+                         "; PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages);
+    if (int rc = sqlite3_exec(db, bounds.c_str(), nullptr, nullptr, nullptr)) return fromCode(db, rc);
     const char* create = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, value)";
     return fromCode(db, sqlite3_exec(db, create, nullptr, nullptr, nullptr));
 }
@@ -161,6 +180,32 @@ std::optional<PrefValue> decodeValue(sqlite3_stmt* s) {
 
 }  // namespace
 
+StoreLock& StoreLock::operator=(StoreLock&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
+}
+
+StoreLock::~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Status StoreLock::acquire(const std::string& path) {
+    int fd = openNoFollow(path, O_RDWR | O_CREAT, 0600);
+    if (fd < 0) return Status::failure(std::string("it cannot be opened (") + std::strerror(errno) + ")");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return Status::failure("another copy of Puka is using it");
+        return Status::failure(std::string("it cannot be locked (") + std::strerror(err) + ")");
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return Ok{};
+}
+
 Result<std::unique_ptr<SqlitePrefBackend>> SqlitePrefBackend::open(const std::string& path, Log& log,
                                                                    OpenFault* fault) {
     OpenFault ignored;
@@ -169,10 +214,20 @@ Result<std::unique_ptr<SqlitePrefBackend>> SqlitePrefBackend::open(const std::st
     auto fail = [&](const std::string& why) {
         return Result<std::unique_ptr<SqlitePrefBackend>>::failure(path + ": " + why);
     };
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (!isSymlink(path + suffix)) continue;
+        // SQLite would write through a link (switch another program's database to WAL, replay
+        // a log into it); a link is never a profile.
+        f = OpenFault::Unusable;
+        return fail(std::string(suffix[0] ? "its " + std::string(suffix + 1) + " file" : "it") + " is a symbolic link");
+    }
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
         return fail(std::string("it is read-only or unreadable (") + std::strerror(errno) + ")");
+    StoreLock lock;
+    if (Status held = lock.acquire(path); !held) return fail(held.error());
     Connection c;
-    int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) return fail(describe(c.db, rc));
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, kBusyTimeout);
@@ -190,6 +245,7 @@ Result<std::unique_ptr<SqlitePrefBackend>> SqlitePrefBackend::open(const std::st
         return fail(check.reason);
     }
     std::unique_ptr<SqlitePrefBackend> backend(new SqlitePrefBackend(c.release(), path, log));
+    backend->lock_ = std::move(lock);
     if (!backend->prepareAll()) return fail(backend->lastError_);
     f = OpenFault::None;
     return backend;
@@ -215,7 +271,10 @@ bool SqlitePrefBackend::prepareAll() {
 
 int SqlitePrefBackend::step(Stmt s) {
     int rc = sqlite3_step(stmts_[s]);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) lastError_ = describe(db_, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        lastError_ = describe(db_, rc);
+        lastFull_ = diskFull(db_, rc);
+    }
     sqlite3_reset(stmts_[s]);
     sqlite3_clear_bindings(stmts_[s]);
     return rc;
@@ -262,6 +321,18 @@ int SqlitePrefBackend::writeChange(const PrefChange& c) {
 
 Status SqlitePrefBackend::writeBatch(const std::vector<PrefChange>& changes) {
     if (changes.empty()) return Ok{};
+    Status first = tryBatch(changes);
+    if (first.ok() || !lastFull_) return first;
+    // The log may hold space the database no longer needs: move it in and cut the log to
+    // nothing, then try once more. A disk that is really full fails again, unchanged.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    log_.info(std::string("profile store: the disk is full; checkpointed the log (") + sqlite3_errstr(rc) +
+              ") and trying again");
+    return tryBatch(changes);
+}
+
+Status SqlitePrefBackend::tryBatch(const std::vector<PrefChange>& changes) {
+    lastFull_ = false;
     if (step(kBegin) != SQLITE_DONE) return failBatch("could not start the transaction");
     for (const auto& c : changes) {
         if (writeChange(c) != SQLITE_DONE) return failBatch("key '" + c.key + "'");
@@ -274,76 +345,21 @@ Status SqlitePrefBackend::failBatch(const std::string& what) {
     // Some errors (disk full, I/O) have already ended the transaction; roll back only if open.
     if (!sqlite3_get_autocommit(db_)) {
         std::string cause = lastError_;
+        bool full = lastFull_;
         step(kRollback);
         lastError_ = cause;
+        lastFull_ = full;
     }
     return Status::failure("could not save preferences to " + path_ + ": " + lastError_ + " (" + what + ")");
 }
 
 namespace {
 
-// Past this many set-aside files from the same second something else is wrong; stop.
-constexpr int kMaxAsideNumber = 1000;
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-
-bool exists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
-
-bool nameIsFree(const std::string& p) {
-    if (exists(p)) return false;
-    for (const char* s : kSidecars)
-        if (exists(p + s)) return false;
-    return true;
-}
+const std::vector<std::string> kSidecars = {"-wal", "-shm", "-journal"};
 
 std::string baseName(const std::string& p) {
     auto slash = p.find_last_of('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-// Never replaces an existing file, even one that appeared since the name was chosen.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (exists(to)) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-Status moveSidecars(const std::string& from, const std::string& to) {
-    for (const char* s : kSidecars) {
-        if (!exists(from + s)) continue;
-        if (int err = renameNoReplace(from + s, to + s))
-            return Status::failure("could not move " + from + s + " to " + to + s + ": " + std::strerror(err));
-    }
-    return Ok{};
-}
-
-// A log or shared-memory file left behind would be replayed into the fresh database, so
-// they move with it, or nothing moves.
-Result<std::string> moveAside(const std::string& path, const std::string& stamp) {
-    const std::string base = path + ".corrupt-" + stamp;
-    for (int n = 1; n <= kMaxAsideNumber; ++n) {
-        std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (!nameIsFree(aside)) continue;
-        int err = renameNoReplace(path, aside);
-        if (err == EEXIST) continue;
-        if (err) return Result<std::string>::failure("could not move " + path + " aside: " + std::strerror(err));
-        Status sidecars = moveSidecars(path, aside);
-        if (!sidecars.ok()) {
-            renameNoReplace(aside, path);
-            return Result<std::string>::failure(sidecars.error());
-        }
-        return aside;
-    }
-    return Result<std::string>::failure("could not find a free name to move " + path + " aside");
-}
-
-std::string wallClockStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -364,7 +380,7 @@ Result<std::unique_ptr<SqlitePrefBackend>> openProfileStore(const std::string& d
     R first = SqlitePrefBackend::open(path, log, &fault);
     if (first.ok() || fault != OpenFault::Unusable) return first;
 
-    Result<std::string> aside = moveAside(path, stamp);
+    Result<std::string> aside = setAside(path, stamp, kSidecars);
     if (!aside.ok()) {
         log.error("profile store: " + first.error() + "; it could not be set aside: " + aside.error());
         return R::failure(first.error() + "; it could not be set aside: " + aside.error());

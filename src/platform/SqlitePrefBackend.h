@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -19,6 +20,24 @@ namespace puka {
 /// schema) and may be set aside, or something else (read-only, disk full, busy) that must
 /// leave the file alone.
 enum class OpenFault { None, Unusable, Failed };
+
+/// An exclusive lock on a store's own file, beside SQLite's locks (flock and the byte-range
+/// locks SQLite takes never meet): a second game fails to take it even when the data folder's
+/// lock file was deleted, before it reads or changes anything. Released with the process.
+class StoreLock final {
+public:
+    StoreLock() = default;
+    StoreLock(StoreLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    StoreLock& operator=(StoreLock&& o) noexcept;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock();
+    /// Opens (creating it empty if absent, never through a link) and locks `path`.
+    Status acquire(const std::string& path);
+
+private:
+    int fd_ = -1;
+};
 
 class SqlitePrefBackend final : public PrefBackend {
 public:
@@ -44,13 +63,16 @@ private:
     [[nodiscard]] bool prepareAll();
     int step(Stmt s);
     int writeChange(const PrefChange& change);
+    Status tryBatch(const std::vector<PrefChange>& changes);
     Status failBatch(const std::string& what);
 
+    StoreLock lock_;  // declared first: released after the connection closes
     sqlite3* db_;
     std::string path_;
     Log& log_;
     sqlite3_stmt* stmts_[kStmtCount] = {};
     std::string lastError_;
+    bool lastFull_ = false;  // lastError_ is a full disk
 };
 
 /// Opens DATA_DIR/profile.db for the preference store. A file that is not a usable database

@@ -126,6 +126,52 @@ void rasteriseAll(std::vector<RasterJob>& jobs) {
     for (auto& t : pool) t.join();
 }
 
+namespace {
+
+constexpr int kTileWidth = 32, kTileHeight = 16;  // px
+constexpr int kMinRunTiles = 3;  // a shorter run of clear or opaque tiles is blended with its neighbours
+
+/// One band's runs from its row of tile kinds.
+std::vector<AlphaRun> runsOf(std::vector<AlphaRun::Kind> row, int width) {
+    const int cols = static_cast<int>(row.size());
+    // A short clear or opaque stretch between blended tiles costs more as a copy of its own.
+    for (int c = 0; c < cols;) {
+        int end = c + 1;
+        while (end < cols && row[end] == row[c]) ++end;
+        bool inside = c > 0 && end < cols;
+        if (row[c] != AlphaRun::Mixed && inside && end - c < kMinRunTiles)
+            for (int k = c; k < end; ++k) row[k] = AlphaRun::Mixed;
+        c = end;
+    }
+    std::vector<AlphaRun> runs;
+    for (int c = 0; c < cols; ++c) {
+        int x0 = c * kTileWidth, x1 = std::min(width, (c + 1) * kTileWidth);
+        if (!runs.empty() && runs.back().kind == row[c]) runs.back().x1 = x1;
+        else runs.push_back({x0, x1, row[c]});
+    }
+    return runs;
+}
+
+bool sameRuns(const std::vector<AlphaRun>& a, const std::vector<AlphaRun>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const AlphaRun& p, const AlphaRun& q) { return p.x0 == q.x0 && p.x1 == q.x1 && p.kind == q.kind; });
+}
+
+/// Bands from the grid of tile kinds; neighbouring bands with the same runs are one band.
+std::vector<AlphaBand> bandsOf(const std::vector<AlphaRun::Kind>& kinds, int cols, int tileRows, int width, int height) {
+    std::vector<AlphaBand> bands;
+    for (int r = 0; r < tileRows; ++r) {
+        auto first = kinds.begin() + static_cast<long>(r) * cols;
+        std::vector<AlphaRun> runs = runsOf({first, first + cols}, width);
+        int y0 = r * kTileHeight, y1 = std::min(height, (r + 1) * kTileHeight);
+        if (!bands.empty() && sameRuns(bands.back().runs, runs)) bands.back().y1 = y1;
+        else bands.push_back({y0, y1, std::move(runs)});
+    }
+    return bands;
+}
+
+}  // namespace
+
 RasterInfo analyse(SDL_Surface* s) {
     RasterInfo info;
     info.rows = s ? s->h : 0;
@@ -137,13 +183,18 @@ RasterInfo analyse(SDL_Surface* s) {
     bool opaque = true, uniform = true;
     int top = s->h, bottom = -1;  // first and last row with a visible pixel
     int runStart = 0;              // where the current run of opaque rows began
+    const int cols = (s->w + kTileWidth - 1) / kTileWidth, tileRows = (s->h + kTileHeight - 1) / kTileHeight;
+    // Per tile: whether some pixel is not fully opaque, and whether some pixel shows at all.
+    std::vector<std::uint8_t> seeThrough(static_cast<std::size_t>(cols * tileRows)), shows(seeThrough.size());
     for (int y = 0; y < s->h; ++y) {
         const Uint32* r = row(y);
         bool visible = false, solid = true;
+        std::size_t tileRow = static_cast<std::size_t>(y / kTileHeight * cols);
         for (int x = 0; x < s->w; ++x) {
             Uint32 a = r[x] & amask;
-            if (amask && a != amask) solid = false;
-            if (!amask || a) visible = true;
+            std::size_t t = tileRow + static_cast<std::size_t>(x / kTileWidth);
+            if (amask && a != amask) solid = false, seeThrough[t] = 1;
+            if (!amask || a) visible = true, shows[t] = 1;
             if (r[x] != first) uniform = false;
         }
         if (visible) top = std::min(top, y), bottom = y;
@@ -156,6 +207,10 @@ RasterInfo analyse(SDL_Surface* s) {
     }
     info.opaque = opaque;
     info.uniform = uniform;
+    std::vector<AlphaRun::Kind> kinds(seeThrough.size());
+    for (std::size_t t = 0; t < seeThrough.size(); ++t)
+        kinds[t] = !shows[t] ? AlphaRun::Clear : seeThrough[t] ? AlphaRun::Mixed : AlphaRun::Opaque;
+    info.bands = bandsOf(kinds, cols, tileRows, s->w, s->h);
     SDL_GetRGBA(first, s->format, &info.colour.r, &info.colour.g, &info.colour.b, &info.colour.a);
     if (bottom >= top) info.top = top, info.rows = bottom - top + 1;
     else info.rows = 0;

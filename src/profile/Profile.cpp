@@ -69,6 +69,25 @@ int Profile::load(const PrefStore& s) {
     return code;
 }
 
+std::string Profile::savedText() {
+    std::string out;
+    auto add = [&out](const std::string& name, auto value) {
+        out += name + "=" + std::to_string(value) + "\n";
+    };
+    add("coin", coin); add("diamond", diamond); add("heart", heart); add("energy", energy); add("times", times);
+    add("shieldValue", shieldValue); add("skinValue", skinValue); add("ticketSpin", ticketSpin); add("lucky", lucky);
+    add("magnetIvalue", magnetIvalue); add("gunIvalue", gunIvalue); add("supportIvalue", supportIvalue);
+    for (int k = 0; k < kSlots; ++k) {
+        std::string i = "[" + std::to_string(k) + "]";
+        add("skinProValue" + i, skinProValue[k]); add("shieldIvalue" + i, shieldIvalue[k]);
+        add("questValue" + i, questValue[k]); add("cekQuest" + i, cekQuest[k]); add("cekDoneQuest" + i, cekDoneQuest[k]);
+    }
+    add("tempHeart", tempHeart); add("dataRate", dataRate); add("clickEndless", clickEndless);
+    add("TutorialActive", TutorialActive); add("reducedMotion", reducedMotion); add("frameSaver", frameSaver);
+    add("volMusic", volMusic); add("volAmbience", volAmbience); add("volEffects", volEffects);
+    return out;
+}
+
 namespace {
 int switchValue(const PrefStore& s, const char* key) { return s.getInt(key, 0) != 0 ? 1 : 0; }
 int percentValue(const PrefStore& s, const char* key) { return std::clamp(s.getInt(key, defaults::kVolume), 0, 100); }

@@ -3,6 +3,7 @@
 // reachable as MenuController::coin and so on.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/PrefStore.h"
 
@@ -45,6 +46,9 @@ struct Profile {
     /// Reads every mirrored field from the store in the fixed load order; returns "Mcode",
     /// which the menu keeps in an instance field.
     static int load(const PrefStore& store);
+    /// Every field load() reads, as "name=value" lines in load order: two profiles that read
+    /// back the same give the same text.
+    [[nodiscard]] static std::string savedText();
     /// Reads only the comfort fields (part of load); out-of-range values are brought into range.
     static void loadComfort(const PrefStore& store);
     /// Writes the comfort fields to the store (not committed; the caller saves).

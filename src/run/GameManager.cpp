@@ -109,16 +109,25 @@ void GameManager::update() {
     supportActivate();
     valueCheckSkill();
     if (Profile::TutorialActive == 0) tutorialMode();
-    bool running = panelStart && !panelStart->activeSelf() && !endGames;
     // A trip to the background mid-run comes back through a 3-2-1, never straight into an obstacle.
-    engine().countdownOnResume = running;
-    if (engine().input().pauseKey) keyPause(running);
+    engine().countdownOnResume = phase() == RunPhase::Running;
+    if (engine().input().pauseKey) keyPause();
 }
 
-void GameManager::keyPause(bool running) {
-    // Esc (or a gamepad's start) toggles the pause panel like its buttons do.
+GameManager::RunPhase GameManager::phase() const {
+    if (leaving_) return RunPhase::Leaving;
+    // The tutorial's finish holds the cat for good: only its reward panel's home button goes on.
+    if (endGames || (Profile::TutorialActive == 0 && tutorialStep == kFinishStep)) return RunPhase::Over;
+    return started_ ? RunPhase::Running : RunPhase::Waiting;
+}
+
+void GameManager::keyPause() {
+    // Esc (or a gamepad's start) toggles the pause panel like its buttons do. A run that is over
+    // or being left is not paused: its clock must run on to the game-over reward or the next scene.
+    RunPhase p = phase();
+    if (p == RunPhase::Over || p == RunPhase::Leaving) return;
     if (panelPause && panelPause->activeSelf()) unPauseGame();
-    else if (running) pauseGame();
+    else if (p == RunPhase::Running) pauseGame();
 }
 
 // ---- helpers ----
@@ -199,6 +208,7 @@ void GameManager::startGame() {
     lockCat(playerRB, false);
     startTime = gameClock();
     show(panelStart, false);
+    started_ = true;
 }
 
 void GameManager::pauseGame() {
@@ -211,6 +221,8 @@ void GameManager::unPauseGame() {
     soundManager::cue(&soundManager::btnClick);
     engine().time().timeScale = 1;
     show(panelPause, false);
+    // The same 3-2-1 as a return from the background: the player's hands need a moment.
+    if (phase() == RunPhase::Running) engine().startResumeCountdown();
 }
 
 void GameManager::resumeGame() { unPauseGame(); }
@@ -228,6 +240,7 @@ void GameManager::retryGame() {
     Profile::energy -= 1;
     engine().prefs().setInt("Menergy", Profile::energy);
     lockCat(playerRB, false);
+    leaving_ = true;
     show(panelPause, false);
     engine().loadScene(engine().sceneName());
 }
@@ -259,6 +272,10 @@ void GameManager::HomeOver() {
 }
 
 void GameManager::leaveForMenu() {
+    leaving_ = true;
+    // A paused clock would hold the scene change for ever behind the loading panel.
+    engine().time().timeScale = 1;
+    show(panelPause, false);
     show(Ploading, true);
     if (Aloading) Aloading->setBool("Closes", true);
     invoke("waitingPlay", kLeaveSceneSeconds);

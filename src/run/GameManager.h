@@ -21,6 +21,7 @@ public:
     static bool startMagnet;  // the magnet acts; read by the pickups
     static int getRewards;    // code of the reward last drawn, 1..9 (0: none yet)
     static int tutorialStep;  // tutorial step reached, 0..6
+    static constexpr int kFinishStep = 6;  // the tutorial step of the finish
 
     // ---- PANEL ----
     GameObject* panelStart = nullptr;
@@ -125,9 +126,18 @@ public:
     void update() override;
 
     // ---- run controller ----
+    /// Where the run stands. Esc, the pause, the resume countdown and the lesson controls all
+    /// ask this one rule, so none of them acts on a run that has not started, is over or is
+    /// being left.
+    enum class RunPhase { Waiting, Running, Over, Leaving };
+    [[nodiscard]] RunPhase phase() const;
+    /// The control taught at tutorial step `step` was used (the jump request at step 1, a skill
+    /// button at steps 2 to 5): a cat held at that lesson goes on, in a run under way only.
+    void lessonControl(int step);
+
     void startGame();
     /// The keyboard's pause key: pauses a running run, or resumes a paused one.
-    void keyPause(bool running);
+    void keyPause();
     void pauseGame();
     void unPauseGame();
     void resumeGame();
@@ -188,6 +198,7 @@ private:
     void refreshCounters();
     void checkGameOver(float elapsed);
     void leaveForMenu();
+    void offerLessonButton();
     void showReward(int code);
     void grantReward(int code, bool doubled);
     [[nodiscard]] float gameClock() const;
@@ -195,6 +206,8 @@ private:
     bool rewardShown_ = false;    // this game over's reward is on the panel
     bool rewardGranted_ = false;  // this game over's reward was claimed (plain or doubled)
     bool completeTutorScheduled_ = false;
+    bool started_ = false;  // the start button was pressed in this scene
+    bool leaving_ = false;  // a retry or a way home is under way: the scene is about to go
 };
 
 }  // namespace puka

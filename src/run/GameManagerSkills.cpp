@@ -35,8 +35,10 @@ void cooldownStep(Engine& e, bool& cool, float& timer, float length, Image* fill
     if (timer > 0) {
         timer -= e.time().deltaTime;
         setFill(fill, timer / length);
+        // The log notes the change (the step that turns the button off), not every frame of it:
+        // a line a frame was megabytes over a long session.
+        if (!button || button->interactable) e.log().info("timeleft");
         if (button) button->interactable = false;
-        e.log().info("timeleft");
     } else {
         e.log().info("default value");
         cool = false;
@@ -86,7 +88,9 @@ void GameManager::resetSkillTimers() {
 // ---- buttons ----
 
 void GameManager::btnShield() {
-    if (tutorialStep == 2) lockCat(playerRB, false);
+    lessonControl(2);
+    // One phase, one item: a second tap in the same frame finds the skill already cooling.
+    if (shieldCool) return;
     int k = Profile::shieldValue;
     if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
         engine().log().info("not enough shield");
@@ -106,7 +110,8 @@ void GameManager::btnShield() {
 }
 
 void GameManager::btnGuns() {
-    if (tutorialStep == 3) lockCat(playerRB, false);
+    lessonControl(3);
+    if (gunsCool) return;
     if (Profile::gunIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
@@ -118,7 +123,8 @@ void GameManager::btnGuns() {
 }
 
 void GameManager::btnMagnet() {
-    if (tutorialStep == 5) lockCat(playerRB, false);
+    lessonControl(5);
+    if (magnetCool) return;
     if (Profile::magnetIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
@@ -130,7 +136,8 @@ void GameManager::btnMagnet() {
 }
 
 void GameManager::btnSupport() {
-    if (tutorialStep == 4) lockCat(playerRB, false);
+    lessonControl(4);
+    if (supportCool) return;
     if (Profile::supportIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);

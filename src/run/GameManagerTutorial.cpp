@@ -10,7 +10,6 @@ namespace puka {
 
 namespace {
 constexpr float kRewardPanelSeconds = 2.0f;  // s from the finish to the reward panel
-constexpr int kFinishStep = 6;
 constexpr int kRewardCoins = 10, kRewardDiamonds = 5, kRewardEnergy = 2, kRewardHearts = 2;
 
 void show(GameObject* o, bool shown) {
@@ -42,14 +41,11 @@ void GameManager::applyTutorialLayout() {
 void GameManager::tutorialMode() {
     int step = tutorialStep;
     if (step < 1 || step > kFinishStep) return;
-    if (step == 1) {
-        show(at(StepTutor, 0), true);
-        show(at(allSteps, 0), false);
-        return;
-    }
-    show(at(StepTutor, step - 2), false);
-    show(at(StepTutor, step - 1), true);
+    // Only the current step's prompt: one left from an earlier scene (a run ended at step 3 and
+    // started again) must not stay up beside the lesson now taught.
+    for (int k = 0; k < static_cast<int>(StepTutor.size()); ++k) show(StepTutor[k], k == step - 1);
     show(at(allSteps, step - 1), false);
+    offerLessonButton();
     if (step != kFinishStep) return;
     lockCat(playerRB, true);
     // One pending call does what a call scheduled in every frame would do, without piling up.
@@ -57,6 +53,22 @@ void GameManager::tutorialMode() {
         completeTutorScheduled_ = true;
         invoke("waitingCompleteTutor", kRewardPanelSeconds);
     }
+}
+
+void GameManager::lessonControl(int step) {
+    if (tutorialStep != step || phase() != RunPhase::Running) return;
+    lockCat(playerRB, false);
+}
+
+void GameManager::offerLessonButton() {
+    // A skill cooling down when its lesson comes keeps its button pressable while the cat waits
+    // there: the press lets the cat go on, and the skill itself acts only once it is ready.
+    Button* lesson = tutorialStep == 2   ? shieldBtn
+                     : tutorialStep == 3 ? gunsBtn
+                     : tutorialStep == 4 ? supportBtn
+                     : tutorialStep == 5 ? magnetBtn
+                                         : nullptr;
+    if (lesson && playerRB && playerRB->freezePositionX && phase() == RunPhase::Running) lesson->interactable = true;
 }
 
 void GameManager::waitingCompleteTutor() {

@@ -1,6 +1,8 @@
 // PlayerControl: running, jumping, landing and the cat's trigger table.
 #include "run/PlayerControl.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Sprites.h"
 #include "profile/Balance.h"
@@ -22,10 +24,23 @@ void PlayerControl::start() {
     isGrounded = false;
 }
 
+namespace {
+// Past this far from the origin the world is moved back by a whole number of these. A power of
+// two: a 32-bit position moved back by a multiple of it is exact, so the shift changes no
+// distance between things; and it happens at the same moment of a run whatever the mode
+// (window, headless, script), so runs stay deterministic.
+constexpr float kOriginShift = 1024.0f;
+}  // namespace
+
 void PlayerControl::update() {
+    // Otherwise, after hours of running, the cat's position steps would grow coarser than a pixel.
+    if (float x = gameObject().position().x; x > kOriginShift)
+        engine().shiftWorld({-std::floor(x / kOriginShift) * kOriginShift, 0});
     if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
     // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
-    if (engine().input().jumpKey && isGrounded && engine().time().timeScale > 0) Jump();
+    // Space is the jump request itself, grounded or not, so it also ends the jump lesson of a cat
+    // held in mid-air; Jump decides whether a jump follows.
+    if (engine().input().jumpKey && engine().time().timeScale > 0) Jump();
     showPose();
 }
 
@@ -46,8 +61,11 @@ void PlayerControl::showPose() {
 }
 
 void PlayerControl::Jump() {
-    if (GameManager::tutorialStep == 1) GameManager::lockCat(rb, false);
-    if (!isGrounded) return;
+    if (GameManager::tutorialStep == 1)
+        if (auto* run = engine().findObjectOfType<GameManager>()) run->lessonControl(1);
+    // A held body cannot leave the ground: the request must not spend the cat's landing.
+    bool held = rb && rb->freezePositionY;
+    if (!isGrounded || held) return;
     soundManager::cue(&soundManager::jumpAudio);
     if (rb) rb->setVelocity({rb->velocity().x, jumpspeed});
     isGrounded = false;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "timed/DailyRewardsInterface.h"
+#include "timed/RewardTotal.h"
 #include "timed/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
@@ -90,7 +91,11 @@ void DailyRewards::ClaimPrize() {
         engine().log().error("daily reward claimed before its clock was ready");
         return;
     }
-    if (availableReward >= 1) {
+    if (availableReward >= 1 && !timetext::isStorable(shiftedNow())) {
+        // A claim whose time cannot be stored would be claimable again at every start.
+        engine().log().error("daily reward not claimed: the clock (with a debug shift of " + std::to_string(debugTime) +
+                             " h) is outside the years 1970-9999");
+    } else if (availableReward >= 1) {
         int day = availableReward;
         onClaimPrize.raise(day);
         const Reward* r = GetReward(day);
@@ -100,6 +105,7 @@ void DailyRewards::ClaimPrize() {
         prefs.setInt(keyName(LAST_REWARD), day);
         prefs.setString(keyName(LAST_REWARD_TIME), timetext::formatRoundTrip(shiftedNow()));
         prefs.setInt(keyName(DEBUG_TIME), debugTime);
+        saveClaim(engine());
     } else {
         engine().log().error("Error! The player is trying to claim the same reward twice.");
     }

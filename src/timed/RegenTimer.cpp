@@ -25,11 +25,10 @@ void RegenTimer::update() {
     UpdateTimer();
     if (restoring) return;
     // Above the maximum (a reward or purchase) the due time is kept as at the maximum, so
-    // losing those units later does not grant every period since then at once.
-    if (count() >= maxCount) {
-        nextTime = AddDuration(now(), restoreDuration);
-        keepFullStampFresh();
-    }
+    // losing those units later does not grant every period since then at once. It moves with
+    // the clock in memory only: it is stored when the count drops below the maximum (the
+    // restore pass saves it) or the timer goes (onDestroy), never each second.
+    if (count() >= maxCount) nextTime = AddDuration(now(), restoreDuration);
     startRoutine(RestoreRoutine());
 }
 
@@ -57,10 +56,12 @@ void RegenTimer::Save() {
     auto& prefs = engine().prefs();
     auto differs = [&](const char* key, const PrefValue& v) { return prefs.raw(key) != std::optional<PrefValue>(v); };
     if (differs(kind_.countKey, std::int32_t{count()})) prefs.setInt(kind_.countKey, count());
-    savedDueText_ = timetext::formatLocalStamp(nextTime);
-    if (differs(kind_.dueKey, savedDueText_)) prefs.setString(kind_.dueKey, savedDueText_);
+    if (timetext::isStorable(nextTime)) {
+        savedDueText_ = timetext::formatLocalStamp(nextTime);
+        if (differs(kind_.dueKey, savedDueText_)) prefs.setString(kind_.dueKey, savedDueText_);
+    }
     std::string last = timetext::formatLocalStamp(lastAdded);
-    if (differs(kind_.lastKey, last)) prefs.setString(kind_.lastKey, last);
+    if (timetext::isStorable(lastAdded) && differs(kind_.lastKey, last)) prefs.setString(kind_.lastKey, last);
 }
 
 std::optional<DateTime> RegenTimer::StringToDate(const std::string& text) const {
@@ -120,8 +121,9 @@ void RegenTimer::restoreStep(const DateTime& t) {
 }
 
 void RegenTimer::keepFullStampFresh() {
+    if (!timetext::isStorable(nextTime)) return;
     std::string text = timetext::formatLocalStamp(nextTime);
-    if (text == savedDueText_) return;  // at most one write per second of wall clock
+    if (text == savedDueText_) return;
     savedDueText_ = text;
     engine().prefs().setString(kind_.dueKey, text);
 }

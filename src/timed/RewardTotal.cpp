@@ -9,7 +9,10 @@ void addToRewardTotal(Engine& engine, const Reward& reward) {
     engine.log().info(std::to_string(reward.reward));
     auto& prefs = engine.prefs();
     prefs.setInt(kRewardTotalKey, addSaturating(prefs.getInt(kRewardTotalKey, 0), reward.reward));
-    if (auto s = prefs.save(); !s) engine.log().error("saving the reward total failed: " + s.error());
+}
+
+void saveClaim(Engine& engine) {
+    if (auto s = engine.prefs().save(); !s) engine.log().error("saving the reward claim failed: " + s.error());
 }
 
 }  // namespace puka

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 constexpr int kMaxOffsetMinutes = 14 * 60;  // the widest offset in use on Earth
+constexpr int kFirstStoredYear = 1970, kLastStoredYear = 9999;
+
+bool storableCivil(const CivilTime& c) {
+    return isValidCivil(c) && c.year >= kFirstStoredYear && c.year <= kLastStoredYear;
+}
 
 /// A cursor over a text that reads fixed-width fields and literal characters.
 class Reader {
@@ -62,6 +67,13 @@ std::string offsetText(int minutes) {
 
 }  // namespace
 
+bool isStorable(const DateTime& t) {
+    // Far outside the range the tick count itself is meaningless; check it before the calendar.
+    constexpr std::int64_t kMaxTicks = 10000LL * 366 * 86400 * kTicksPerSecond;
+    return t.ticks >= 0 && t.ticks < kMaxTicks && std::abs(t.offsetMinutes) <= kMaxOffsetMinutes &&
+           storableCivil(t.civil());
+}
+
 DateTime atOffset(const DateTime& t, int offsetMinutes) {
     return {t.ticks + static_cast<std::int64_t>(offsetMinutes - t.offsetMinutes) * kTicksPerMinute, offsetMinutes};
 }
@@ -77,7 +89,7 @@ std::optional<DateTime> parseLocalStamp(const std::string& text, int offsetMinut
     Reader r(text);
     CivilTime c;
     if (!readDateAndMinutes(r, c) || !r.literal(':') || !r.digits(2, c.second) || !r.atEnd()) return std::nullopt;
-    if (!isValidCivil(c)) return std::nullopt;
+    if (!storableCivil(c)) return std::nullopt;
     return DateTime::fromCivil(c, offsetMinutes);
 }
 
@@ -96,7 +108,7 @@ std::optional<DateTime> parseRoundTrip(const std::string& text, int localOffsetM
     if (!readDateAndMinutes(r, c) || !r.literal(':') || !r.digits(2, c.second) || !r.literal('.') ||
         !r.digits(7, c.fraction) || !r.offset(offset, true) || !r.atEnd())
         return std::nullopt;
-    if (!isValidCivil(c)) return std::nullopt;
+    if (!storableCivil(c)) return std::nullopt;
     return atOffset(DateTime::fromCivil(c, offset), localOffsetMinutes);
 }
 
@@ -105,7 +117,7 @@ std::optional<DateTime> parseWorldClock(const std::string& text, int localOffset
     CivilTime c;
     int offset = 0;
     if (!readDateAndMinutes(r, c) || !r.offset(offset, false) || !r.atEnd()) return std::nullopt;
-    if (!isValidCivil(c)) return std::nullopt;
+    if (!storableCivil(c)) return std::nullopt;
     return atOffset(DateTime::fromCivil(c, offset), localOffsetMinutes);
 }
 

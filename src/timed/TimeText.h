@@ -9,6 +9,10 @@
 
 namespace puka::timetext {
 
+/// Stored moments lie in the years 1970 to 9999 of their own local time: anything else (a clock
+/// or a debug shift gone wild) is never written, and a stored text outside them reads as missing.
+[[nodiscard]] bool isStorable(const DateTime& t);
+
 /// "yyyy-MM-ddTHH:mm:ss", local time, whole seconds (the fraction is dropped).
 [[nodiscard]] std::string formatLocalStamp(const DateTime& t);
 /// Reads exactly what formatLocalStamp writes; anything else (or a date that does not exist) is nullopt.

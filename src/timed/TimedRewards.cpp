@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "timed/RewardTotal.h"
 #include "timed/TimeText.h"
 #include "timed/TimedRewardsInterface.h"
 #include "timed/WorldClockBuilder.h"
@@ -91,6 +92,7 @@ void TimedRewards::CheckCanClaim() {
 
 void TimedRewards::storeWaitStart() {
     // The start stays the same while the wait runs: write it only when it changed.
+    if (!timetext::isStorable(waitStart_)) return;
     std::string text = timetext::formatRoundTrip(waitStart_);
     if (text == storedText_) return;
     storedText_ = text;
@@ -98,7 +100,7 @@ void TimedRewards::storeWaitStart() {
 }
 
 bool TimedRewards::ClaimReward(int index) {
-    if (!isInitialized || !canClaim || !GetReward(index)) {
+    if (!isInitialized || !canClaim || !GetReward(index) || !timetext::isStorable(now)) {
         engine().log().error("timed gift " + std::to_string(index) + " cannot be claimed now");
         return false;
     }
@@ -107,6 +109,7 @@ bool TimedRewards::ClaimReward(int index) {
     canClaim = false;
     storeWaitStart();
     onClaimPrize.raise(index);
+    saveClaim(engine());
     return true;
 }
 

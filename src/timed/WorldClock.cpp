@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 namespace puka {
 
 namespace {
@@ -12,8 +14,9 @@ std::string textField(const nlohmann::json& j, const char* name) {
 }  // namespace
 
 Result<WorldClock> WorldClock::fromJson(const std::string& body) {
-    auto j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded()) return Result<WorldClock>::failure("world clock answer is not valid JSON");
+    auto parsed = parseJson(body, "world clock answer");
+    if (!parsed) return Result<WorldClock>::failure(parsed.error());
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) return Result<WorldClock>::failure("world clock answer is not a JSON object");
     auto it = j.find("currentDateTime");
     if (it == j.end() || !it->is_string())

@@ -18,7 +18,21 @@ void CounterFlyIn::StartCoinMove(Vec3 _intial, std::function<void()> onComplete)
     GameObject* copy = nullptr;
     if (!coinPrefabs.empty())
         if (auto made = engine().instantiate(coinPrefabs, _intial, 0, &gameObject())) copy = *made;
-    startRoutine(MoveCoin(copy, _intial, end, std::move(onComplete)));
+    int flight = ++lastFlight_;
+    inFlight_[flight] = std::move(onComplete);
+    startRoutine(MoveCoin(copy, _intial, end, flight));
+}
+
+void CounterFlyIn::land(int flight) {
+    auto it = inFlight_.find(flight);
+    if (it == inFlight_.end()) return;
+    auto done = std::move(it->second);
+    inFlight_.erase(it);
+    if (done) done();
+}
+
+void CounterFlyIn::onDestroy() {
+    while (!inFlight_.empty()) land(inFlight_.begin()->first);
 }
 
 Vec3 CounterFlyIn::destination(Vec3 fallback) const {
@@ -29,7 +43,7 @@ Vec3 CounterFlyIn::destination(Vec3 fallback) const {
     return camera->screenToWorld(screen);
 }
 
-Routine CounterFlyIn::MoveCoin(GameObject* obj, Vec3 startPos, Vec3 endPos, std::function<void()> onComplete) {
+Routine CounterFlyIn::MoveCoin(GameObject* obj, Vec3 startPos, Vec3 endPos, int flight) {
     float t = 0;
     for (;;) {
         t += speed * engine().time().deltaTime;
@@ -38,7 +52,7 @@ Routine CounterFlyIn::MoveCoin(GameObject* obj, Vec3 startPos, Vec3 endPos, std:
         co_await endOfFrame();
         if (t >= 1) break;
     }
-    if (onComplete) onComplete();
+    land(flight);
     if (obj) engine().destroy(obj);
 }
 

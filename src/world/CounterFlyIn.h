@@ -3,6 +3,7 @@
 // pickup was to the counter, and the balance action runs when it arrives.
 #pragma once
 #include <functional>
+#include <map>
 
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
@@ -19,13 +20,20 @@ public:
     /// Starts one fly-in from `_intial` (world); `onComplete` runs once when it ends. The
     /// destination is fixed now and does not follow the camera afterwards.
     void StartCoinMove(Vec3 _intial, std::function<void()> onComplete);
+    /// A scene left while pickups are still flying (a retry, the way home) credits them now:
+    /// the cat touched them, so the player keeps them.
+    void onDestroy() override;
 
 protected:
     CounterFlyIn() = default;
 
 private:
-    Routine MoveCoin(GameObject* obj, Vec3 startPos, Vec3 endPos, std::function<void()> onComplete);
+    Routine MoveCoin(GameObject* obj, Vec3 startPos, Vec3 endPos, int flight);
     [[nodiscard]] Vec3 destination(Vec3 fallback) const;
+    void land(int flight);
+
+    std::map<int, std::function<void()>> inFlight_;  // completion of each fly-in under way, by start order
+    int lastFlight_ = 0;
 };
 
 }  // namespace puka

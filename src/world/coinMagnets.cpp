@@ -12,7 +12,8 @@ PUKA_REGISTER(coinMagnets) {
 }
 
 void coinMagnets::update() {
-    targetPlayer = engine().findWithTag("Magnet");
+    // Asked by every pickup each frame: the scene is searched once per frame, not once per pickup.
+    targetPlayer = engine().findWithTagThisFrame("Magnet");
     if (!GameManager::startMagnet || !targetPlayer) return;
     Vec3 here = gameObject().position();
     Vec2 goal = targetPlayer->position().xy();

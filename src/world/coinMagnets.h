@@ -6,7 +6,7 @@ namespace puka {
 
 class coinMagnets final : public Behaviour {
 public:
-    GameObject* targetPlayer = nullptr;  // the active object tagged "Magnet", looked up every frame
+    GameObject* targetPlayer = nullptr;  // the active object tagged "Magnet", looked up once per frame
     float distances = 0;                 // pull radius, world units
     float speed = 0;                     // pull speed, world units per second of game time
 

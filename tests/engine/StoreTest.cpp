@@ -1,6 +1,8 @@
 // The preference store's cache and per-frame batches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/PrefStore.h"
 #include "support/Harness.h"
 
@@ -60,8 +62,9 @@ TEST(PrefStore, OneBatchPerFrameCommittedAtFrameEnd) {
     h.step();
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0].size(), 3u) << "one change per key";
-    EXPECT_EQ(batches[0].back().key, "Menergy");
-    EXPECT_EQ(std::get<std::int32_t>(*batches[0].back().value), 3) << "the key's last value";
+    auto energy = std::find_if(batches[0].begin(), batches[0].end(), [](auto& c) { return c.key == "Menergy"; });
+    ASSERT_NE(energy, batches[0].end());
+    EXPECT_EQ(std::get<std::int32_t>(*energy->value), 3) << "the key's last value";
     h.step();
     EXPECT_EQ(batches.size(), 1u) << "an idle frame writes nothing";
 }
@@ -78,7 +81,31 @@ TEST(PrefStore, FailedCommitKeepsChangesForTheNextFrame) {
     EXPECT_EQ(batches[0][0].key, "Mcoin");
 }
 
-TEST(PrefStore, AFailingDiskIsToldToThePlayerOncePerRunOfFailures) {
+TEST(PrefStore, ChangesPendingOnAFailingDiskAreMergedByKey) {
+    std::vector<std::vector<PrefChange>> batches;
+    bool fail = true;
+    PrefStore s(std::make_unique<BatchRecorder>(&batches, &fail));
+    for (int frame = 0; frame < 5000; ++frame) {
+        s.setInt("Mcoin", frame);
+        s.setInt("cekquest6", frame * 30);
+        if (frame == 10) s.deleteKey("LastReward");
+        EXPECT_FALSE(s.commit().ok());
+    }
+    EXPECT_EQ(s.pendingChanges(), 3u) << "one pending change per key, however long the disk refuses";
+    s.setInt("LastReward", 2);  // a set after a delete of the same key wins
+    fail = false;
+    ASSERT_TRUE(s.commit().ok());
+    ASSERT_EQ(batches.size(), 1u);
+    std::map<std::string, std::optional<PrefValue>> got;
+    for (auto& c : batches[0]) got[c.key] = c.value;
+    EXPECT_EQ(got.size(), 3u);
+    EXPECT_EQ(got["Mcoin"], PrefValue(4999));
+    EXPECT_EQ(got["cekquest6"], PrefValue(4999 * 30));
+    EXPECT_EQ(got["LastReward"], PrefValue(2));
+    EXPECT_EQ(s.pendingChanges(), 0u);
+}
+
+TEST(PrefStore, TheSaveFailedNoticeStaysWhileSavingFailsAndGoesWhenASaveSucceeds) {
     RecordedStore r(true);
     auto& [batches, fail, h] = r;
     ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
@@ -89,24 +116,52 @@ TEST(PrefStore, AFailingDiskIsToldToThePlayerOncePerRunOfFailures) {
         for (auto& l : h.engine().log().lines()) n += l.rfind("error: saving the profile failed", 0) == 0;
         return n;
     };
+    h.engine().showBanner("another message", 2.0f);
     for (int i = 0; i < 3; ++i) {
         h.prefs().setInt("Mcoin", 10 + i);
         h.step();
     }
-    EXPECT_EQ(h.engine().currentBanner(), message);
-    EXPECT_EQ(failures(), 1);
-    h.step(60 * 10);
-    EXPECT_EQ(h.engine().currentBanner(), "") << "one message, not one per failing frame";
+    EXPECT_EQ(h.engine().currentBanner(), message) << "the save notice goes before other messages";
+    h.step(60 * 60);
+    EXPECT_EQ(h.engine().currentBanner(), message) << "still told a minute later: nothing is saved yet";
+    EXPECT_EQ(failures(), 1) << "one log line per run of failures";
     fail = false;
-    h.step();
+    h.step(61);  // the next try comes within a second
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(std::get<std::int32_t>(*batches[0][0].value), 12) << "kept and saved once the disk allows";
+    EXPECT_EQ(h.engine().currentBanner(), "") << "the notice goes with the first save that works";
     EXPECT_TRUE(h.engine().log().contains("saving the profile works again"));
     fail = true;
     h.prefs().setInt("Mcoin", 20);
     h.step();
     EXPECT_EQ(h.engine().currentBanner(), message) << "a new run of failures is told again";
     EXPECT_EQ(failures(), 2);
+}
+
+TEST(PrefStore, AFailingDiskIsTriedOnceASecondNotEveryFrame) {
+    struct Counting final : PrefBackend {
+        int* tries;
+        explicit Counting(int* t) : tries(t) {}
+        std::map<std::string, PrefValue> loadAll() override { return {}; }
+        Status writeBatch(const std::vector<PrefChange>&) override {
+            ++*tries;
+            return Status::failure("disk full");
+        }
+    };
+    int tries = 0;
+    HarnessOptions o;
+    o.prefs = std::make_unique<PrefStore>(std::make_unique<Counting>(&tries));
+    Harness h(std::move(o));
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    for (int frame = 0; frame < 600; ++frame) {
+        h.prefs().setInt("Mcoin", frame);
+        h.step();
+    }
+    EXPECT_GE(tries, 9);
+    EXPECT_LE(tries, 11) << "ten seconds of frames, one try a second";
+    int before = tries;
+    h.engine().setSuspended(true);
+    EXPECT_EQ(tries, before + 1) << "going to the background (or quitting) always tries";
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ constexpr const char* kVeil =
 constexpr const char* kBlock =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <rect width="100" height="100" fill="#1e3cc8"/></svg>)";
+// Opaque blobs, a translucent strip and clear gaps in the same rows: copied in blocks.
+constexpr const char* kBlobs =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="611" height="203">
+  <circle cx="80" cy="100" r="75" fill="#8c2a6e"/>
+  <rect x="200" y="20" width="150" height="160" fill="#2a6e8c"/>
+  <rect x="230" y="60" width="90" height="60" fill="#f0f0f0" fill-opacity="0.4"/>
+  <ellipse cx="500" cy="120" rx="100" ry="60" fill="#6e8c2a" fill-opacity="0.7"/>
+  <rect x="420" y="0" width="20" height="203" fill="#202020"/></svg>)";
 constexpr const char* kRing =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
   <circle cx="32" cy="32" r="28" fill="none" stroke="#f0c020" stroke-width="8"/></svg>)";
@@ -82,6 +90,16 @@ std::vector<Case> cases() {
                     {"", {100, 100, 300, 300}, {255, 255, 255, 120}},
                     {"fill_white", {0, 200, 1280, 50}, {40, 200, 90, 255}},
                     tile("band", 500.5f, 150.5f, 200, 100)}});
+    all.push_back({"opaque, clear and translucent blocks in the same rows",
+                   {tile("block", 0, 0, 1280, 720), {"", {0, 300, 1280, 40}, {250, 200, 10, 255}},
+                    tile("blobs", 10, 10, 611, 203), tile("blobs", 500, 150, 611, 203),
+                    tile("blobs", -200, 400, 611, 203), tile("blobs", 900, 600, 611, 203),
+                    {"blobs", {300, 420, 611, 203}, {255, 255, 255, 150}},
+                    {"blobs", {40, 480, 611, 203}, {120, 255, 160, 255}}}});
+    all.push_back({"the run's trees and hills over a striped field",
+                   {tile("block", 0, 0, 1280, 720), {"", {0, 200, 1280, 30}, {250, 250, 250, 255}},
+                    {"", {0, 420, 1280, 30}, {10, 10, 10, 255}}, tile("bg_hills", -300, 0, 1283, 720),
+                    tile("bg_trees", 211, 0, 1283, 720)}});
     all.push_back({"pictures partly off the frame",
                    {tile("block", -50, -50, 1400, 900), tile("band", -100, -40, 200, 100),
                     tile("band", 1200, 680, 200, 100), tile("band", -300, 650, 2000, 100)}});
@@ -153,6 +171,7 @@ protected:
         test::writeFile(dir_.file("sprites/veil.svg"), kVeil);
         test::writeFile(dir_.file("sprites/block.svg"), kBlock);
         test::writeFile(dir_.file("sprites/ring.svg"), kRing);
+        test::writeFile(dir_.file("sprites/blobs.svg"), kBlobs);
         for (const char* real : {"bg_sky", "bg_hills", "bg_trees", "ground", "coin", "fill_white"})
             std::filesystem::copy_file(std::string(PUKA_TEST_ASSETS) + "/sprites/" + real + ".svg",
                                        dir_.file(std::string("sprites/") + real + ".svg"));
@@ -251,6 +270,61 @@ TEST_F(SdlRendererShortcuts, ARadialCutIsTinted) {
         EXPECT_TRUE(near(t.rgb(190, 130), {blend(0x1e, 20), blend(0x3c, 14), blend(0xc8, 34)}))
             << "two o'clock is cut in";
         EXPECT_TRUE(near(t.rgb(130, 130), {0x1e, 0x3c, 0xc8})) << "ten o'clock is not reached";
+    }
+}
+
+/// A raster of `w` x `h` pixels whose alpha is given by `alpha(x, y)`.
+SDL_Surface* alphaSurface(int w, int h, int (*alpha)(int x, int y)) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = static_cast<Uint32>(alpha(x, y)) << 24 | 0x336699;
+    return s;
+}
+
+/// The runs of the band holding row `y`, as text: "O0-96 M96-128 C128-200" (Opaque, Mixed, Clear).
+std::string runsAt(const RasterInfo& info, int y) {
+    for (const AlphaBand& b : info.bands) {
+        if (y < b.y0 || y >= b.y1) continue;
+        std::string out;
+        for (const AlphaRun& r : b.runs)
+            out += (out.empty() ? "" : " ") + std::string(1, "CMO"[r.kind]) + std::to_string(r.x0) + "-" + std::to_string(r.x1);
+        return out;
+    }
+    return "no band";
+}
+
+TEST(AlphaBands, BlocksFollowTheAlphaOnATileGrid) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int (*alpha)(int x, int y);
+        std::vector<std::pair<int, std::string>> rows;  // a row and the runs of its band
+        std::size_t bands;
+    };
+    const Case cases[] = {
+        {"opaque left, clear right, one band", 200, 40, [](int x, int) { return x < 96 ? 255 : 0; },
+         {{0, "O0-96 C96-200"}, {39, "O0-96 C96-200"}}, 1},
+        {"an edge inside a tile makes it mixed", 200, 16, [](int x, int) { return x < 100 ? 255 : 0; },
+         {{5, "O0-96 M96-128 C128-200"}}, 1},
+        {"a short opaque stretch between translucent tiles is blended with them", 320, 16,
+         [](int x, int) { return x >= 128 && x < 192 ? 255 : 100; }, {{0, "M0-320"}}, 1},
+        {"a short stretch at the edge keeps its kind", 100, 16, [](int x, int) { return x < 32 ? 255 : 100; },
+         {{0, "O0-32 M32-100"}}, 1},
+        {"rows of a different make are bands of their own", 64, 50,
+         [](int, int y) { return y < 16 ? 0 : y < 32 ? 255 : 128; },
+         {{0, "C0-64"}, {20, "O0-64"}, {40, "M0-64"}, {49, "M0-64"}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* s = alphaSurface(c.w, c.h, c.alpha);
+        RasterInfo info = analyse(s);
+        SDL_FreeSurface(s);
+        for (const auto& [y, runs] : c.rows) EXPECT_EQ(runsAt(info, y), runs) << "row " << y;
+        EXPECT_EQ(info.bands.size(), c.bands);
+        ASSERT_FALSE(info.bands.empty());
+        EXPECT_EQ(info.bands.front().y0, 0);
+        EXPECT_EQ(info.bands.back().y1, c.h) << "the bands cover every row";
     }
 }
 

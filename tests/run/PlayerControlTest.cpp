@@ -95,6 +95,7 @@ TEST_F(PlayerTest, SpaceWhilePausedDoesNotJump) {
     EXPECT_TRUE(cat().isGrounded);
     EXPECT_TRUE(h.cues().empty());
     ASSERT_TRUE(h.press("resumeGame"));
+    h.seconds(3.1);  // the resume countdown
     h.jump();
     EXPECT_FALSE(cat().isGrounded);
 }
@@ -142,14 +143,15 @@ TEST_F(PlayerTest, DiamondWithoutFlyInCountsAtOnceAndIsStored) {
     EXPECT_NE(std::find(cues.begin(), cues.end(), "diamondCollects"), cues.end());
 }
 
-TEST_F(PlayerTest, PickupDroppedWithTheSceneIsNeverCounted) {
+TEST_F(PlayerTest, PickupStillFlyingWhenTheSceneGoesIsCredited) {
     startRun({triggerAt("Coin", "Coins", -2.5f), coinFlyIn(0.5f)});
     cat().coinCollect = h.find<Collected>();
     for (int i = 0; i < 60 && h.object("Coin"); ++i) h.step(1);
+    ASSERT_EQ(Profile::coin, 0) << "still flying";
     ASSERT_TRUE(h.loadJson(runScene().dump(), "Gameplay"));
     h.seconds(3.0);
-    EXPECT_EQ(Profile::coin, 0);
-    EXPECT_FALSE(h.prefs().hasKey("Mcoin"));
+    EXPECT_EQ(Profile::coin, 1);
+    EXPECT_EQ(h.prefs().getInt("Mcoin", -1), 1);
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ TEST_F(RunTest, PauseFreezesClockAndDelayedCallsUntilResumed) {
     EXPECT_TRUE(h.active("GameManager.Ploading"));  // its 2 s call waits with the game clock
     ASSERT_TRUE(h.press("resumeGame"));
     EXPECT_FALSE(h.active("GameManager.panelPause"));
+    h.seconds(3.0);  // the 3-2-1 before the run moves again
+    EXPECT_EQ(h.text("GameManager.Ttimer"), "0 : 0 : 0");
+    EXPECT_TRUE(h.active("GameManager.Ploading"));
     h.seconds(2.1);
     EXPECT_FALSE(h.active("GameManager.Ploading"));
     EXPECT_EQ(h.text("GameManager.Ttimer"), "0 : 0 : 2");

@@ -65,6 +65,23 @@ print pref Mheart
     EXPECT_EQ(out["pref Mheart"], "0");
 }
 
+TEST(ScriptedRun, ASkillOnCooldownLogsTheChangeNotEveryFrame) {
+    // Twenty seconds of a shield's cooldown used to write a line every frame to puka.log.
+    std::string script = std::string(kStage) + R"(press btnShield
+seconds 20
+print text GameManager.Ttimer
+)";
+    puka::test::TempDir dir("puka_run_cooldown_log");
+    puka::test::ScriptRun how;
+    how.seed = "7";
+    auto r = puka::test::runScript(dir.file("data"), script, how);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream log(dir.file("data") + "/puka.log");
+    int cooling = 0;
+    for (std::string line; std::getline(log, line);) cooling += line == "timeleft";
+    EXPECT_EQ(cooling, 1) << "the cooldown began once";
+}
+
 TEST(ScriptedRun, DoubledClaimNeedsAnEarnedVideo) {
     std::string script = std::string(kStage) + R"(set static MenuController.times 1000000
 set static MenuController.heart 0

@@ -1,7 +1,10 @@
 #include "support/Harness.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -124,5 +127,16 @@ float Harness::fill(const std::string& classField) {
 
 std::vector<std::string> Harness::cues() { return engine_->takeCues(); }
 std::vector<std::string> Harness::log() { return engine_->log().takeNew(); }
+
+bool obstacleJustAhead(Engine& engine, const GameObject& cat) {
+    Vec3 c = cat.position();
+    for (auto* col : engine.findObjectsOfType<Collider2D>()) {
+        GameObject& o = col->gameObject();
+        if (o.tag != "Obs" || !col->enabled || !o.activeInHierarchy()) continue;
+        float ahead = o.position().x - c.x;
+        if (ahead > 0.8f && ahead < 2.0f && std::abs(o.position().y - c.y) < 2.5f) return true;
+    }
+    return false;
+}
 
 }  // namespace puka::test

@@ -72,6 +72,9 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+/// Whether a careful player would jump now: an obstacle shown just ahead of the cat.
+bool obstacleJustAhead(Engine& engine, const GameObject& cat);
+
 /// Reads a file of tests/fixtures.
 std::string fixtureText(const std::string& file);
 

@@ -36,6 +36,36 @@ protected:
     RecordingNotifications notes;
 };
 
+// Counts what reaches the disk.
+struct CountingBackend final : PrefBackend {
+    int* batches;
+    explicit CountingBackend(int* b) : batches(b) {}
+    std::map<std::string, PrefValue> loadAll() override { return {}; }
+    Status writeBatch(const std::vector<PrefChange>& changes) override {
+        *batches += !changes.empty();
+        return Ok{};
+    }
+};
+
+TEST(RegenFull, FullTimersWriteNothingWhileTheyStayFull) {
+    int batches = 0;
+    test::HarnessOptions o;
+    o.prefs = std::make_unique<PrefStore>(std::make_unique<CountingBackend>(&batches));
+    test::Harness h(std::move(o));
+    RecordingNotifications notes(&h.clock);
+    h.engine().services().provide<LocalNotifications>(&notes);
+    ASSERT_TRUE(h.loadJson(kTimersScene, "Timers"));
+    Profile::heart = 5;
+    h.step(60);
+    int settled = batches;
+    h.seconds(10 * 60);
+    EXPECT_EQ(batches, settled) << "ten minutes of a full menu wrote the store";
+    Profile::energy = 4;  // spent: the countdown starts a whole period from now and is stored
+    h.prefs().setInt("Menergy", 4);
+    h.step();
+    EXPECT_EQ(h.prefs().getString("nextEnergyTime"), timetext::formatLocalStamp(h.clock.now().addSeconds(kPeriod - 1.0 / 60)));
+}
+
 TEST_F(RegenTest, FirstLaunchIsFullWithNothingDue) {
     openTimers();
     Profile::heart = 5;  // the menu's profile load

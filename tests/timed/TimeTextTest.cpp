@@ -37,6 +37,34 @@ TEST(TimeText, UnreadableTextsAreMissing) {
     }
 }
 
+TEST(TimeText, OnlyTheYears1970To9999AreStoredOrRead) {
+    EXPECT_FALSE(parseLocalStamp("1969-12-31T23:59:59"));
+    EXPECT_TRUE(parseLocalStamp("1970-01-01T00:00:00"));
+    EXPECT_TRUE(parseLocalStamp("9999-12-31T23:59:59"));
+    EXPECT_FALSE(parseRoundTrip("0001-01-01T00:00:00.0000000+00:00", 0));
+    EXPECT_FALSE(parseRoundTrip("1969-07-20T20:17:00.0000000Z", 0));
+    struct Case {
+        const char* name;
+        DateTime t;
+        bool storable;
+    };
+    DateTime now = at(2026, 3, 9, 7, 5, 4);
+    const Case cases[] = {
+        {"now", now, true},
+        {"a debug shift of INT_MAX hours", now.addSeconds(2147483647.0 * 3600), false},
+        {"the same shift backwards", now.addSeconds(-2147483648.0 * 3600), false},
+        {"the last second of 9999", at(9999, 12, 31, 23, 59, 59), true},
+        {"before 1970", at(1969, 12, 31, 23, 59, 59), false},
+        {"a huge offset", DateTime{now.ticks, 100000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isStorable(c.t), c.storable);
+        // What may be stored reads back as the same moment; the rest is never written.
+        if (c.storable) EXPECT_EQ(parseRoundTrip(formatRoundTrip(c.t), c.t.offsetMinutes), c.t);
+    }
+}
+
 TEST(TimeText, RoundTripHasSevenFractionDigitsAndTheOffset) {
     DateTime t = at(2026, 1, 2, 3, 4, 5, 1'234'567, 7 * 60);
     EXPECT_EQ(formatRoundTrip(t), "2026-01-02T03:04:05.1234567+07:00");

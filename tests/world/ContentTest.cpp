@@ -122,15 +122,7 @@ RunStats runMinute(std::uint64_t seed, Pilot pilot) {
         bool jump = false;
         dice = dice * 6364136223846793005ull + 1442695040888963407ull;
         if (pilot == Pilot::Random) jump = (dice >> 33) % 25 == 0;
-        if (pilot == Pilot::Obstacles) {
-            Vec3 c = cat->position();
-            for (auto* col : h.engine().findObjectsOfType<Collider2D>()) {
-                GameObject& o = col->gameObject();
-                if (o.tag != "Obs" || !col->enabled || !o.activeInHierarchy()) continue;
-                float ahead = o.position().x - c.x;
-                if (ahead > 0.8f && ahead < 2.0f && std::abs(o.position().y - c.y) < 2.5f) jump = true;
-            }
-        }
+        if (pilot == Pilot::Obstacles) jump = obstacleJustAhead(h.engine(), *cat);
         if (jump) h.jump();
         else h.step();
         stats.lowestY = std::min(stats.lowestY, cat->position().y);

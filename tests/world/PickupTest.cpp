@@ -1,4 +1,6 @@
 // Pickups: group placement, the magnet pull and the fly-in to the counters.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "WorldTestKit.h"
@@ -191,16 +193,21 @@ TEST(FlyInTest, PauseFreezesAFlyInThatFinishesAfterwards) {
     EXPECT_EQ(arrived, 1);
 }
 
-TEST(FlyInTest, LeavingTheSceneDropsAFlyInAndItsAction) {
+TEST(FlyInTest, LeavingTheSceneCreditsEachFlyInStillUnderWayOnce) {
     Harness h;
     ASSERT_TRUE(h.loadJson(kFlyInScene));
     h.step();
-    int arrived = 0;
-    h.find<Collected>()->StartCoinMove({0, 0, 0}, [&] { ++arrived; });
+    std::vector<int> arrived;
+    auto* flyIn = h.find<Collected>();
+    flyIn->StartCoinMove({0, 0, 0}, [&] { arrived.push_back(1); });
     h.step(5);
+    flyIn->StartCoinMove({0, 0, 0}, [&] { arrived.push_back(2); });
+    h.step(1);
+    ASSERT_TRUE(arrived.empty());
     ASSERT_TRUE(h.loadJson(R"({"objects": []})", "Other"));
+    EXPECT_EQ(arrived, (std::vector<int>{1, 2})) << "touched pickups count when the scene goes, in order";
     h.step(120);
-    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(arrived.size(), 2u);
 }
 
 TEST(FlyInTest, ABrokenSpeedStillCountsThePickup) {

@@ -1,0 +1,128 @@
+#include "platform/SafeFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace puka {
+namespace {
+
+// Past this many set-aside files from the same second something else is wrong; stop.
+constexpr int kMaxAsideNumber = 1000;
+
+bool exists(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;  // a dangling link exists too
+}
+
+bool nameIsFree(const std::string& p, const std::vector<std::string>& sidecars) {
+    if (exists(p)) return false;
+    for (const auto& s : sidecars)
+        if (exists(p + s)) return false;
+    return true;
+}
+
+// Never replaces an existing file, even one that appeared since the name was chosen.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (exists(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+Status moveSidecars(const std::string& from, const std::string& to, const std::vector<std::string>& sidecars) {
+    for (const auto& s : sidecars) {
+        if (!exists(from + s)) continue;
+        if (int err = renameNoReplace(from + s, to + s))
+            return Status::failure("could not move " + from + s + " to " + to + s + ": " + std::strerror(err));
+    }
+    return Ok{};
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isSymlink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int openNoFollow(const std::string& path, int flags, mode_t mode) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+Status replaceFile(const std::string& path, const std::string& bytes) {
+    return replaceFile(path, [&](int fd) { return writeAll(fd, bytes); });
+}
+
+Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+    for (int n = 0; n < kMaxAsideNumber; ++n) {
+        std::string temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        int fd = openNoFollow(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return Status::failure("could not create " + temp + ": " + std::strerror(errno));
+        errno = 0;
+        bool written = write(fd);
+        int err = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            err = errno;
+        }
+        if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+            if (written) err = errno;
+            ::unlink(temp.c_str());
+            return Status::failure("could not write " + path + ": " + std::strerror(err));
+        }
+        return Ok{};
+    }
+    return Status::failure("could not find a free name beside " + path);
+}
+
+Result<std::string> setAside(const std::string& path, const std::string& stamp,
+                             const std::vector<std::string>& sidecars) {
+    const std::string base = path + ".corrupt-" + stamp;
+    for (int n = 1; n <= kMaxAsideNumber; ++n) {
+        std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!nameIsFree(aside, sidecars)) continue;
+        // A sidecar may be all there is (a link planted beside a profile not made yet).
+        int err = exists(path) ? renameNoReplace(path, aside) : 0;
+        if (err == EEXIST) continue;
+        if (err) return Result<std::string>::failure("could not move " + path + " aside: " + std::strerror(err));
+        Status moved = moveSidecars(path, aside, sidecars);
+        if (!moved.ok()) {
+            if (exists(aside)) renameNoReplace(aside, path);
+            return Result<std::string>::failure(moved.error());
+        }
+        return aside;
+    }
+    return Result<std::string>::failure("could not find a free name to move " + path + " aside");
+}
+
+std::string wallClockStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace puka

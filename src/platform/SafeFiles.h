@@ -1,0 +1,35 @@
+// Opening and replacing the files the game writes without ever following a symbolic link: a
+// link planted where a data file should be must not turn a write of ours into a write to its
+// target. Such a link counts as an unusable file and is set aside like a damaged one.
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Result.h"
+
+namespace puka {
+
+/// True when `path` itself is a symbolic link (whatever it points at, or nothing).
+[[nodiscard]] bool isSymlink(const std::string& path);
+
+/// ::open with O_NOFOLLOW and O_CLOEXEC added; -1 with errno (ELOOP for a link) on failure.
+[[nodiscard]] int openNoFollow(const std::string& path, int flags, mode_t mode = 0600);
+
+/// Writes a new file beside `path` with `write` (given the open descriptor, true on success;
+/// it must not close it) and renames it over `path`, so a link there is replaced, never
+/// written through, and a reader never sees half a file.
+Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write);
+Status replaceFile(const std::string& path, const std::string& bytes);
+
+/// Moves `path` (and, when present, `path`+each of `sidecars`) to `path`.corrupt-STAMP[-N],
+/// never replacing an existing file. Either all move or none. Returns the new name.
+Result<std::string> setAside(const std::string& path, const std::string& stamp,
+                             const std::vector<std::string>& sidecars = {});
+
+/// "YYYYMMDD-HHMMSS" of the local wall clock, for the names of files set aside.
+[[nodiscard]] std::string wallClockStamp();
+
+}  // namespace puka

@@ -1,0 +1,221 @@
+// Every door between the game and the disk, met by the real binary as an adversary would use
+// it: links planted at each data path, a second game after the lock file was deleted, the
+// signals that end a session, the debug log after a kill, hostile settings, and a debug clock
+// shift that would store a time the game cannot read back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace puka::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kForeignBytes = "another program's file: these bytes must stay exactly as they are\n";
+
+/// A small SQLite database of another program (rollback journal, one table).
+std::string foreignDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('x')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return readFile(path);
+}
+
+/// A throwaway data folder beside a copy of the game data (the small fixture scenes, or the
+/// game's own), and scripts written into it.
+struct Folder {
+    TempDir dir;
+    std::string assets, data;
+    explicit Folder(bool realScenes = false)
+        : assets(realScenes ? realAssets(dir) : fixtureAssets(dir)), data(dir.folder("data")) {}
+    std::string script(const std::string& text, const std::string& name = "s.script") {
+        writeFile(dir.file(name), text);
+        return dir.file(name);
+    }
+    /// A child running `script` that can be read from and signalled.
+    ChildOptions child(const std::string& script) const {
+        ChildOptions o;
+        o.args = {"--headless", "--assets", assets, "--data-dir", data, "--seed", "1", "--script", script};
+        return o;
+    }
+};
+
+bool anyNameStartsWith(const std::string& dir, const std::string& prefix) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+struct LinkCase {
+    const char* name;
+    const char* linkAt;  // under the data folder
+    bool database;       // the target is another program's SQLite file
+    const char* asideAs; // the start of the name it is set aside as, or null (replaced in place)
+};
+
+class PlantedLink : public ::testing::TestWithParam<LinkCase> {};
+
+// The target keeps its bytes, the game plays on, and the link is set aside like an unusable
+// file (the profile starts fresh with the usual notice).
+TEST_P(PlantedLink, ItsTargetIsNeverWrittenAndTheGamePlaysOn) {
+    const LinkCase& c = GetParam();
+    Folder f;
+    const std::string& data = f.data;
+    fs::create_directories(data + "/cache");
+    std::string target = f.dir.file("target");
+    std::string before = c.database ? foreignDatabase(target) : (writeFile(target, kForeignBytes), kForeignBytes);
+    fs::create_symlink(target, data + "/" + c.linkAt);
+    std::string script =
+        f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nscreenshot " + data + "/cache/shot.png\n");
+    ChildResult r = runGame(f.assets, data, script);
+    EXPECT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
+    EXPECT_EQ(readFile(target), before) << "the link's target was written";
+    EXPECT_FALSE(fs::is_symlink(data + "/" + c.linkAt)) << "the link is still where the game writes";
+    if (c.asideAs) EXPECT_TRUE(anyNameStartsWith(data, c.asideAs)) << "a link is set aside, not deleted";
+    std::string error;
+    auto profile = readProfile(data, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->count("Mdiamond"), 1u) << "the purchase was saved in a real profile";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryDataPath, PlantedLink,
+                         ::testing::Values(LinkCase{"profile", "profile.db", true, "profile.db.corrupt-"},
+                                           LinkCase{"profileLog", "profile.db-wal", false, "profile.db.corrupt-"},
+                                           LinkCase{"profileJournal", "profile.db-journal", false, "profile.db.corrupt-"},
+                                           LinkCase{"debugLog", "puka.log", false, "puka.log.corrupt-"},
+                                           LinkCase{"lock", "puka.lock", false, "puka.lock.corrupt-"},
+                                           LinkCase{"picture", "cache/shot.png", false, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The lock file is only a name: with it deleted, the store's own lock still keeps a second
+// game off the profile, and the first game's purchases survive.
+TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
+    Folder f;
+    const std::string& data = f.data;
+    ChildProcess running(
+        f.child(f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n")));
+    auto line = running.readLine();
+    ASSERT_TRUE(line) << "the first game printed nothing";
+    fs::remove(data + "/puka.lock");
+    ChildResult r = runGame(f.assets, data, f.script("load Menu\nframes 130\nprefs-set Mdiamond int 1\nframes 2\n", "b.script"));
+    EXPECT_EQ(r.exitCode, 1) << "a second game ran on the same profile: " << r.describe();
+    EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
+    running.kill(SIGTERM);
+    ChildResult done = running.finish();
+    EXPECT_TRUE(done.exited) << done.describe();
+    std::string error;
+    auto profile = readProfile(data, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// A headless session told to end commits what it holds and exits normally; the change made
+// in the frames just before the signal is on disk.
+TEST_P(QuitSignal, CommitsAndExitsCleanly) {
+    Folder f;
+    const std::string& data = f.data;
+    ChildProcess child(f.child(f.script("load Menu\nframes 130\nprefs-set zzLast int 41\nprint pref zzLast\nframes 600000\n")));
+    ASSERT_TRUE(child.readLine());
+    child.kill(GetParam().signal);
+    ChildResult r = child.finish();
+    EXPECT_TRUE(r.exited) << "ended by the signal itself: " << r.describe();
+    EXPECT_EQ(r.exitCode, 0);
+    std::string error;
+    auto profile = readProfile(data, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->count("zzLast"), 1u);
+    std::string log = readFile(data + "/puka.log");
+    EXPECT_NE(log.find("quit on signal " + std::to_string(GetParam().signal)), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, QuitSignal,
+                         ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGHUP", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every line the game logged before a SIGKILL is in the file: nothing waits in a buffer.
+TEST(DebugLog, KeepsEveryLineAfterAKill) {
+    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    Folder f(true);
+    const std::string& data = f.data;
+    ChildProcess child(f.child(f.script("load Menu\nframes 130\nprint log\nprint pref Mdiamond\nframes 600000\n")));
+    std::vector<std::string> logged;
+    for (auto l = child.readLine(); l && l->rfind("pref Mdiamond", 0) != 0; l = child.readLine()) logged.push_back(*l);
+    child.kill(SIGKILL);
+    child.finish();
+    std::string file = readFile(data + "/puka.log");
+    std::size_t checked = 0;
+    for (auto l : logged) {
+        if (l.rfind("log = ", 0) == 0) l = l.substr(6);
+        if (l.empty()) continue;
+        ++checked;
+        EXPECT_NE(file.find(l + "\n"), std::string::npos) << "lost after the kill: " << l;
+    }
+    EXPECT_GT(checked, 0u) << "the session logged nothing to check";
+}
+
+struct SettingsCase {
+    const char* name;
+    std::string text;
+    int exitCode;
+    const char* message;
+};
+
+class HostileSettings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(HostileSettings, AreRefusedWithAClearMessage) {
+    const SettingsCase& c = GetParam();
+    Folder f;
+    std::string settings = f.script(c.text, "hostile.json");
+    ChildResult r = runGame(f.assets, f.data, f.script("load Menu\nframes 2\nprint scene\n"), {"--settings", settings});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.describe() << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileSettings,
+    ::testing::Values(
+        SettingsCase{"DeeplyNested", "{\"a\": " + std::string(150000, '[') + std::string(150000, ']') + "}", 1,
+                     "hostile.json: not valid JSON at line 1, column 206 (nested deeper than 200 levels)"},
+        SettingsCase{"HugeNumber", R"({"adsEnabled": 1e400})", 1, "hostile.json: not valid JSON (number overflow"},
+        SettingsCase{"TextForTrueFalse", R"({"useWorldClockApi": "false"})", 0,
+                     R"("useWorldClockApi" is a text where a true/false is expected; the shipped value)"},
+        SettingsCase{"ListForText", R"({"storeUrl": ["https://example.org"]})", 0,
+                     R"("storeUrl" is a list where a text is expected)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A debug shift of INT_MAX hours puts the claim 245,000 years ahead: the claim is refused
+// instead of storing a time that reads back as missing (a daily reward claimable forever).
+TEST(StoredTime, OutOfRangeClaimIsRefusedAndNothingUnreadableIsWritten) {
+    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    Folder f(true);
+    std::string script =
+        f.script("prefs-set Mtutorial int 1\nprefs-set DebugTime int 2147483647\nprefs-set Mcoin int 100\nload Menu\n"
+              "frames 130\ntry tap DailyRewardsInterface.buttonClaim\nframes 2\nprint pref Mcoin\n"
+              "print pref LastRewardTime\nprint pref MY_REWARD_KEY\n");
+    for (int start = 0; start < 2; ++start) {
+        ChildResult r = runGame(f.assets, f.data, script);
+        ASSERT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
+        EXPECT_NE(r.out.find("pref Mcoin = 100\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("pref LastRewardTime = <absent>\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("pref MY_REWARD_KEY = <absent>\n"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace puka::reliability
