@@ -2,7 +2,9 @@
 // headless surface, real or recorded audio, real or scripted clock), and the hooks that let
 // scripts reach the platform services.
 #pragma once
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ public:
     SDL_Surface* surface = nullptr;
     FakeClock* scriptedClock = nullptr;
     bool fullscreen = false;
+    /// When boot put the first picture on screen (the splash), if it did.
+    std::optional<std::chrono::steady_clock::time_point> firstPictureAt;
 };
 
 /// Builds the application: settings, data folder and lock, store, log, services, window or

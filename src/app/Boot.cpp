@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -88,6 +89,18 @@ Status openDisplay(App& app) {
     return Ok{};
 }
 
+/// The splash the intro opens with, on screen as soon as the window is: the player sees the
+/// game start while the services and the first scene load (the intro's first frame then draws
+/// the same picture from the same raster).
+void showSplash(App& app) {
+    RenderBackend* r = app.engine->renderer();
+    if (!r || app.options.headless || app.options.firstScene != "Intro") return;
+    r->begin({0, 0, 0, 255});
+    r->drawSprite("splash", {0, 0, kWindowWidth, kWindowHeight}, 0, Color{}, false, 1, FillMethod::Horizontal);
+    r->present();
+    if (r->showsPicture()) app.firstPictureAt = std::chrono::steady_clock::now();
+}
+
 Status openStore(App& app) {
     auto dirs = resolveDataDirs(app.options.dataDir);
     if (!dirs) return Status::failure(dirs.error());
@@ -164,14 +177,16 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     } else {
         e.setClock(app->own(std::make_shared<SystemClock>()));
     }
+    if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
+    if (auto s = openDisplay(*app); !s) return fail(s.error());
+    showSplash(*app);
+    // The sounds open once the splash is up.
     if (options.headless) {
         e.setAudio(app->own(std::make_shared<RecordingAudio>()));
     } else {
         auto audio = std::make_shared<SdlAudio>(config.assetsDir);
         if (audio->ok()) e.setAudio(app->own(audio));
     }
-    if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
-    if (auto s = openDisplay(*app); !s) return fail(s.error());
     e.renderEveryFrame = !options.headless || options.render;
 
     std::string lang = e.prefs().getString("language", "en");

@@ -75,11 +75,13 @@ void Stats::frame(std::size_t liveObjects, double frameSeconds, bool playing) {
         if (frames_ == c->frame) *c = {c->frame, currentRssMb(), liveObjects, true};
 }
 
-void Stats::pictureShown() {
+void Stats::pictureShown(std::chrono::steady_clock::time_point at) {
     if (firstPictureMs_ > 0) return;
-    firstPictureMs_ = std::max(1e-3, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    firstPictureMs_ = std::max(1e-3, std::chrono::duration<double, std::milli>(at - start_).count());
     // Wall-clock time as well, so a caller that noted the moment of exec can measure from there.
-    firstPictureUnixMs_ = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto ago = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+    firstPictureUnixMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count() - ago;
 }
 
 void Stats::print(std::ostream& out) const {

@@ -39,8 +39,9 @@ public:
     void frame(std::size_t liveObjects, double frameSeconds = 0, bool playing = false);
     /// Seconds the autoplay pilot spent deciding a frame's input.
     void pilot(double seconds) { pilotSeconds_ += seconds; }
-    /// The first frame with a picture on it (not only the clear colour) has been presented.
-    void pictureShown();
+    /// The first frame with a picture on it (not only the clear colour) has been presented, now
+    /// or at `at`; only the first call counts.
+    void pictureShown(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now());
     void print(std::ostream& out) const;
     [[nodiscard]] double frameMsQuantile(double q) const { return times_.quantile(q); }
     [[nodiscard]] const FrameTimes& playingTimes() const { return playTimes_; }

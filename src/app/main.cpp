@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     App& a = **app;
+    if (a.firstPictureAt) stats.pictureShown(*a.firstPictureAt);
     if (options->notifications) {
         std::cout << (a.hooks.notifications ? a.hooks.notifications() : "") << "\n";
         return 0;
