@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build install package installcheck screens fuzz soak mixcheck monkey clean
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey clean
 
 deps:
 	@tools/deps.sh
@@ -11,7 +11,12 @@ build: deps
 	@cmake --preset release > /dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: build
+# Only the game: the test and benchmark programs are built by make test.
+game: deps
+	@cmake --preset release > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target puka
+
+play: game
 	$(BIN)
 
 test: build

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <SDL.h>
@@ -30,20 +31,37 @@ struct WindowInput {
     bool quit = false;
 };
 
+/// Where the mouse is and whether its button is down; it outlives each frame's input.
+struct Pointer {
+    std::optional<Vec2> at;
+    bool held = false;
+};
+
 void toggleFullscreen(App& app) {
     app.fullscreen = !app.fullscreen;
     if (app.engine->renderer()) app.engine->renderer()->invalidate();
     SDL_SetWindowFullscreen(app.window, app.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
+void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointer) {
     Engine& e = *app.engine;
     switch (ev.type) {
         case SDL_QUIT: in.quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) e.setSuspended(true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                bool was = e.suspended();
+                e.setSuspended(true);
+                if (!was) e.render();  // the paused veil, shown while the game waits
+            }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
+            break;
+        case SDL_MOUSEMOTION:
+            pointer.at = Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) pointer.held = true;
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
@@ -54,6 +72,7 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in) {
             break;
         case SDL_TEXTINPUT: in.frame.typed += ev.text.text; break;
         case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) pointer.held = false;
             if (ev.button.button == SDL_BUTTON_LEFT)
                 in.frame.taps.push_back({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
             break;
@@ -152,16 +171,19 @@ int runWindowed(App& app, Stats& stats) {
     FramePacer pacer(e.time().targetFrameRate);
     auto last = Clock::now();
     long frames = 0;
+    Pointer pointer;
     while (!e.quitRequested()) {
         WindowInput in;
         SDL_Event ev;
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
-            if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in);
+            if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in, pointer);
             last = Clock::now();
             pacer.restart();
         }
-        while (SDL_PollEvent(&ev)) handleEvent(app, ev, in);
+        while (SDL_PollEvent(&ev)) handleEvent(app, ev, in, pointer);
+        in.frame.pointer = pointer.at;
+        in.frame.pointerHeld = pointer.held;
         if (in.quit || quitSignal()) break;
         if (e.suspended()) continue;
         auto now = Clock::now();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,8 @@ struct InputFrame {
     /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
     /// focus navigator into moves, presses and back.
     std::vector<std::string> keys;
+    std::optional<Vec2> pointer;  // the mouse over the window, logical screen pixels
+    bool pointerHeld = false;     // the left mouse button is down
 };
 
 struct EngineConfig {
@@ -240,6 +243,13 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
+    /// The button the mouse is over this frame (drawn a little larger), or null. Compared only,
+    /// never followed: it may name a button destroyed since.
+    [[nodiscard]] const Button* hoveredButton() const { return hovered_; }
+    /// The button drawn pressed: held down under the mouse, or clicked a moment ago.
+    [[nodiscard]] const Button* pressedButton() const {
+        return time_.unscaledTime < pressedUntil_ ? pressed_ : nullptr;
+    }
     /// Runs a method-table operation on a component of `target` by name; false if none has it.
     bool callMethod(GameObject& target, const std::string& method, int arg);
     bool callMethod(Component& target, const std::string& method, int arg);
@@ -288,6 +298,7 @@ private:
     Result<const nlohmann::json*> templateJson(const std::string& name);
     Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);
     void awakeNew();
+    void drawPausedVeil();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
 
     struct Banner {
@@ -343,6 +354,9 @@ private:
     std::string lastCommitError_;
     std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
+    const Button* hovered_ = nullptr;
+    const Button* pressed_ = nullptr;
+    double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
     std::vector<std::pair<std::string, GameObject*>> frameTags_;

@@ -24,6 +24,7 @@ namespace {
 constexpr float kResumeCountdown = 3.0f;      // s of real time before a resumed run moves again
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game instead of spiralling
 constexpr double kCommitRetrySeconds = 1.0;   // real s between tries of a disk that refuses the profile
+constexpr double kPressShowSeconds = 0.12;    // real s a clicked button stays drawn pressed
 thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is being resumed
 }  // namespace
 
@@ -39,7 +40,16 @@ void Engine::frame(float dt, const InputFrame& input) {
     // 1. input
     routeKeys();
     if (!input_.taps.empty()) focus_.pointerUsed();
-    for (Vec2 p : input_.taps) tap(p);
+    hovered_ = input_.pointer ? buttonAt(*input_.pointer) : nullptr;
+    if (hovered_ && input_.pointerHeld) {
+        pressed_ = hovered_;
+        pressedUntil_ = time_.unscaledTime + dt + kPressShowSeconds;
+    }
+    for (Vec2 p : input_.taps)
+        if (Button* b = tap(p)) {
+            pressed_ = b;
+            pressedUntil_ = time_.unscaledTime + dt + kPressShowSeconds;
+        }
     if (input_.wheel != 0)
         for (auto* s : findObjectsOfType<ScrollRect>())
             if (s->isActiveAndEnabled()) s->scrollBy(-input_.wheel * 40);

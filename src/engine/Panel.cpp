@@ -14,9 +14,22 @@ PUKA_REGISTER(Panel) {
 void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 
 void Panel::onEnable() {
+    closedAt_ = -1;
     if (popSeconds <= 0 || engine().reducedMotion) return;
     clock_ = 0;
     gameObject().transform.localScale = baseScale_ * popFrom;
+}
+
+void Panel::onDisable() {
+    // Closed in the middle of its pop: it fades from where the pop had got to.
+    gameObject().transform.localScale = baseScale_;
+    clock_ = -1;
+    closedAt_ = popSeconds > 0 && !engine().reducedMotion ? engine().time().unscaledTime : -1;
+}
+
+float Panel::closing(double now) const {
+    if (closedAt_ < 0 || popSeconds <= 0) return 1;
+    return static_cast<float>(std::clamp((now - closedAt_) / popSeconds, 0.0, 1.0));
 }
 
 void Panel::update() {

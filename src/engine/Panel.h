@@ -1,4 +1,6 @@
-// Panel: a UI object shown or hidden as a whole, with a short pop-in when it opens.
+// Panel: a UI object shown or hidden as a whole, with a short pop-in when it opens and a
+// fade-out when it closes. A closed panel is hidden at once (it takes no touches and its
+// behaviours stop); only its picture lingers while it fades.
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/UI.h"
@@ -18,11 +20,17 @@ public:
     void toggle() { gameObject().setActive(!gameObject().activeSelf()); }
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
+
+    /// How far the closing fade has gone at real time `now`: 0 just closed, 1 gone (and 1 for
+    /// a panel that is shown or was never closed).
+    [[nodiscard]] float closing(double now) const;
 
 private:
     Vec2 baseScale_{1, 1};
     float clock_ = -1;  // < 0: not popping
+    double closedAt_ = -1;  // unscaled time of the last close; < 0: none to fade
 };
 
 }  // namespace puka

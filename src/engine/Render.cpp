@@ -6,6 +6,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Panel.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
 
@@ -34,6 +35,7 @@ struct Parts {
     bool canvas = false;
     Animator* anim = nullptr;
     Button* btn = nullptr;
+    Panel* panel = nullptr;
     RectTransform* rt = nullptr;
     Image* img = nullptr;
     Text* text = nullptr;
@@ -51,6 +53,7 @@ Parts partsOf(const GameObject& o) {
         else if (auto* x = as<Text>(c)) keep(p.text, x);
         else if (auto* x = as<Button>(c)) keep(p.btn, x);
         else if (auto* x = as<Animator>(c)) keep(p.anim, x);
+        else if (auto* x = as<Panel>(c)) keep(p.panel, x);
         else if (as<Canvas>(c)) p.canvas = true;
     }
     return p;
@@ -68,12 +71,21 @@ Color withAlpha(Color c, float alpha) {
 }
 
 constexpr float kDisabledShade = 0.55f;  // colour factor of a button that is not interactable
+constexpr float kPressedShade = 0.82f;   // colour factor of a button held or just clicked
+constexpr float kHoverScale = 1.05f;     // a button under the mouse grows a little
+constexpr float kPressedScale = 0.93f;   // and sinks when pressed
 
-/// A button that is not interactable, and everything on it, is drawn darker.
-Color shaded(Color c, bool disabled) {
-    if (!disabled) return c;
-    auto f = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * kDisabledShade)); };
+/// A button that is not interactable, and everything on it, is drawn darker; so, a little, is
+/// one being pressed.
+Color shaded(Color c, float shade) {
+    if (shade >= 1) return c;
+    auto f = [shade](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * shade)); };
     return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+/// A rectangle grown or shrunk by `k` about its centre.
+Rect scaledAbout(const Rect& r, float k) {
+    return {r.x + r.w * (1 - k) / 2, r.y + r.h * (1 - k) / 2, r.w * k, r.h * k};
 }
 
 FillMethod fillOf(const std::string& m) {
@@ -82,12 +94,19 @@ FillMethod fillOf(const std::string& m) {
     return FillMethod::Horizontal;
 }
 
+/// What the pointer is doing to buttons, and the real time panels fade by.
+struct PointerLook {
+    const Button* hovered = nullptr;
+    const Button* pressed = nullptr;
+    double now = 0;
+};
+
 class UiPainter {
 public:
-    UiPainter(RenderBackend& r, Localization& loc) : r_(r), loc_(loc) {}
+    UiPainter(RenderBackend& r, Localization& loc, PointerLook look) : r_(r), loc_(loc), look_(look) {}
     /// Paints a canvas and everything under it. Rectangles follow from the level above on the
     /// way down, instead of each object walking up to its canvas again.
-    void paintCanvas(GameObject* root) { paint(root, 1, false, nullptr); }
+    void paintCanvas(GameObject* root) { paint(root, 1, 1, nullptr); }
 
 private:
     /// Where the children of an object are placed: its rectangle and the scales above them.
@@ -96,41 +115,61 @@ private:
         Vec2 scale{1, 1};
     };
 
-    void paint(GameObject* o, float alpha, bool disabled, const Place* within) {
-        if (!o->activeSelf() || o->destroyed()) return;
+    /// How a closed panel still fading out is drawn: 0..1 of its picture, or 0 for none.
+    [[nodiscard]] float fadingPanel(const GameObject& o) const {
+        for (auto& owned : o.components())
+            if (auto* p = as<Panel>(owned.get())) return 1 - p->closing(look_.now);
+        return 0;
+    }
+
+    void paint(GameObject* o, float alpha, float shade, const Place* within) {
+        if (o->destroyed()) return;
+        float fade = 1;  // a closing panel fades and shrinks back the way it popped in
+        if (!o->activeSelf() && (fade = fadingPanel(*o)) <= 0) return;
         Parts parts = partsOf(*o);
         if (auto* anim = parts.anim) alpha *= anim->alpha();
-        if (auto* btn = parts.btn; btn && !btn->interactable) disabled = true;
+        float grow = 1;
+        if (auto* btn = parts.btn) {
+            if (!btn->interactable) shade = std::min(shade, kDisabledShade);
+            else if (btn == look_.pressed) shade = std::min(shade, kPressedShade), grow = kPressedScale;
+            else if (btn == look_.hovered) grow = kHoverScale;
+        }
+        if (fade < 1) {
+            alpha *= fade;
+            grow = parts.panel ? parts.panel->popFrom + (1 - parts.panel->popFrom) * fade : 1;
+        }
         Place inner = within ? *within : Place{};
         if (auto* rt = parts.rt) {
             // The canvas itself is placed by its own walk up (it may sit under other objects).
             Rect rect = within ? rt->rectWithin(within->outer, within->scale) : rt->screenRect();
-            Vec2 own = o->transform.localScale;
-            inner = {rect, within ? Vec2{within->scale.x * own.x, within->scale.y * own.y} : rt->inheritedScale()};
+            Vec2 own = o->transform.localScale * grow;
+            if (grow != 1) rect = scaledAbout(rect, grow);
+            inner = {rect, within ? Vec2{within->scale.x * own.x, within->scale.y * own.y} : rt->inheritedScale() * grow};
             if (auto* img = parts.img; img && img->enabled && img->color.a > 0) {
                 float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 if (img->sprite.name.empty()) {
                     Rect cut = rect;
                     cut.w *= fill;
-                    r_.drawRect(cut, shaded(withAlpha(img->color, alpha), disabled));
+                    r_.drawRect(cut, shaded(withAlpha(img->color, alpha), shade));
                 } else {
-                    r_.drawSprite(img->sprite.name, rect, -o->rotation(), shaded(withAlpha(img->color, alpha), disabled), false, fill,
+                    r_.drawSprite(img->sprite.name, rect, -o->rotation(), shaded(withAlpha(img->color, alpha), shade), false, fill,
                                   fillOf(img->fillMethod));
                 }
             }
             if (auto* t = parts.text; t && t->enabled) {
                 TextStyle style = t->style();
-                style.color = shaded(withAlpha(style.color, alpha), disabled);
+                style.color = shaded(withAlpha(style.color, alpha), shade);
                 const std::string& shown = t->phrase.empty() ? t->text : loc_.get(t->phrase);
                 if (!shown.empty()) r_.drawText(shown, style, rect);
             }
         }
         if (parts.canvas) inner = Place{};  // a canvas places its content on the screen
-        for (auto* c : o->children()) paint(c, alpha, disabled, &inner);
+        for (auto* c : o->children()) paint(c, alpha, shade, &inner);
     }
 
     RenderBackend& r_;
     Localization& loc_;
+    PointerLook look_;
 };
 
 }  // namespace
@@ -182,7 +221,7 @@ void Engine::render() {
         if (auto* cv = as<Canvas>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
             canvases.push_back({cv->sortingOrder, &c->gameObject()});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    UiPainter painter(*renderer_, localization_);
+    UiPainter painter(*renderer_, localization_, {hovered_, pressedButton(), time_.unscaledTime});
     for (auto& [order, root] : canvases) painter.paintCanvas(root);
     drawFocusRing();
     if (resumeCountdown_ > 0) {
@@ -201,7 +240,18 @@ void Engine::render() {
         style.size = 24;
         renderer_->drawText(banner, style, {box.x + 16, box.y + 6, box.w - 32, box.h - 12});
     }
+    if (suspended_) drawPausedVeil();
     renderer_->present();
+}
+
+void Engine::drawPausedVeil() {
+    // Drawn once as the window loses focus, so what shows behind other windows says why the
+    // game stands still and how to go on.
+    renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {16, 12, 30, 150});
+    TextStyle style;
+    style.size = 44;
+    style.bold = true;
+    renderer_->drawText(localization_.get("PAUSED VEIL"), style, {0, kScreenHeight / 2 - 40, kScreenWidth, 80});
 }
 
 }  // namespace puka

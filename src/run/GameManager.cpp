@@ -162,13 +162,15 @@ void GameManager::applySkin() {
     if (k < 0 || k >= kSkinCount) return;
     if (charPlayer && k < static_cast<int>(charSkin.size())) {
         charPlayer->sprite = charSkin[k];
-        // The run animation and the jump pose follow the skin's picture set (NAME_run1/_run2/_jump).
+        // The run cycle and the poses follow the skin's picture set: each frame of the scene's
+        // cycle keeps its pose (NAME_run3) under the skin's name.
         const std::string& name = charSkin[k].name;
         const std::string suffix = "_run1";
         if (auto* anim = charPlayer->gameObject().getComponent<SpriteAnimation>();
             anim && name.size() > suffix.size() && name.ends_with(suffix)) {
             std::string base = name.substr(0, name.size() - suffix.size());
-            anim->frames = {Sprite{base + "_run1"}, Sprite{base + "_run2"}};
+            for (Sprite& frame : anim->frames)
+                if (auto cut = frame.name.rfind('_'); cut != std::string::npos) frame = Sprite{base + frame.name.substr(cut)};
         }
     }
     if (k < static_cast<int>(EffectSkins.size())) show(EffectSkins[k], true);
@@ -185,6 +187,7 @@ void GameManager::checkGameOver(float elapsed) {
     lockCat(playerRB, true);
     show(panelOver, true);
     if (elapsed > Profile::times) {
+        show(newBest, true);
         Profile::times = elapsed;
         engine().prefs().setFloat("Mtimes", Profile::times);
         setText(yourScore, floatText(Profile::times));

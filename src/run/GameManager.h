@@ -104,6 +104,7 @@ public:
     Text* BestScore = nullptr;
     GameObject* btnClaimed = nullptr;
     GameObject* btnHome = nullptr;
+    GameObject* newBest = nullptr;  // the game-over panel's celebration of a new best time
     bool endGames = false;
 
     // ---- TUTORIAL ----
@@ -200,6 +201,10 @@ private:
     void leaveForMenu();
     void offerLessonButton();
     void showReward(int code);
+    void showAmounts(int code, bool doubled);
+    /// A skill button with no item left looks empty (greyed, its count dimmed); it stays
+    /// usable, so a lesson's press still reaches it.
+    static void showStock(Button* button, int count);
     void grantReward(int code, bool doubled);
     [[nodiscard]] float gameClock() const;
 

@@ -92,7 +92,7 @@ void gamemanager::describeRewards(TypeBuilder<GameManager>& t) {
         .field("rewardChance2", &GameManager::rewardChance2).field("rewardChance3", &GameManager::rewardChance3)
         .field("rewardChance4", &GameManager::rewardChance4).field("rewardChance5", &GameManager::rewardChance5)
         .field("rewardChance6", &GameManager::rewardChance6).field("btnClaimed", &GameManager::btnClaimed)
-        .field("btnHome", &GameManager::btnHome);
+        .field("btnHome", &GameManager::btnHome).field("newBest", &GameManager::newBest);
     t.method("rewardEnd", &GameManager::rewardEnd).method("ranBasic", &GameManager::ranBasic)
         .method("gachaReward1", &GameManager::gachaReward1).method("gachaReward2", &GameManager::gachaReward2)
         .method("gachaReward3", &GameManager::gachaReward3).method("gachaReward4", &GameManager::gachaReward4)
@@ -147,20 +147,30 @@ void GameManager::showReward(int code) {
         // The same picture sits in different places for different rewards: line up the four.
         if (auto* rect = item->getComponent<RectTransform>())
             rect->pos.x = (static_cast<float>(slot) - 1.5f) * kRewardSlotSpacing;
-        // An optional "Amount" text beside the picture shows the plain gain of this code.
-        if (GameObject* amount = item->find("Amount"))
-            if (auto* text = amount->getComponent<Text>())
-                for (const Grant& g : row.grants)
-                    if (displayOf(g) == element) text->text = "+" + std::to_string(g.plain);
     }
+    showAmounts(code, false);
     getRewards = code;
     rewardShown_ = true;
+}
+
+void GameManager::showAmounts(int code, bool doubled) {
+    // An optional "Amount" text beside each picture: the plain gain while the reward waits for
+    // its claim, then what was actually credited (twice as much after a doubled claim).
+    const RewardRow& row = rewardTable()[code - 1];
+    for (int element : row.display) {
+        if (element >= static_cast<int>(rewardItems.size()) || !rewardItems[element]) continue;
+        if (GameObject* amount = rewardItems[element]->find("Amount"))
+            if (auto* text = amount->getComponent<Text>())
+                for (const Grant& g : row.grants)
+                    if (displayOf(g) == element) text->text = "+" + std::to_string(doubled ? g.doubled : g.plain);
+    }
 }
 
 // ---- claims ----
 
 void GameManager::grantReward(int code, bool doubled) {
     for (const Grant& g : rewardTable()[code - 1].grants) apply(engine().prefs(), g, doubled);
+    showAmounts(code, doubled);
     rewardGranted_ = true;
     if (btnClaimed) btnClaimed->setActive(false);
     if (btnHome) btnHome->setActive(true);

@@ -17,6 +17,10 @@ constexpr float kGunMissileLife = 0.5f;      // s a gun missile lives
 constexpr float kSupportMissileLife = 2.0f;  // s an air-support missile lives
 constexpr int kSupportMissiles = 6;
 constexpr int kShieldLevels = 10;
+constexpr Color kStocked{255, 255, 255, 255};
+constexpr Color kEmptyButton{150, 146, 160, 255};  // an empty skill button: greyed
+constexpr Color kEmptyIcon{170, 170, 180, 200};
+constexpr std::uint8_t kDimAlpha = 110;            // its count pill, dimmed
 constexpr int kQuestShield = 6, kQuestMagnet = 7, kQuestGun = 8, kQuestSupport = 9;  // cekQuest elements
 
 /// Shield cooldown of level k (1..10): 60 s at level 1 down to 15 s at level 10.
@@ -210,11 +214,32 @@ void GameManager::supportActivate() {
 
 void GameManager::valueCheckSkill() {
     int k = Profile::shieldValue;
-    if (valueSkillS)
-        valueSkillS->text = (k >= 1 && k <= kShieldLevels) ? std::to_string(Profile::shieldIvalue[k - 1]) : "0";
+    int shields = (k >= 1 && k <= kShieldLevels) ? Profile::shieldIvalue[k - 1] : 0;
+    if (valueSkillS) valueSkillS->text = std::to_string(shields);
     if (valueSkillM) valueSkillM->text = std::to_string(Profile::magnetIvalue);
     if (valueSkillG) valueSkillG->text = std::to_string(Profile::gunIvalue);
     if (valueSkillP) valueSkillP->text = std::to_string(Profile::supportIvalue);
+    showStock(shieldBtn, shields);
+    showStock(magnetBtn, Profile::magnetIvalue);
+    showStock(gunsBtn, Profile::gunIvalue);
+    showStock(supportBtn, Profile::supportIvalue);
+}
+
+void GameManager::showStock(Button* button, int count) {
+    if (!button) return;
+    GameObject& o = button->gameObject();
+    bool empty = count <= 0;
+    auto tint = [empty](GameObject* part, Color stocked, Color none) {
+        if (!part) return;
+        if (auto* img = part->getComponent<Image>()) img->color = empty ? none : stocked;
+    };
+    tint(&o, kStocked, kEmptyButton);
+    tint(o.find("Icon"), kStocked, kEmptyIcon);
+    if (GameObject* pill = o.find("Count")) {
+        if (auto* img = pill->getComponent<Image>()) img->color.a = empty ? kDimAlpha : 255;
+        for (auto* child : pill->children())
+            if (auto* text = child->getComponent<Text>()) text->color.a = empty ? kDimAlpha : 255;
+    }
 }
 
 // ---- missiles ----

@@ -8,9 +8,14 @@
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManager.h"
+#include "run/HitFeedback.h"
 #include "services/soundManager.h"
 
 namespace puka {
+
+namespace {
+constexpr float kLandSeconds = 0.1f;  // s of game time the landing pose shows
+}  // namespace
 
 PUKA_REGISTER(PlayerControl) {
     t.field("jumpspeed", &PlayerControl::jumpspeed).field("isGrounded", &PlayerControl::isGrounded)
@@ -48,12 +53,19 @@ void PlayerControl::showPose() {
     auto* sprite = gameObject().getComponent<SpriteRenderer>();
     auto* anim = gameObject().getComponent<SpriteAnimation>();
     if (!sprite || !anim || anim->frames.empty()) return;
+    // The skin's other poses are named after its first run frame: NAME_run1 -> NAME_jump, NAME_land.
     const std::string& run = anim->frames.front().name;
     const std::string suffix = "_run1";
-    bool airborne = !isGrounded;
-    if (airborne && run.ends_with(suffix)) {
+    if (!run.ends_with(suffix)) return;
+    const std::string base = run.substr(0, run.size() - suffix.size());
+    if (!isGrounded) {
         anim->playing = false;
-        sprite->sprite = Sprite{run.substr(0, run.size() - suffix.size()) + "_jump"};
+        landLeft_ = kLandSeconds;
+        sprite->sprite = Sprite{base + "_jump"};
+    } else if (!anim->playing && landLeft_ > 0) {
+        // A moment crouched on landing before the run cycle picks up again.
+        sprite->sprite = Sprite{base + "_land"};
+        landLeft_ -= engine().time().deltaTime;
     } else if (!anim->playing) {
         anim->playing = true;
         sprite->sprite = anim->frames.front();
@@ -98,6 +110,7 @@ void PlayerControl::hitObstacle(Collider2D& obstacle) {
         Profile::heart -= 1;
         engine().prefs().setInt("Mheart", Profile::heart);
         obstacle.enabled = false;  // one obstacle costs one heart at most
+        if (auto* feedback = gameObject().getComponent<HitFeedback>()) feedback->hit();
         engine().log().info("obstacle");
     } else if (Profile::shieldDamage == 1) {
         engine().log().info("shieldActivate");

@@ -39,6 +39,8 @@ private:
     void hitObstacle(Collider2D& obstacle);
     void tutorialMarker(const std::string& name);
     void showPose();
+
+    float landLeft_ = 0;  // s of the landing pose still to show
 };
 
 }  // namespace puka

@@ -111,5 +111,16 @@ TEST(ScriptSession, StoreSurvivesBetweenSessions) {
     EXPECT_NE(r.out.find("pref Mdiamond = 9"), std::string::npos) << r.out << r.err;
 }
 
+TEST(ScriptSession, TheIdleMenuIsInMotion) {
+    // Two pictures of the untouched menu half a second apart: the cat idles and clouds drift.
+    TempDir dir;
+    std::string a = dir.file("a.png"), b = dir.file("b.png");
+    auto r = runScript(dir.path(), "load Menu\nseconds 1\nscreenshot " + a + "\nseconds 0.5\nscreenshot " + b + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string first = readFile(a), second = readFile(b);
+    ASSERT_GT(first.size(), 10000u);
+    EXPECT_NE(first, second);
+}
+
 }  // namespace
 }  // namespace puka::test

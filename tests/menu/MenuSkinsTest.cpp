@@ -1,4 +1,5 @@
 // Skins: the progress display per progress value, the selected-skin display and choosing.
+#include "menu/MenuCatIdle.h"
 #include "menu/MenuScene.h"
 
 namespace puka::test {
@@ -44,7 +45,8 @@ TEST(Skins, NewPlayerWearsTheFirstSkin) {
         EXPECT_FALSE(m.shown(m.menu->BtnSkin[i]));
         EXPECT_FALSE(m.shown(m.menu->skinSelected[i]));
     }
-    EXPECT_EQ(m.menu->charInMenu->sprite, m.menu->charSkinMenu[0]);
+    // The menu's cat idles in the chosen skin's own frames.
+    EXPECT_EQ(MenuCatIdle::familyOf(m.menu->charInMenu->sprite.name), MenuCatIdle::familyOf(m.menu->charSkinMenu[0].name));
 }
 
 TEST(Skins, AProgressPieceUnlocksInTheNextFrame) {
@@ -71,7 +73,7 @@ TEST(Skins, ChoosingASkinSavesItAndMovesTheMarker) {
         EXPECT_EQ(m.menu->skinSelected[i]->activeSelf(), i == 6);
         EXPECT_EQ(m.menu->btnSelected[i]->activeSelf(), i != 6);
     }
-    EXPECT_EQ(m.menu->charInMenu->sprite.name, "cat7_run1");
+    EXPECT_TRUE(m.menu->charInMenu->sprite.name.starts_with("cat7_idle")) << m.menu->charInMenu->sprite.name;
     // The select control of a locked skin sits inside its hidden control group.
     int locked = 4;
     EXPECT_EQ(reachableButton(m.h.engine(), "PskinUseChar", &locked), nullptr);

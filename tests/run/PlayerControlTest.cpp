@@ -86,6 +86,28 @@ TEST_F(PlayerTest, JumpsOnlyWhenGroundedAndOncePerLanding) {
     EXPECT_TRUE(cat().isGrounded);  // landed again
 }
 
+TEST_F(PlayerTest, PosesFollowTheJumpFromTakeOffToTheLandingCrouch) {
+    startRun();
+    land();
+    auto shown = [&] { return h.object("Player")->getComponent<SpriteRenderer>()->sprite.name; };
+    h.step(10);
+    EXPECT_TRUE(shown().starts_with("cat1_run")) << shown();
+    h.jump();
+    h.step(2);
+    EXPECT_EQ(shown(), "cat1_jump");
+    std::vector<std::string> after;  // the pictures from touching down on
+    for (int i = 0; i < 120; ++i) {
+        h.step();
+        if (cat().isGrounded) after.push_back(shown());
+    }
+    ASSERT_GE(after.size(), 10u) << "landed";
+    EXPECT_EQ(after.front(), "cat1_land") << "a crouch on touching down";
+    int crouched = static_cast<int>(std::count(after.begin(), after.end(), "cat1_land"));
+    EXPECT_GE(crouched, 1);
+    EXPECT_LE(crouched, 8) << "only a moment";
+    EXPECT_TRUE(after.back().starts_with("cat1_run")) << "then the run cycle again: " << after.back();
+}
+
 TEST_F(PlayerTest, SpaceWhilePausedDoesNotJump) {
     startRun();
     land();

@@ -205,5 +205,22 @@ TEST_F(SkillsTest, ANewSceneStartsWithoutAShieldOrMagnetLeftFromTheLastRun) {
     EXPECT_EQ(Profile::heart, 2);  // the old shield does not protect the new run
 }
 
+TEST_F(SkillsTest, ASkillButtonWithoutItemsLooksEmptyButStaysUsable) {
+    struct Case {
+        int guns;
+        bool empty;
+    };
+    startRun();
+    Button* gun = h.object("BtnGuns")->getComponent<Button>();
+    for (Case c : {Case{0, true}, Case{2, false}, Case{0, true}, Case{-1, true}}) {
+        SCOPED_TRACE(c.guns);
+        Profile::gunIvalue = c.guns;
+        h.step();
+        Color tint = h.object("BtnGuns")->getComponent<Image>()->color;
+        EXPECT_EQ(tint.r < 255, c.empty) << "greyed exactly while empty";
+        EXPECT_TRUE(gun->interactable) << "a lesson's press must still reach it";
+    }
+}
+
 }  // namespace
 }  // namespace puka::test

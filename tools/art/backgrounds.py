@@ -97,5 +97,16 @@ def bg_trees():
     return doc(W, H, body, defs)
 
 
+def bg_clouds():
+    """A strip of loose clouds (1280x300) that drifts over the menu sky; its ends match so it
+    can scroll endlessly (the cloud near the right edge is repeated one width to the left)."""
+    body = []
+    for x, y, sc, op in ((140, 90, 0.9, 0.95), (520, 200, 0.7, 0.85), (860, 70, 1.0, 0.95), (1230, 210, 0.75, 0.9)):
+        body += cloud(x, y, sc, op)
+        if x + 130 * sc > 1280:
+            body += cloud(x - 1280, y, sc, op)
+    return doc(1280, 300, body)
+
+
 def all_sprites():
-    return {"bg_sky": bg_sky(), "bg_hills": bg_hills(), "bg_trees": bg_trees()}
+    return {"bg_sky": bg_sky(), "bg_hills": bg_hills(), "bg_trees": bg_trees(), "bg_clouds": bg_clouds()}

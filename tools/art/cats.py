@@ -1,4 +1,5 @@
-"""The ten cat skins, each in three poses (two running frames and a jump), 160x128, facing right.
+"""The ten cat skins, 160x128, facing right, each in twelve poses: a six-frame run cycle, a
+jump (stretched), a landing (squashed) and four idle frames for the menu (one of them a blink).
 
 Every skin shares one skeleton so animation frames line up; skins differ in fur colours,
 a pattern, and one accessory so they can be told apart at a glance.
@@ -46,20 +47,62 @@ def shade_of(s):
 # ---------------------------------------------------------------- poses
 # Each pose: body lift, tail centreline, and four legs (hip, knee, paw); far legs first.
 POSES = {
-    "run1": dict(dy=-3, tail=[(38, 70), (20, 66), (10, 52), (12, 38)],
+    "run1": dict(dy=-3, cape=-4, scarf=-5, tail=[(38, 70), (20, 66), (10, 52), (12, 38)],
                  far=[[(96, 86), (112, 98), (128, 106)], [(48, 84), (34, 96), (20, 102)]],
                  near=[[(90, 90), (104, 104), (118, GROUND_Y)], [(54, 90), (40, 104), (28, GROUND_Y)]],
                  mouth="smile"),
-    "run2": dict(dy=2, tail=[(38, 72), (22, 64), (18, 46), (26, 32)],
+    "run2": dict(dy=2, cape=4, scarf=4, tail=[(38, 72), (22, 64), (18, 46), (26, 32)],
                  far=[[(98, 88), (104, 102), (108, GROUND_Y - 2)], [(48, 88), (42, 102), (40, GROUND_Y - 2)]],
                  near=[[(90, 92), (90, 106), (82, GROUND_Y)], [(54, 92), (62, 106), (68, GROUND_Y)]],
                  mouth="smile"),
-    "jump": dict(dy=-4, tail=[(38, 68), (18, 60), (12, 42), (22, 28)],
+    "jump": dict(dy=-4, cape=-8, scarf=-9, stretch=(0.94, 1.08), tail=[(38, 68), (18, 60), (12, 42), (22, 28)],
                  far=[[(98, 84), (114, 90), (122, 82)], [(50, 84), (34, 90), (26, 82)]],
                  near=[[(92, 88), (108, 96), (118, 88)], [(54, 88), (38, 96), (30, 90)]],
                  mouth="open"),
 }
 
+
+
+def lerp_pose(a, b, t, **over):
+    """A pose between two others: every point and number moved the fraction t of the way."""
+    def mix(x, y):
+        if isinstance(x, (int, float)) and not isinstance(x, bool):
+            return round(x + (y - x) * t, 2)
+        if isinstance(x, tuple):
+            return tuple(mix(u, v) for u, v in zip(x, y))
+        if isinstance(x, list):
+            return [mix(u, v) for u, v in zip(x, y)]
+        return x
+    out = {k: mix(a[k], b[k]) for k in a if k in b}
+    out.update(over)
+    return out
+
+
+# The run cycle swings between the stretched-out stride (run1) and the gathered one (run2);
+# the in-between frames bob the body so the cycle reads as a bounding run, not a slide.
+_R1, _R2 = POSES["run1"], POSES["run2"]
+POSES["run3"] = lerp_pose(_R1, _R2, 0.4, dy=-1)
+POSES["run4"] = lerp_pose(_R1, _R2, 0.8, dy=1)
+POSES["run5"] = lerp_pose(_R2, _R1, 0.35, dy=1)
+POSES["run6"] = lerp_pose(_R2, _R1, 0.75, dy=-2)
+# Frame order of the cycle: run1, run3, run4, run2, run5, run6.
+RUN_CYCLE = ["run1", "run3", "run4", "run2", "run5", "run6"]
+
+# Landing: knees bent, paws planted, the whole cat squashed onto the ground line.
+POSES["land"] = dict(dy=6, cape=6, scarf=6, squash=(1.1, 0.88),
+                     tail=[(38, 76), (20, 74), (8, 64), (6, 50)],
+                     far=[[(98, 92), (110, 104), (108, GROUND_Y)], [(48, 92), (36, 104), (44, GROUND_Y)]],
+                     near=[[(92, 94), (106, 106), (100, GROUND_Y)], [(54, 94), (42, 106), (52, GROUND_Y)]],
+                     mouth="open")
+
+# Idle (the menu): standing on four paws, breathing, the tail curling; idle3 blinks.
+_STAND = dict(far=[[(98, 90), (102, 102), (104, GROUND_Y)], [(48, 90), (46, 102), (46, GROUND_Y)]],
+              near=[[(90, 92), (92, 104), (92, GROUND_Y)], [(56, 92), (56, 104), (58, GROUND_Y)]],
+              mouth="smile", cape=0, scarf=0)
+POSES["idle1"] = dict(_STAND, dy=2, tail=[(38, 72), (22, 66), (16, 50), (24, 36)])
+POSES["idle2"] = dict(_STAND, dy=1, tail=[(38, 72), (20, 68), (10, 54), (12, 40)])
+POSES["idle3"] = dict(_STAND, dy=2, tail=[(38, 72), (22, 64), (20, 48), (30, 36)], blink=True)
+POSES["idle4"] = dict(_STAND, dy=3, tail=[(38, 72), (24, 66), (22, 50), (32, 40)])
 
 def limb(points, color, fill_w=LEG_FILL, line_w=LEG_LINE, tip=None):
     out = [polyline(points, stroke=OUTLINE, stroke_width=line_w, stroke_linecap="round",
@@ -157,7 +200,12 @@ def eye(cx, cy, rx, ry, iris):
             circle(cx - rx * 0.35, cy + ry * 0.45, rx * 0.2, fill="#ffffff")]
 
 
-def head_part(s, mouth):
+def closed_eye(cx, cy, rx):
+    return [path(f"M{cx - rx},{cy + 1} Q{cx},{cy + 6} {cx + rx},{cy + 1}", fill="none", stroke=OUTLINE,
+                 stroke_width=3, stroke_linecap="round")]
+
+
+def head_part(s, mouth, blink=False):
     cx, cy, rx, ry = HEAD
     k = s["kind"]
     out = [ellipse(cx, cy, rx, ry, **outlined(s["fur"]))]
@@ -176,16 +224,19 @@ def head_part(s, mouth):
         out.append(ellipse(cx + 14, cy + 14, 15, 10, fill=s["light"]))
     out.append(bottom_shade(cx, cy, rx, ry, 0.28, shade_of(s), 0.5))
     out.append(top_shine(cx - 3, cy - 3, rx * 0.85, ry * 0.8, 0.35, 0.35))
-    return out + face_part(s, mouth)
+    return out + face_part(s, mouth, blink)
 
 
-def face_part(s, mouth):
+def face_part(s, mouth, blink=False):
     cx, cy = HEAD[0], HEAD[1]
     out = []
     if s["acc"] == "ninja":
         out.append(path(ellipse_band(*HEAD, cy - 14, cy + 5), fill="#2fb36a"))
         out.append(path(ellipse_band(*HEAD, cy - 14, cy - 10), fill="#5fd98f"))
-    out += eye(cx - 8, cy - 2, 6.5, 8.5, s["iris"]) + eye(cx + 15, cy - 2, 6, 8, s["iris"])
+    if blink:
+        out += closed_eye(cx - 8, cy - 2, 6.5) + closed_eye(cx + 15, cy - 2, 6)
+    else:
+        out += eye(cx - 8, cy - 2, 6.5, 8.5, s["iris"]) + eye(cx + 15, cy - 2, 6, 8, s["iris"])
     out.append(ellipse(cx - 18, cy + 10, 6, 3.5, fill=PINK, fill_opacity=0.55))
     nx, ny = cx + 25, cy + 9
     out.append(path(f"M{nx - 4},{ny - 2} L{nx + 4},{ny - 2} L{nx},{ny + 3} Z", fill=PINK,
@@ -203,7 +254,7 @@ def face_part(s, mouth):
 # ---------------------------------------------------------------- accessories
 def acc_behind(s, pose):
     if s["acc"] == "cape":
-        wave = -4 if pose is POSES["run1"] else (4 if pose is POSES["run2"] else -8)
+        wave = pose.get("cape", 0)
         d = (f"M100,58 C84,44 56,36 22,{38 + wave} C30,48 26,56 16,{64 + wave} "
              f"C28,70 30,76 24,{86 + wave} C52,80 76,76 98,72 Z")
         return [path(d, **outlined("#e63946")),
@@ -216,7 +267,7 @@ def acc_behind(s, pose):
 def acc_neck(s, pose):
     a = s["acc"]
     if a == "scarf":
-        w = -5 if pose is POSES["run1"] else (4 if pose is POSES["run2"] else -9)
+        w = pose.get("scarf", 0)
         tail = (f"M100,70 C88,60 70,{48 + w} 50,{44 + w} L58,{54 + w} L48,{60 + w} "
                 f"C66,{66 + w} 84,74 98,78 Z")
         return [path(tail, **outlined("#e63946")),
@@ -304,10 +355,17 @@ def cat_svg(n, pose_name):
     parts.append(group(upper, transform=f"translate(0,{dy})"))
     for leg in pose["near"]:
         parts += limb(lifted(leg), s["fur"], tip=tip)
-    top = acc_neck(s, pose) + ears_part(s) + head_part(s, pose["mouth"]) + acc_head(s)
+    top = acc_neck(s, pose) + ears_part(s) + head_part(s, pose["mouth"], pose.get("blink", False)) + acc_head(s)
     if s["acc"] == "helmet":
         top += helmet_dome()
     parts.append(group(top, transform=f"translate(0,{dy})"))
+    # Squash and stretch are drawn into the picture, so the game shows them at no extra cost.
+    if "squash" in pose:
+        sx, sy = pose["squash"]
+        parts = [group(parts, transform=f"translate(80,{GROUND_Y}) scale({sx},{sy}) translate(-80,{-GROUND_Y})")]
+    if "stretch" in pose:
+        sx, sy = pose["stretch"]
+        parts = [group(parts, transform=f"translate(80,64) scale({sx},{sy}) translate(-80,-64)")]
     return doc(W, H, parts)
 
 

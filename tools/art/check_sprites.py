@@ -20,9 +20,10 @@ BANNED_ATTRS = {"class", "style", "filter", "mask", "clip-path", "href", "{http:
 ICONS = ("coin diamond energy heart ticket box pause play home retry sound_on sound_off shield gun magnet "
          "support jump close settings shop inventory skins quest spin lucky gift calendar leaderboard "
          "achievements share star lock check video language exit credits redeem rate clock").split()
-EXPECTED = ([f"cat{n}_{p}" for n in range(1, 11) for p in ("run1", "run2", "jump")] +
+POSES = [f"run{k}" for k in range(1, 7)] + ["jump", "land"] + [f"idle{k}" for k in range(1, 5)]
+EXPECTED = ([f"cat{n}_{p}" for n in range(1, 11) for p in POSES] +
             "ground platform pit_floor obs_rock obs_saw obs_crate obs_spike explosion coin coin_shine "
-            "diamond missile magnet_fx gun_fx gun bg_sky bg_hills bg_trees finish_flag tutorial_marker "
+            "diamond missile magnet_fx gun_fx gun bg_sky bg_hills bg_trees bg_clouds finish_flag tutorial_marker "
             "panel panel_dark button button_green button_red button_blue button_grey button_round "
             "fill_white circle_white bar_bg bar_fill spinner logo splash lucky_box lucky_box_open card "
             "hand_tap arrow".split() + [f"shield{n}" for n in range(1, 11)] + [f"icon_{i}" for i in ICONS])
