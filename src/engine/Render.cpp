@@ -70,7 +70,8 @@ Color withAlpha(Color c, float alpha) {
     return c;
 }
 
-constexpr float kDisabledShade = 0.55f;  // colour factor of a button that is not interactable
+constexpr float kDisabledShade = 0.7f;   // colour factor of a button that is not interactable
+constexpr float kDisabledAlpha = 0.55f;  // and it fades, so it never reads as one to press
 constexpr float kPressedShade = 0.82f;   // colour factor of a button held or just clicked
 constexpr float kHoverScale = 1.05f;     // a button under the mouse grows a little
 constexpr float kPressedScale = 0.93f;   // and sinks when pressed
@@ -130,7 +131,7 @@ private:
         if (auto* anim = parts.anim) alpha *= anim->alpha();
         float grow = 1;
         if (auto* btn = parts.btn) {
-            if (!btn->interactable) shade = std::min(shade, kDisabledShade);
+            if (!btn->interactable) shade = std::min(shade, kDisabledShade), alpha *= kDisabledAlpha;
             else if (btn == look_.pressed) shade = std::min(shade, kPressedShade), grow = kPressedScale;
             else if (btn == look_.hovered) grow = kHoverScale;
         }

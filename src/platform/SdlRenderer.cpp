@@ -251,24 +251,48 @@ void SdlRenderer::drawText(const std::string& text, const TextStyle& style, cons
     frame_.push_back(std::move(c));
 }
 
-void SdlRenderer::executeText(const Command& c) {
-    const std::string& text = c.name;
-    const TextStyle& style = c.style;
-    const Rect& box = c.dst;
+SdlRenderer::TextEntry* SdlRenderer::fittedText(const std::string& text, const TextStyle& style, const Rect& box,
+                                                int* fittedSize) {
     int wrap = std::max(1, static_cast<int>(box.w));
     TextEntry* e = nullptr;
     // Shrink until the text fits its box, so no language overflows a label.
     for (int size = style.size; size >= kMinFontSize; size = size > 16 ? size * 9 / 10 : size - 1) {
         e = textTexture(text, size, style.bold, wrap, style.color);
+        if (fittedSize) *fittedSize = size;
         if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2)) break;
     }
-    if (!e) return;
-    SDL_SetTextureAlphaMod(e->texture, style.color.a);
-    float x = box.x + (box.w - e->w) / 2;
+    return e;
+}
+
+Rect SdlRenderer::placed(const TextEntry& e, const TextStyle& style, const Rect& box) const {
+    float x = box.x + (box.w - static_cast<float>(e.w)) / 2;
     if (style.align == TextAlign::Left) x = box.x;
-    if (style.align == TextAlign::Right) x = box.x + box.w - e->w;
-    SDL_FRect d{static_cast<float>(px(x)), static_cast<float>(px(box.y + (box.h - e->h) / 2)), static_cast<float>(e->w),
-                static_cast<float>(e->h)};
+    if (style.align == TextAlign::Right) x = box.x + box.w - static_cast<float>(e.w);
+    return {static_cast<float>(px(x)), static_cast<float>(px(box.y + (box.h - static_cast<float>(e.h)) / 2)),
+            static_cast<float>(e.w), static_cast<float>(e.h)};
+}
+
+Rect SdlRenderer::textExtent(const std::string& text, const TextStyle& style, const Rect& box) {
+    if (text.empty() || box.w < 1 || box.h < 1) return {box.x, box.y, 0, 0};
+    int size = style.size;
+    TextEntry* e = fittedText(text, style, box, &size);
+    if (!e) return {box.x, box.y, 0, 0};
+    Rect at = placed(*e, style, box);
+    // A wrapped picture is as wide as its box; a text that takes one line sits centred in it.
+    int w = 0, h = 0;
+    if (TTF_Font* f = font(size, style.bold); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w < at.w) {
+        at.x += (at.w - static_cast<float>(w)) / 2;
+        at.w = static_cast<float>(w);
+    }
+    return at;
+}
+
+void SdlRenderer::executeText(const Command& c) {
+    TextEntry* e = fittedText(c.name, c.style, c.dst);
+    if (!e) return;
+    SDL_SetTextureAlphaMod(e->texture, c.style.color.a);
+    Rect at = placed(*e, c.style, c.dst);
+    SDL_FRect d{at.x, at.y, at.w, at.h};
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &d);
 }
 

@@ -36,6 +36,9 @@ public:
                     float fillAmount, FillMethod method) override;
     void drawRect(const Rect& dst, Color color) override;
     void drawText(const std::string& text, const TextStyle& style, const Rect& box) override;
+    /// The part of `box` the text covers once drawn (shrunk to fit and aligned as drawText does);
+    /// empty for no text. Layout checks use it to see what a language really takes.
+    [[nodiscard]] Rect textExtent(const std::string& text, const TextStyle& style, const Rect& box);
     Vec2 spriteSize(const std::string& sprite) override;
     void present() override;
     bool capturePng(const std::string& path) override;
@@ -156,6 +159,10 @@ private:
     void copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode);
     TTF_Font* font(int size, bool bold);
     TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap, Color colour);
+    /// The text's picture, shrunk until it fits `box` (null when none can be made).
+    TextEntry* fittedText(const std::string& text, const TextStyle& style, const Rect& box, int* fittedSize = nullptr);
+    /// Where a fitted text sits in its box, by its alignment.
+    [[nodiscard]] Rect placed(const TextEntry& e, const TextStyle& style, const Rect& box) const;
     void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float fill, SDL_Color tint);
     void fillRect(const SDL_FRect& r, Color c);
 

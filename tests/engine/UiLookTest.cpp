@@ -104,9 +104,11 @@ TEST_F(UiLook, AButtonGrowsUnderTheMouseAndSinksDarkerWhilePressed) {
     }
 }
 
-TEST_F(UiLook, AButtonThatCannotBeUsedDoesNotReactToTheMouse) {
+TEST_F(UiLook, AButtonThatCannotBeUsedLooksFadedAndDoesNotReactToTheMouse) {
     auto locked = frameWithPointer(Vec2{450, 130}, true, "locked");
     EXPECT_EQ(locked.rect.w, 200);
+    EXPECT_LT(locked.tint.a, 200) << "faded";
+    EXPECT_LT(locked.tint.r, 255) << "and darker";
     EXPECT_EQ(h.engine().pressedButton(), nullptr);
 }
 

@@ -11,8 +11,9 @@ def panel():
     w, h = 512, 384
     body = [rect(6, 6, w - 12, h - 12, 40, **outlined("#f2a65a", 6)),
             rect(22, 22, w - 44, h - 50, 28, fill="#fff6e0", stroke="#d98a44", stroke_width=3),
-            path(f"M46,34 H{w - 46}", stroke="#ffffff", stroke_width=8, stroke_linecap="round",
-                 stroke_opacity=0.8),
+            # The shine runs along the frame, above the cream field, so no title sits on it.
+            path(f"M56,13 H{w - 56}", stroke="#ffffff", stroke_width=5, stroke_linecap="round",
+                 stroke_opacity=0.6),
             path(f"M30,{h - 20} H{w - 30}", stroke="#c7773a", stroke_width=4, stroke_linecap="round",
                  stroke_opacity=0.6)]
     return doc(w, h, body)
@@ -218,7 +219,8 @@ def card():
              path(round_star_d(96, 108, 52, 24), **outlined("#ffd23f", 6)),
              path(round_star_d(92, 102, 26, 12), fill="#fff3a8"),
              rect(30, 178, 132, 34, 17, **outlined("#ff6f91", 5)),
-             path("M46,188 H146", stroke="#ffffff", stroke_width=4, stroke_linecap="round", stroke_opacity=0.6)]
+             # The pill's shine hugs its top edge, clear of the amount written on it.
+             path("M50,183 H142", stroke="#ffffff", stroke_width=3, stroke_linecap="round", stroke_opacity=0.55)]
     for x, y in ((40, 40), (152, 40)):
         body.append(circle(x, y, 5, fill="#ffffff", fill_opacity=0.8))
     return doc(w, h, body, defs)
