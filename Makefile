@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey clean
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence clean
 
 deps:
 	@tools/deps.sh
@@ -69,6 +69,14 @@ soak: build
 	@$(BIN) --headless --data-dir build/soak --script build/soak/seed.script
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
+
+# The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
+# recorded run played again headless and in a window (make test plays three short sessions).
+DIVERGENCE_SEEDS ?= 50
+DIVERGENCE_FRAMES ?= 7200
+divergence: build
+	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
+		build/release/test_replay --gtest_filter='Divergence*'
 
 # Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
 # every invariant checked after each step; a failure prints its seed and shortest script.

@@ -40,6 +40,31 @@ row "run frame, moving, headless run, median / p99 (µs)" \
 "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null
 row "rendered frame 1280x720 off screen, no present, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
 row "rendered frame 1280x720 off screen, no present, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
+# Replays and the ghost side by side with both off, in one run: the same rendered session (a
+# best run kept, so the ghost runs), three of each interleaved, the median of their medians.
+printf 'prefs-set Mtutorial int 1\nprefs-set Mheart int 1\n' > "$tmp/stage.script"
+printf '{"autoplayMissChance": 0.25}' > "$tmp/miss.json"
+"$bin" --headless --data-dir "$tmp/best" --script "$tmp/stage.script" >/dev/null 2>&1
+"$bin" --headless --autoplay --seed 4 --frames 2400 --settings "$tmp/miss.json" --data-dir "$tmp/best" >/dev/null 2>&1
+printf 'prefs-set Ghost int 0\n' > "$tmp/noghost.script"
+printf '{"recordReplays": false}' > "$tmp/norec.json"
+for i in 1 2 3; do
+    for mode in on off; do
+        d="$tmp/rg-$mode-$i"; mkdir -p "$d/replays"
+        cp "$tmp/best/replays/best.pukareplay" "$d/replays/" 2>/dev/null
+        extra=()
+        if [ "$mode" = off ]; then
+            "$bin" --headless --data-dir "$d" --script "$tmp/noghost.script" >/dev/null 2>&1
+            extra=(--settings "$tmp/norec.json")
+        fi
+        "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$d" "${extra[@]}" \
+            > "$tmp/rg-$mode-$i.txt" 2>/dev/null
+    done
+done
+med() { for i in 1 2 3; do stat frame_ms_median "$tmp/rg-$1-$i.txt"; done | sort -n | sed -n 2p; }
+on=$(med on); off=$(med off)
+pct=$(python3 -c "import sys; a,b=sys.argv[1:]; print('%+.1f %%' % ((float(a)/float(b)-1)*100)) if a and b else print('n/a')" "$on" "$off")
+row "rendered frame, replay and ghost on / off, median (ms)" "$(num "$on" 2) / $(num "$off" 2) ($pct)" "< +5 %"
 row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
 row "menu frame, drawn, picture unchanged (µs)" "$(bm BM_MenuFrameDrawn)" "<= 100"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"

@@ -18,6 +18,10 @@ struct SDL_Surface;
 
 namespace puka {
 
+class ReplayLibrary;
+class ReplayPlayer;
+class ReplayRecorder;
+
 /// What scripts and the stats line need from the game's platform services.
 struct ScriptHooks {
     std::function<void(const std::string& outcome)> adsOutcome;  // "earn", "skip", "none"
@@ -57,6 +61,14 @@ public:
     bool fullscreen = false;
     /// When boot put the first picture on screen (the splash), if it did.
     std::optional<std::chrono::steady_clock::time_point> firstPictureAt;
+
+    // Replays (owned through `owned`): kept in the data folder, recorded as runs are played,
+    // played back by --replay and by the watch buttons.
+    ReplayLibrary* replays = nullptr;
+    ReplayRecorder* recorder = nullptr;
+    ReplayPlayer* player = nullptr;
+    /// A data folder made for this session alone (--replay), removed when the App goes.
+    std::string privateDataDir;
 };
 
 /// Builds the application: settings, data folder and lock, store, log, services, window or
@@ -66,5 +78,8 @@ Result<std::unique_ptr<App>> boot(const Options& options);
 /// Registers the game's platform services (desktop implementations) with the engine and fills
 /// the script hooks. Each service's developer adds its lines here.
 void registerGameServices(App& app);
+
+/// The replay library, recorder and player, registered with the engine (Replays.cpp).
+void registerReplays(App& app);
 
 }  // namespace puka

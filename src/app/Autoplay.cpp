@@ -86,11 +86,13 @@ InputFrame Autoplay::decide(Engine& e) {
     if (frame_ % 20 != 0) {
         // Menus and panels: one press every third of a second, like an impatient player.
     } else {
-        if (endless_) {
+        // Topped up between runs only: a run is played out as it falls, so a recording of it
+        // holds everything that changed it.
+        if (endless_ && e.sceneName() != "Gameplay") {
             auto heart = queryStatic("MenuController.heart");
-            if (heart && std::get_if<int>(&*heart) && std::get<int>(*heart) < 2) (void)setStatic("MenuController.heart", "5");
+            if (heart && std::get_if<int>(&*heart) && std::get<int>(*heart) < 1) (void)setStatic("MenuController.heart", "5");
             auto energy = queryStatic("MenuController.energy");
-            if (energy && std::get_if<int>(&*energy) && std::get<int>(*energy) < 2) (void)setStatic("MenuController.energy", "5");
+            if (energy && std::get_if<int>(&*energy) && std::get<int>(*energy) < 1) (void)setStatic("MenuController.energy", "5");
         }
         bool pressed = false;
         for (const char* op : kFlow)
@@ -99,7 +101,10 @@ InputFrame Autoplay::decide(Engine& e) {
             if (!pressed && (pressed = tryTap(e, field))) break;
     }
     GameObject* cat = e.findWithTagThisFrame("Player");
-    if (cat && obstacleAhead(e, *cat)) in.jumpKey = true;
+    bool ahead = cat && obstacleAhead(e, *cat);
+    if (ahead && !obstacleSeen_) missing_ = missChance_ > 0 && misses_.value() < missChance_;
+    obstacleSeen_ = ahead;
+    if (ahead && !missing_) in.jumpKey = true;
     // A tutorial lesson holds the cat until its control is used: use whichever one is offered.
     auto* body = cat ? cat->getComponent<Rigidbody2D>() : nullptr;
     if (body && body->freezePositionX && frame_ % 20 == 10)

@@ -10,8 +10,14 @@ namespace puka {
 
 class Autoplay {
 public:
-    /// `endless` keeps the runs going: hearts and energy are topped up in memory when they run out.
+    /// `endless` keeps the runs coming: hearts and energy are topped up in memory between runs.
     explicit Autoplay(bool endless) : endless_(endless) {}
+    /// Lets the pilot misjudge a share (0..1) of the obstacles, drawn from its own generator
+    /// (never the game's), so its runs also end: the replay tests want runs that end.
+    void setMisses(double chance, std::uint64_t seed) {
+        missChance_ = static_cast<float>(chance);
+        misses_.reseed(seed);
+    }
     /// Decides this frame's input; call before Engine::frame.
     InputFrame decide(Engine& e);
 
@@ -22,6 +28,10 @@ private:
     /// The scene's buttons, found once per frame.
     const std::vector<Button*>& buttons(Engine& e);
     bool endless_;
+    float missChance_ = 0;
+    Random misses_;
+    bool obstacleSeen_ = false;  // an obstacle was ahead in the last frame
+    bool missing_ = false;       // the pilot lets that obstacle hit the cat
     long frame_ = 0;
     long lastSkill_ = 0;
     int nextSkill_ = 0;

@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -124,11 +126,25 @@ Status openStore(App& app) {
     return Ok{};
 }
 
+Result<std::string> makePrivateDataDir() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "puka-replay-XXXXXX").string();
+    if (ec) pattern = "/tmp/puka-replay-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return Result<std::string>::failure("cannot make a folder for the replay: " + pattern);
+    return std::string(buf.data());
+}
+
 }  // namespace
 
 App::~App() {
     engine.reset();
     owned.clear();
+    if (!privateDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(privateDataDir, ec);
+    }
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -161,6 +177,13 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
+    if (!options.replay.empty()) {
+        // A replay plays on a data folder of its own: the player's profile, leaderboard and
+        // replays are never touched, and a game may run on them meanwhile.
+        auto dir = makePrivateDataDir();
+        if (!dir) return fail(dir.error());
+        app->options.dataDir = app->privateDataDir = *dir;
+    }
     if (auto s = openStore(*app); !s) return fail(s.error());
     e.log().info("assets from " + config.assetsDir);
     // Comfort settings that act before any scene: keys, motion and the frame rate.
@@ -195,6 +218,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());
     }
     registerGameServices(*app);
+    registerReplays(*app);
     return app;
 }
 

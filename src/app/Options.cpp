@@ -9,7 +9,8 @@ namespace puka {
 const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
-           "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n";
+           "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n"
+           "            [--replay FILE [--speed N]]\n";
 }
 
 const char* helpText() {
@@ -29,6 +30,8 @@ const char* helpText() {
            "  --assets DIR        read the game's pictures, sounds and scenes from DIR\n"
            "  --export FILE       write the whole saved game to FILE (JSON) and exit\n"
            "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
+           "  --replay FILE       play a recorded run again (its own data folder; nothing of yours changes)\n"
+           "  --speed N           with --replay in a window: N recorded frames a frame (1 to 64)\n"
            "  --help, --version   print this text or the version and exit\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
@@ -67,6 +70,7 @@ Result<Options> parseOptions(int argc, char** argv) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
         else if (a == "--settings") { if (!value(o.settingsFile)) return fail("--settings needs a file"); }
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
+        else if (a == "--replay") { if (!value(o.replay)) return fail("--replay needs a replay file"); }
         else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
         else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
         else if (a == "--export") { if (!value(o.exportFile)) return fail("--export needs a file"); }
@@ -77,6 +81,13 @@ Result<Options> parseOptions(int argc, char** argv) {
             o.seed = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || *end) return fail("--seed: \"" + v + "\" is not a number");
             o.seeded = true;
+        } else if (a == "--speed") {
+            if (!value(v)) return fail("--speed needs a number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 64 || (n & (n - 1)) != 0)
+                return fail("--speed: \"" + v + "\" is not 1, 2, 4, 8, 16, 32 or 64");
+            o.replaySpeed = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             char* end = nullptr;

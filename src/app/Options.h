@@ -17,6 +17,8 @@ struct Options {
     bool seeded = false;
     std::optional<DateTime> clock;
     std::string script;
+    std::string replay;        // a recorded run to play (and check) instead of the game
+    int replaySpeed = 1;       // recorded frames per frame of the window (1, 2, 4 ... 64)
     bool autoplay = false;
     long frames = -1;  // end after this many frames (-1: no limit)
     bool stats = false;

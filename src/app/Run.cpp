@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
+#include "replay/ReplayPlayer.h"
 #include "app/Signals.h"
 #include "engine/Physics.h"
 
@@ -21,8 +23,11 @@ namespace puka {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow frame, not a jump
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kMaxFrameSeconds = 0.1f;  // a long hitch is played as a slow game, not a jump
+constexpr int kMaxFramesPerPass = 6;      // frames made up for in one pass of the loop
 constexpr Uint32 kSuspendedWaitMs = 250;  // while in the background, wake rarely
+constexpr int kReplayHoldFrames = 120;    // --replay shows the end of the run this long before it closes
 constexpr double kCloseNoticeSeconds = 5.0;  // the unsaved-progress notice stays this long on close
 constexpr Uint32 kCloseRetryMs = 500;         // and the save is tried again this often meanwhile
 
@@ -50,9 +55,14 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                bool was = e.suspended();
-                e.setSuspended(true);
-                if (!was) e.render();  // the paused veil, shown while the game waits
+                // A replay must play every frame as recorded: it pauses instead of going away.
+                if (app.player && app.player->active()) {
+                    app.player->pause();
+                } else {
+                    bool was = e.suspended();
+                    e.setSuspended(true);
+                    if (!was) e.render();  // the paused veil, shown while the game waits
+                }
             }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
@@ -87,6 +97,12 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
             break;
         default: break;
     }
+}
+
+Autoplay makePilot(App& app) {
+    Autoplay pilot(true);
+    pilot.setMisses(app.engine->settings().getNumber("autoplayMissChance", 0), app.options.seed);
+    return pilot;
 }
 
 void logQuitSignal(Engine& e) {
@@ -160,7 +176,9 @@ void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
 
 int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
+    ReplayPlayer* player = app.player;
+    bool replayOnly = !app.options.replay.empty();
+    Autoplay pilot = makePilot(app);
     SDL_StartTextInput();
     // A GPU renderer that waits for the display's refresh paces the frames itself. SDL's software
     // renderer reports vsync too, but only imitates it at the display's rate, which a virtual
@@ -171,6 +189,9 @@ int runWindowed(App& app, Stats& stats) {
     FramePacer pacer(e.time().targetFrameRate);
     auto last = Clock::now();
     long frames = 0;
+    double owed = 0;  // real time not yet played, s
+    int hold = kReplayHoldFrames;
+    bool drawEveryFrame = e.renderEveryFrame;
     Pointer pointer;
     while (!e.quitRequested()) {
         WindowInput in;
@@ -187,12 +208,28 @@ int runWindowed(App& app, Stats& stats) {
         if (in.quit || quitSignal()) break;
         if (e.suspended()) continue;
         auto now = Clock::now();
-        float dt = std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - last).count()));
+        owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
-        InputFrame auto_ = pilotInput(app, pilot, stats);
-        in.frame.jumpKey = in.frame.jumpKey || auto_.jumpKey;
-        timedFrame(e, stats, dt, in.frame);
-        if (app.options.frames >= 0 && ++frames >= app.options.frames) break;
+        // The game moves in frames of exactly 1/60 s whatever the window's pace, so a run is the
+        // same run however fast the machine draws it (replays rely on it).
+        int due = std::min(kMaxFramesPerPass, static_cast<int>(owed / kFrameSeconds));
+        owed = due == kMaxFramesPerPass ? 0 : owed - due * kFrameSeconds;
+        for (int i = 0; i < due; ++i) {
+            // Keys and taps go with the first frame of the pass; where the pointer is, with every one.
+            InputFrame live = i == 0 ? in.frame : InputFrame{.pointer = in.frame.pointer, .pointerHeld = in.frame.pointerHeld};
+            if (player) player->beginRequested(e);
+            e.renderEveryFrame = drawEveryFrame && i == due - 1;
+            if (player && player->active()) {
+                player->tick(e, live);
+                continue;
+            }
+            live.jumpKey = live.jumpKey || pilotInput(app, pilot, stats).jumpKey;
+            timedFrame(e, stats, kFrame, live);
+        }
+        e.renderEveryFrame = drawEveryFrame;
+        frames += due;
+        if (app.options.frames >= 0 && frames >= app.options.frames) break;
+        if (replayOnly && (!player->active() || (player->done() && (hold -= due) <= 0))) break;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         if (!vsync || e.time().frameRateCap > 0) {  // the frame saver paces below the display's rate
             pacer.setRate(e.time().pacedFrameRate());
@@ -205,10 +242,13 @@ int runWindowed(App& app, Stats& stats) {
 
 int runHeadless(App& app, Stats& stats) {
     Engine& e = *app.engine;
-    Autoplay pilot(true);
-    long limit = app.options.frames >= 0 ? app.options.frames : 60L * 60 * 10;
-    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i)
-        timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
+    Autoplay pilot = makePilot(app);
+    ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
+    long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
+    for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
+        if (player && !player->step(e)) break;
+        if (!player) timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
+    }
     closeSaving(app);
     return 0;
 }

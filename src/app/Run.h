@@ -11,5 +11,7 @@ bool runMoving(Engine& e);
 int runWindowed(App& app, Stats& stats);
 int runHeadless(App& app, Stats& stats);
 int runScript(App& app, Stats& stats);
+/// Plays --replay FILE (windowed or headless) and reports its outcome (Replays.cpp).
+int runReplay(App& app, Stats& stats);
 
 }  // namespace puka

@@ -12,6 +12,7 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -147,9 +148,16 @@ void ScriptRunner::advanceFrame() {
     InputFrame in;
     in.keys = std::exchange(pendingKeys_, {});
     in.taps = std::exchange(pendingTaps_, {});
-    app_.engine->frame(kFrame, in);
-    guard_.afterFrame(*app_.engine);
     ++frames_;
+    if (ReplayPlayer* p = app_.player) {
+        // A watch started by a button plays its recorded frames; the script's keys steer the viewer.
+        p->beginRequested(*app_.engine);
+        if (p->active()) p->tick(*app_.engine, in);
+        else app_.engine->frame(kFrame, in);
+    } else {
+        app_.engine->frame(kFrame, in);
+    }
+    guard_.afterFrame(*app_.engine);
     if (quitSignal()) app_.engine->requestQuit();
 }
 
@@ -324,6 +332,22 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "try") {
         if (w.size() < 3 || (w[1] != "press" && w[1] != "tap")) return Status::failure("try needs press or tap");
         return press(w, 1, true);
+    }
+    if (cmd == "replay") {
+        // The viewer's controls, for a watch begun by a button (it begins before the next frame).
+        ReplayPlayer* p = app_.player;
+        if (p) p->beginRequested(e);
+        if (!p || !p->active()) return Status::failure("replay: no replay is playing");
+        if (w.size() == 3 && w[1] == "speed" && parseLong(w[2], n) && (n == 1 || n == 2 || n == 4)) {
+            p->setSpeed(static_cast<int>(n));
+        } else if (w.size() == 2 && w[1] == "pause") {
+            p->togglePause();
+        } else if (w.size() == 2 && w[1] == "leave") {
+            p->stop(e);
+        } else {
+            return Status::failure("replay knows: speed 1|2|4, pause, leave");
+        }
+        return Ok{};
     }
     if (cmd == "key") {
         if (w.size() != 2) return Status::failure("key needs a key name (space, escape, enter, up, P, pad:a, …)");

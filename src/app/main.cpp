@@ -8,6 +8,7 @@
 #include "app/Signals.h"
 #include "app/Stats.h"
 #include "app/Transfer.h"
+#include "replay/ReplayRecorder.h"
 
 int main(int argc, char** argv) {
     using namespace puka;
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
         std::cerr << "puka: " << n << "\n";
         a.engine->showBanner(n, 10.0f);
     }
+    if (!options->replay.empty()) {
+        int code = runReplay(a, stats);
+        if (options->stats) stats.print(std::cout);
+        return code;
+    }
     if (auto s = a.engine->loadSceneNow(options->firstScene); !s) {
         std::cerr << "puka: " << s.error() << "\n";
         return 1;
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) code = runScript(a, stats);
     else if (options->headless) code = runHeadless(a, stats);
     else code = runWindowed(a, stats);
+    if (a.recorder) a.recorder->finish();  // a run the game quits in is kept as a run that was left
     for (auto& fn : a.atExit) fn();
     if (options->stats) stats.print(std::cout);
     return code;

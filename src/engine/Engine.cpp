@@ -377,6 +377,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     countdownOnResume = false;
     backClosesPanels = true;
     resumeCountdown_ = 0;
+    sceneStarting(name);
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
     return s;
@@ -389,6 +390,7 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     countdownOnResume = false;
     backClosesPanels = true;
     resumeCountdown_ = 0;
+    sceneStarting(name);
     return instantiateScene(scene, name);
 }
 
@@ -442,6 +444,10 @@ void Engine::unloadScene() {
     }
     routines_ = std::move(keep);
     physicsAccumulator_ = 0;
+}
+
+void Engine::sceneStarting(const std::string& name) {
+    for (auto* o : observers_) o->sceneStarting(*this, name);
 }
 
 void Engine::freeObjects(const std::vector<GameObject*>& doomed) {

@@ -31,6 +31,20 @@
 namespace puka {
 
 class Button;
+class Engine;
+
+/// Watches frames go by without taking part (the replay recorder). Within a frame it is told
+/// of taps as they are routed and of the frame's end (after the store commit, before a scene
+/// change); a scene starting is told after the old scene is gone, before the new one's objects
+/// exist; suspending and returning are told as they happen, between frames.
+class EngineObserver {
+public:
+    virtual ~EngineObserver() = default;
+    virtual void sceneStarting(Engine&, const std::string& name) {}
+    virtual void tapped(Engine&, Vec2 screen) {}
+    virtual void suspendChanged(Engine&, bool suspended) {}
+    virtual void frameEnded(Engine&) {}
+};
 
 struct Time {
     double time = 0;              // scaled game clock since start, s; stands still when paused or suspended
@@ -91,6 +105,11 @@ public:
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] PrefStore& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<PrefStore> prefs) { prefs_ = std::move(prefs); }
+    /// Puts `prefs` in place and hands back the store that was there (a replay plays on a scratch store).
+    std::unique_ptr<PrefStore> swapPrefs(std::unique_ptr<PrefStore> prefs) { return std::exchange(prefs_, std::move(prefs)); }
+    /// Observers are not owned; remove one before it dies.
+    void addObserver(EngineObserver* o) { observers_.push_back(o); }
+    void removeObserver(EngineObserver* o) { std::erase(observers_, o); }
     [[nodiscard]] Settings& settings() { return settings_; }
     [[nodiscard]] Localization& localization() { return localization_; }
     [[nodiscard]] DeviceClock& clock() { return *clock_; }
@@ -166,6 +185,12 @@ public:
     /// Components in creation order (live and destroyed-this-frame).
     [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
     [[nodiscard]] std::size_t liveObjectCount() const { return objects_.size(); }
+    /// Objects of the current scene (the persistent ones left out).
+    [[nodiscard]] std::size_t sceneObjectCount() const {
+        std::size_t n = 0;
+        for (auto& o : objects_) n += !o->persistent();
+        return n;
+    }
     /// Moves the whole world by `by` (every top-level object that is not a UI canvas, and the
     /// physics bodies with their contacts), so a long run can be brought back near the origin:
     /// far from it, 32-bit positions get too coarse for smooth motion.
@@ -209,6 +234,9 @@ public:
     void render();
     /// Draw every frame (windowed, benchmarks) or only when asked (headless scripts).
     bool renderEveryFrame = false;
+    /// Drawn over every canvas, under the countdown and banners: the application's own chrome
+    /// (the replay viewer's bar), which is no part of any scene.
+    std::function<void(RenderBackend&)> overlay;
     [[nodiscard]] const InputFrame& input() const { return input_; }
     [[nodiscard]] Camera* mainCamera() const;
     /// The application goes to the background or returns; the game clock stops meanwhile.
@@ -306,6 +334,8 @@ private:
         float secondsLeft;
     };
     std::vector<Banner> banners_;
+    std::vector<EngineObserver*> observers_;
+    void sceneStarting(const std::string& name);
     static constexpr std::size_t kMaxRecordedCues = 4096;
     std::vector<std::string> cues_;
     EngineConfig config_;

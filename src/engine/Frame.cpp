@@ -76,6 +76,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     // 9.-11.
     flushDestroys();
     (void)commitPrefs();
+    for (auto* o : observers_) o->frameEnded(*this);
     switchScene();
 }
 
@@ -297,7 +298,8 @@ void Engine::flushDestroys() {
     for (auto& d : destroys_)
         if (dueNow(d) && !d.object->destroyed_) collectHierarchy(d.object, doomed);
     destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), dueNow), destroys_.end());
-    std::sort(doomed.begin(), doomed.end());
+    // In creation order, never by address: onDestroy may have effects a replay must repeat.
+    std::sort(doomed.begin(), doomed.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     for (auto* o : doomed) {
         if (o->destroyed_) continue;
@@ -340,6 +342,7 @@ void Engine::switchScene() {
 void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
+    for (auto* o : observers_) o->suspendChanged(*this, suspended);
     audio().setPaused(suspended);
     if (suspended) (void)commitPrefs(true);
     for (std::size_t i = 0; i < behaviours_.size(); ++i)

@@ -16,6 +16,16 @@ public:
     /// 0..1, both included.
     float value();
 
+    /// The whole generator state: saved with a recording, so a replay draws the same numbers.
+    struct State {
+        std::uint64_t s[4];
+        friend bool operator==(const State&, const State&) = default;
+    };
+    [[nodiscard]] State state() const { return {{s_[0], s_[1], s_[2], s_[3]}}; }
+    void setState(const State& st) {
+        for (int i = 0; i < 4; ++i) s_[i] = st.s[i];
+    }
+
 private:
     std::uint64_t next();
     std::uint64_t s_[4]{};

@@ -225,6 +225,7 @@ void Engine::render() {
     UiPainter painter(*renderer_, localization_, {hovered_, pressedButton(), time_.unscaledTime});
     for (auto& [order, root] : canvases) painter.paintCanvas(root);
     drawFocusRing();
+    if (overlay) overlay(*renderer_);
     if (resumeCountdown_ > 0) {
         renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});
         TextStyle big;

@@ -57,6 +57,7 @@ struct MethodInfo {
 /// A process-wide (static) field of a class, reachable by scripts as CLASS.FIELD[i].
 struct StaticInfo {
     std::string name;
+    int count = 1;  // elements: 1 for a scalar, the extent of an array
     std::function<FieldValue(int index)> read;
     std::function<bool(int index, const std::string& text)> write;
 };
@@ -81,6 +82,8 @@ public:
     [[nodiscard]] const TypeInfo* find(const std::string& name) const;
     [[nodiscard]] const TypeInfo* find(std::type_index type) const;
     void resetAllStatics() const;
+    /// Every registered type, by name (a fixed order: recordings list statics in it).
+    [[nodiscard]] const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return byName_; }
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
@@ -230,6 +233,7 @@ public:
     TypeBuilder& staticField(const char* name, S* ptr) {
         StaticInfo si;
         si.name = name;
+        if constexpr (std::is_array_v<S>) si.count = static_cast<int>(std::extent_v<S>);
         si.read = [ptr](int index) -> FieldValue {
             if constexpr (std::is_array_v<S>) {
                 if (index < 0 || index >= static_cast<int>(std::extent_v<S>)) return {};

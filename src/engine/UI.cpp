@@ -222,6 +222,7 @@ Button* Engine::buttonAt(Vec2 screen) const {
 }
 
 Button* Engine::tap(Vec2 screen) {
+    for (auto* o : observers_) o->tapped(*this, screen);
     // Focus follows the tap: the input field under it takes typed text.
     for (auto* f : findObjectsOfType<InputField>()) {
         auto* rt = f->gameObject().getComponent<RectTransform>();

@@ -5,7 +5,15 @@
 
 namespace puka::run {
 
+namespace {
+bool gReplaying = false;
+}
+
+bool replaying() { return gReplaying; }
+void setReplaying(bool on) { gReplaying = on; }
+
 void reportBestTime(float seconds) {
+    if (gReplaying) return;
     if (auto* games = playGamesController::_instance.get()) games->AddScoreToLeaderboard(seconds);
 }
 

@@ -4,7 +4,12 @@
 
 namespace puka::run {
 
-/// Reports a new best time (s) to the leaderboard; fire and forget, nothing without a service.
+/// True while a recorded run is played again: it reports nothing and records nothing.
+[[nodiscard]] bool replaying();
+void setReplaying(bool on);
+
+/// Reports a new best time (s) to the leaderboard; fire and forget, nothing without a service
+/// or while a replay plays.
 void reportBestTime(float seconds);
 /// Asks the advertising component for a rewarded video that doubles the end-of-run reward.
 void requestDoubleRewardVideo();

@@ -1,0 +1,86 @@
+// Replays in the application: the library in the data folder, the recorder that watches every
+// run, the player behind the watch buttons, and `puka --replay FILE`.
+#include <cstdio>
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Run.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+
+namespace puka {
+
+namespace {
+
+constexpr int kDefaultCheckEvery = 60;  // frames between two state checks in a recording
+
+std::string hex(std::uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+void printOutcome(std::ostream& out, const char* prefix, const RunOutcome& o) {
+    out << prefix << "game_over = " << (o.gameOver ? "true" : "false") << "\n"
+        << prefix << "time = " << o.time << "\n"
+        << prefix << "coins = " << o.coins << "\n"
+        << prefix << "diamonds = " << o.diamonds << "\n"
+        << prefix << "hearts_lost = " << o.heartsLost << "\n"
+        << prefix << "items_used = " << o.itemsUsed << "\n";
+}
+
+}  // namespace
+
+void registerReplays(App& app) {
+    Engine& e = *app.engine;
+    app.replays = app.own(std::make_shared<ReplayLibrary>(app.dataDir));
+    app.player = app.own(std::make_shared<ReplayPlayer>());
+    e.services().provide<ReplayLibrary>(app.replays);
+    e.services().provide<ReplayPlayer>(app.player);
+    // A replay records nothing; `recordReplays: false` in the settings turns recording off (measuring).
+    if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;
+    auto every = static_cast<std::uint32_t>(std::max(1, e.settings().getInt("replayCheckEvery", kDefaultCheckEvery)));
+    ReplayLibrary* library = app.replays;
+    Log* log = &e.log();
+    app.recorder = app.own(std::make_shared<ReplayRecorder>(
+        [library, log](Recording&& r) {
+            if (auto s = library->save(r); !s) log->error(s.error());
+        },
+        every));
+    e.addObserver(app.recorder);  // the engine goes before the owned objects: never a freed observer
+}
+
+int runReplay(App& app, Stats& stats) {
+    Engine& e = *app.engine;
+    auto rec = readRecording(app.options.replay);
+    if (!rec) {
+        std::cerr << "puka: " << rec.error() << "\n";
+        return 1;
+    }
+    RunOutcome recorded = rec->outcome;
+    if (auto s = app.player->start(e, std::move(*rec), "Replay", false); !s) {
+        std::cerr << "puka: cannot play " << app.options.replay << ": " << s.error() << "\n";
+        return 1;
+    }
+    app.player->setSpeed(app.options.replaySpeed, true);
+    int code = app.options.headless ? runHeadless(app, stats) : runWindowed(app, stats);
+    ReplayPlayer& p = *app.player;
+    printOutcome(std::cout, "replay.", p.outcome());
+    std::cout << "replay.frames = " << p.recording().frames << "\n";
+    if (app.options.stats)
+        std::cout << "stats.replay_digest = " << hex(p.outcome().digest) << "\n"
+                  << "stats.recorded_digest = " << hex(recorded.digest) << "\n";
+    if (!p.done()) {
+        std::cerr << "puka: the replay was left before its end\n";
+        return code;
+    }
+    if (!p.matched()) {
+        std::cerr << "puka: the replay did not come to the recorded outcome"
+                  << (p.divergence().empty() ? "" : ": " + p.divergence()) << "\n";
+        return 3;
+    }
+    return code;
+}
+
+}  // namespace puka

@@ -1,0 +1,81 @@
+// A recorded run: the state it starts from, what reached the game in each frame, checks of the
+// state along the way, the cat's path and the outcome. One self-contained file plays the same
+// run on any copy of the same version of the game.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Result.h"
+
+namespace puka {
+
+/// What reached the game before and during one frame (only frames with something are stored).
+struct RecordedInput {
+    std::uint32_t frame = 0;     // frames since the run's scene started, from 0
+    std::vector<std::uint8_t> suspends;  // before it, in order: 1 went to the background, 0 came back
+    bool jumpKey = false;
+    bool pauseKey = false;
+    bool backspace = false;
+    float wheel = 0;
+    std::string typed;
+    std::vector<Vec2> taps;      // routed to buttons before the frame, in order
+    friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
+};
+
+/// One element of a process-wide field ("MenuController.coin", index 0), as the run found it.
+struct StaticValue {
+    std::string name;
+    int index = 0;
+    std::variant<int, float, bool> value;
+    friend bool operator==(const StaticValue&, const StaticValue&) = default;
+};
+
+/// What the run came to: the figures the player sees, and the digest of its end state.
+struct RunOutcome {
+    bool gameOver = false;  // false: the run was left (home or retry) before its end
+    float time = 0;         // run clock at the end, s
+    int coins = 0, diamonds = 0, heartsLost = 0, itemsUsed = 0;
+    std::uint64_t digest = 0;
+    friend bool operator==(const RunOutcome&, const RunOutcome&) = default;
+};
+
+struct Recording {
+    static constexpr std::uint32_t kFormat = 1;
+    static constexpr float kPathStep = 0.1f;    // s of run clock between two points of the path
+    static constexpr float kPathScale = 64.0f;  // path points are kept to 1/64 world unit
+    static constexpr std::uint32_t kMaxFrames = 60u * 60 * 60 * 10;  // ten hours at 60 frames a second
+
+    std::string gameVersion;
+    std::string scene = "Gameplay";
+    Random::State random{};
+    double gameClock = 0;  // the engine's game clock when the scene started, s
+    float timeScale = 1;
+    std::vector<StaticValue> statics;
+    std::uint32_t frames = 0;  // frames the run lasted
+    std::vector<RecordedInput> inputs;
+    std::uint32_t checkEvery = 60;        // frames between two state checks
+    std::vector<std::uint32_t> checks;    // state check after frame k*checkEvery - 1, k = 1, 2, ...
+    std::vector<Vec2> path;               // the cat every kPathStep s of run clock, from the start button
+    RunOutcome outcome;
+    friend bool operator==(const Recording&, const Recording&) = default;
+};
+
+/// The version this build writes and plays.
+[[nodiscard]] const char* gameVersion();
+
+/// The file's bytes.
+[[nodiscard]] std::string encodeRecording(const Recording& r);
+/// Reads a file's bytes. A damaged file, another format or another version of the game is
+/// refused with a message for the player.
+[[nodiscard]] Result<Recording> decodeRecording(std::string_view bytes);
+/// Reads and decodes a file; the message names it.
+[[nodiscard]] Result<Recording> readRecording(const std::string& path);
+/// Writes the file whole or not at all (a temporary file renamed over it).
+[[nodiscard]] Status writeRecording(const std::string& path, const Recording& r);
+
+}  // namespace puka

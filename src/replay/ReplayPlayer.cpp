@@ -1,0 +1,219 @@
+#include "replay/ReplayPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "run/RunServices.h"
+
+namespace puka {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // every recorded frame is one of these
+const char* const kHomeScene = "Menu";
+const char* const kBetweenScene = "Replay";  // an empty scene between the session's and the replay's
+
+// The viewer's bar, in logical screen pixels: under the run's counters, clear of its buttons.
+constexpr Rect kBar{240, 88, 800, 56};
+constexpr Rect kTitleBox{256, 88, 336, 56};
+constexpr Rect kPauseButton{600, 96, 100, 40};
+constexpr Rect kLeaveButton{910, 96, 116, 40};
+constexpr Rect speedButton(int i) { return {710.0f + 66.0f * static_cast<float>(i), 96, 60, 40}; }
+const Color kBarColor{20, 16, 40, 215}, kButtonColor{70, 60, 110, 255}, kChosenColor{240, 150, 40, 255};
+
+std::string clockText(float seconds) {
+    int s = static_cast<int>(std::max(0.0f, seconds));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+std::unique_ptr<PrefStore> copyOf(const PrefStore& from) {
+    auto to = std::make_unique<PrefStore>();
+    for (auto& [key, v] : from.all()) {
+        if (auto* i = std::get_if<std::int32_t>(&v)) to->setInt(key, *i);
+        else if (auto* f = std::get_if<float>(&v)) to->setFloat(key, *f);
+        else to->setString(key, std::get<std::string>(v));
+    }
+    (void)to->commit();
+    return to;
+}
+
+}  // namespace
+
+ReplayPlayer::~ReplayPlayer() = default;
+
+void ReplayPlayer::leaveScene(Engine& e) {
+    // What the old scene does as it goes (pickups in flight are credited) belongs to the state
+    // it was played in, so it goes before that state is swapped.
+    if (auto s = e.loadSceneJson(nlohmann::json{{"objects", nlohmann::json::array()}}, kBetweenScene); !s)
+        e.log().error(s.error());
+}
+
+Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool setAside) {
+    if (auto s = restorable(rec.statics); !s) return s;
+    leaveScene(e);
+    std::optional<SetAside> aside;
+    if (setAside) {
+        (void)e.prefs().commit();
+        aside = SetAside{captureStatics(), e.random().state(), e.time().time, e.time().timeScale, nullptr};
+    }
+    (void)restoreStatics(rec.statics);  // checked above
+    if (aside) aside->prefs = e.swapPrefs(copyOf(e.prefs()));  // the replay writes to a scratch copy
+    aside_ = std::move(aside);
+    rec_ = std::move(rec);
+    title_ = std::move(title);
+    run::setReplaying(true);
+    e.addObserver(this);
+    e.random().setState(rec_.random);
+    clockAtStart_ = e.time().time;
+    e.time().time = rec_.gameClock;
+    e.time().timeScale = rec_.timeScale;
+    track_.begin(rec_.checkEvery);
+    active_ = true;
+    paused_ = false;
+    next_ = 0;
+    nextInput_ = 0;
+    divergence_.clear();
+    if (auto s = e.loadSceneNow(rec_.scene); !s) {
+        stop(e);
+        return s;
+    }
+    e.overlay = [this](RenderBackend& r) { drawBar(r); };
+    return Ok{};
+}
+
+void ReplayPlayer::requestWatch(const std::string& path, const std::string& title) {
+    requestedPath_ = path;
+    requestedTitle_ = title;
+}
+
+void ReplayPlayer::beginRequested(Engine& e) {
+    if (requestedPath_.empty() || active_) return;
+    std::string path = std::exchange(requestedPath_, {});
+    auto rec = readRecording(path);
+    Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
+    if (!s) {
+        e.log().error(s.error());
+        e.showBanner("This replay cannot be played: " + s.error(), 8.0f);
+    }
+}
+
+void ReplayPlayer::setSpeed(int speed, bool anySpeed) {
+    if (anySpeed && speed >= 1 && speed <= 64) speed_ = speed;
+    for (int s : kSpeeds)
+        if (s == speed) speed_ = speed;
+}
+
+bool ReplayPlayer::step(Engine& e) {
+    if (!active_ || done()) return false;
+    InputFrame in;
+    if (nextInput_ < rec_.inputs.size() && rec_.inputs[nextInput_].frame == next_) {
+        const RecordedInput& r = rec_.inputs[nextInput_++];
+        for (auto away : r.suspends) e.setSuspended(away != 0);
+        // Routed before the frame, as they were: the frame's own routing sees none.
+        for (Vec2 p : r.taps) e.tap(p);
+        in.jumpKey = r.jumpKey;
+        in.pauseKey = r.pauseKey;
+        in.backspace = r.backspace;
+        in.wheel = r.wheel;
+        in.typed = r.typed;
+    }
+    ++next_;
+    e.frame(kFrame, in);
+    return true;
+}
+
+void ReplayPlayer::frameEnded(Engine& e) {
+    if (!active_) return;
+    std::size_t before = track_.checks().size();
+    track_.frameEnded(e);
+    std::size_t k = track_.checks().size();
+    if (k == before || !divergence_.empty() || k > rec_.checks.size()) return;
+    if (track_.checks()[k - 1] != rec_.checks[k - 1]) {
+        std::uint32_t last = static_cast<std::uint32_t>(k) * rec_.checkEvery - 1;
+        std::uint32_t first = last + 1 - rec_.checkEvery;
+        divergence_ = first == last ? "the replay left the recording at frame " + std::to_string(last)
+                                    : "the replay left the recording between frames " + std::to_string(first) +
+                                          " and " + std::to_string(last);
+    }
+}
+
+void ReplayPlayer::tick(Engine& e, const InputFrame& live) {
+    steer(e, live);
+    if (!active_) return;
+    int n = paused_ || done() ? 0 : speed_;
+    bool everyFrame = e.renderEveryFrame;
+    for (int i = 0; i < n && !done(); ++i) {
+        // Only the last frame of a pass is drawn: the window shows one picture per pass.
+        e.renderEveryFrame = everyFrame && (i == n - 1 || next_ + 1 == rec_.frames);
+        step(e);
+    }
+    e.renderEveryFrame = everyFrame;
+    if (n == 0 && everyFrame) e.render();
+}
+
+void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
+    if (live.pauseKey) return stop(e);
+    if (live.jumpKey) togglePause();
+    for (char c : live.typed)
+        if (c >= '1' && c <= '9') setSpeed(c - '0');
+    for (Vec2 p : live.taps) {
+        if (kPauseButton.contains(p)) togglePause();
+        for (int i = 0; i < 3; ++i)
+            if (speedButton(i).contains(p)) setSpeed(kSpeeds[i]);
+        if (kLeaveButton.contains(p)) return stop(e);
+    }
+}
+
+void ReplayPlayer::stop(Engine& e) {
+    if (!active_) return;
+    active_ = false;
+    e.removeObserver(this);
+    e.overlay = nullptr;
+    leaveScene(e);
+    run::setReplaying(false);
+    if (!aside_) return;
+    SetAside aside = std::move(*aside_);
+    aside_.reset();
+    (void)restoreStatics(aside.statics);
+    e.random().setState(aside.random);
+    // The game clock goes on from where the session left it: nothing waiting on it runs early.
+    e.time().time = aside.gameClock + std::max(0.0, e.time().time - rec_.gameClock);
+    e.time().timeScale = aside.timeScale;
+    (void)e.swapPrefs(std::move(aside.prefs));
+    if (auto s = e.loadSceneNow(kHomeScene); !s) e.log().error(s.error());
+}
+
+std::string ReplayPlayer::progressText() const {
+    std::string t = clockText(outcome().time) + " / " + clockText(rec_.outcome.time);
+    if (done()) return t + "  over";
+    if (paused_) return t + "  paused";
+    return t;
+}
+
+void ReplayPlayer::drawBar(RenderBackend& r) const {
+    r.drawRect(kBar, kBarColor);
+    TextStyle title;
+    title.size = 24;
+    title.align = TextAlign::Left;
+    title.wrap = false;
+    r.drawText(title_ + "   " + progressText(), title, kTitleBox);
+    TextStyle label;
+    label.size = 24;
+    label.bold = true;
+    label.wrap = false;
+    r.drawRect(kPauseButton, kButtonColor);
+    r.drawText(paused_ || done() ? "Play" : "Pause", label, kPauseButton);
+    for (int i = 0; i < 3; ++i) {
+        r.drawRect(speedButton(i), kSpeeds[i] == speed_ ? kChosenColor : kButtonColor);
+        r.drawText(std::to_string(kSpeeds[i]) + "\xC3\x97", label, speedButton(i));
+    }
+    r.drawRect(kLeaveButton, kButtonColor);
+    r.drawText("Leave", label, kLeaveButton);
+}
+
+}  // namespace puka

@@ -1,0 +1,85 @@
+// Plays a recorded run again, frame by frame, from the state it started in, and checks it
+// against the recording as it goes. In a game session the player's own state (profile fields,
+// store, random draws, game clock) is set aside for the replay and put back after it, so
+// watching changes nothing; `puka --replay` plays the same way and reports the outcome.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "replay/Recording.h"
+#include "replay/RunTrack.h"
+
+namespace puka {
+
+class ReplayPlayer final : public EngineObserver {
+public:
+    static constexpr int kSpeeds[] = {1, 2, 4};
+
+    ~ReplayPlayer() override;
+
+    /// Begins now (between frames): the recording's start state is set and its scene loaded.
+    /// With `setAside`, the session's own state comes back when the replay stops. Fails, changing
+    /// nothing, when the recording names fields this build lacks.
+    Status start(Engine& e, Recording rec, std::string title, bool setAside);
+    /// A watch asked for by a button during a frame; it begins before the next one.
+    void requestWatch(const std::string& path, const std::string& title);
+    /// Call between frames: begins a requested watch (a refused file is shown as a banner).
+    void beginRequested(Engine& e);
+    [[nodiscard]] bool active() const { return active_; }
+
+    /// Plays the next recorded frame; false once every frame has been played.
+    bool step(Engine& e);
+    /// One pass of the window's loop while watching: the live input steers the viewer only
+    /// (Space pauses, 1/2/4 set the speed, Esc leaves, or the bar's buttons) and 0, 1, 2 or 4
+    /// recorded frames are played.
+    void tick(Engine& e, const InputFrame& live);
+    /// Ends the replay; a set-aside session comes back on the menu.
+    void stop(Engine& e);
+
+    [[nodiscard]] bool done() const { return next_ >= rec_.frames; }
+    [[nodiscard]] bool paused() const { return paused_; }
+    [[nodiscard]] int speed() const { return speed_; }
+    /// One of kSpeeds (the viewer's buttons); `anySpeed` also takes 8 to 64 (the command line).
+    void setSpeed(int speed, bool anySpeed = false);
+    void togglePause() { paused_ = !paused_; }
+    void pause() { paused_ = true; }
+    /// The outcome as played (with its digest) and the recording's.
+    [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
+    [[nodiscard]] const Recording& recording() const { return rec_; }
+    /// The outcome equals the recorded one, digest and all.
+    [[nodiscard]] bool matched() const { return done() && outcome() == rec_.outcome; }
+    /// Empty while every state check agrees; else names the frames where the replay first left the recording.
+    [[nodiscard]] const std::string& divergence() const { return divergence_; }
+
+    void frameEnded(Engine& e) override;
+
+private:
+    struct SetAside {
+        std::vector<StaticValue> statics;
+        Random::State random;
+        double gameClock = 0;
+        float timeScale = 1;
+        std::unique_ptr<PrefStore> prefs;
+    };
+    static void leaveScene(Engine& e);
+    void drawBar(RenderBackend& r) const;
+    void steer(Engine& e, const InputFrame& live);
+    [[nodiscard]] std::string progressText() const;
+
+    Recording rec_;
+    std::string title_;
+    RunTrack track_;
+    bool active_ = false;
+    bool paused_ = false;
+    int speed_ = 1;
+    std::uint32_t next_ = 0;       // the next frame to play
+    std::size_t nextInput_ = 0;
+    std::string divergence_;
+    std::optional<SetAside> aside_;
+    double clockAtStart_ = 0;
+    std::string requestedPath_, requestedTitle_;
+};
+
+}  // namespace puka
