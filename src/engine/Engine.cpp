@@ -444,6 +444,14 @@ void Engine::unloadScene() {
     }
     routines_ = std::move(keep);
     physicsAccumulator_ = 0;
+    // A world that has seen the last scene (its freed proxies, its solver's history) steps the
+    // next scene's bodies a few ulps differently from a fresh one, and a replay starts fresh:
+    // every scene starts on a fresh world.
+    if (physics_->bodyCount() == 0) {
+        Vec2 gravity = physics_->gravity;
+        physics_ = std::make_unique<PhysicsWorld>();
+        physics_->gravity = gravity;
+    }
 }
 
 void Engine::sceneStarting(const std::string& name) {

@@ -78,6 +78,8 @@ std::string formatValue(Engine& e, const FieldValue& v) {
     GameObject* o = objectOf(v);
     if (!o) return "";
     if (auto* t = o->getComponent<Text>()) return t->phrase.empty() ? t->text : e.localization().get(t->phrase);
+    // A picture reads as the sprite it shows, so a script can tell which icon is up.
+    if (auto* img = o->getComponent<Image>()) return img->sprite.name;
     return o->name;
 }
 

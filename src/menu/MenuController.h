@@ -89,6 +89,7 @@ public:
     Image* rewardShop = nullptr;
     std::vector<Sprite> rewardShopAll;  // 0 diamonds, 1 coins, 2 energy, 3 hearts, 4 boxes, 5 tickets
     Text* TrewardValue = nullptr;
+    std::vector<Text*> storeOfferLabels;  // price tags of the offers sold through the store
 
     // ---- lucky box (MenuLucky.cpp) ----
     GameObject* PluckyBox = nullptr;
@@ -135,7 +136,8 @@ public:
     GameObject* InputCode = nullptr;
     GameObject* BtnCode = nullptr;
     InputField* redeemInput = nullptr;
-    Image* audioBTN = nullptr;
+    Image* audioBTN = nullptr;      // the sound switch of the settings panel
+    Image* audioBTNMenu = nullptr;  // the sound button of the main menu
     std::vector<Sprite> audioSwitch;  // 0 sound on, 1 muted
     GameObject* PexitGames = nullptr;
     GameObject* PrateMe = nullptr;
@@ -269,6 +271,7 @@ public:
     static constexpr const char* kBalanceFullMessage = "MENU BALANCE FULL";
     static constexpr const char* kStoreUnavailableMessage = "MENU STORE UNAVAILABLE";
     static constexpr const char* kStoreDeclinedMessage = "MENU STORE DECLINED";
+    static constexpr const char* kStoreOfferUnavailable = "MENU NOT AVAILABLE";  // an offer's price tag
     /// The key under which the language choice is remembered.
     static constexpr const char* kLanguageKey = "language";
     /// Set once the claim-all quest bonus has been granted.
@@ -300,6 +303,7 @@ private:
 
     // shop helpers
     void purchase(const Offer& offer);
+    void labelStoreOffers();
 
     // lucky box helpers
     void showPrize(int prize);

@@ -65,11 +65,9 @@ const Prize& prize(int k) {
     return table[k - 1];
 }
 
-/// Whether every prize would arrive whole: a box is refused while any of them would stop at a limit.
-bool everyPrizeFits() {
-    for (int k = 1; k <= 10; ++k)
-        for (const Grant& g : prize(k).grants)
-            if (!fitsWhole(*g.field, g.amount)) return false;
+bool prizeFits(int k) {
+    for (const Grant& g : prize(k).grants)
+        if (!fitsWhole(*g.field, g.amount)) return false;
     return true;
 }
 }  // namespace
@@ -117,7 +115,11 @@ void MenuController::gachaLucky() {
         soundManager::cue(&soundManager::errorPopAudio);
         return;
     }
-    if (!everyPrizeFits()) {
+    float r = engine().random().range(0.0f, kDrawTop);
+    int k = luckyPrizeFor(r, {rewardChance1, rewardChance2, rewardChance3, rewardChance4, rewardChance5,
+                              rewardChance6, rewardChance7, rewardChance8, rewardChance9, rewardChance10});
+    // A box spent on a prize that stops at the limit would pay for less than it gives.
+    if (k > 0 && !prizeFits(k)) {
         engine().log().info("balance full: box refused");
         showMessage(kBalanceFullMessage);
         return;
@@ -128,9 +130,6 @@ void MenuController::gachaLucky() {
     if (animBox) animBox->setBool("gacha", true);
     lucky -= 1;
     prefs.setInt(keys::kLucky, lucky);
-    float r = engine().random().range(0.0f, kDrawTop);
-    int k = luckyPrizeFor(r, {rewardChance1, rewardChance2, rewardChance3, rewardChance4, rewardChance5,
-                              rewardChance6, rewardChance7, rewardChance8, rewardChance9, rewardChance10});
     if (k > 0) {
         for (const Grant& g : prize(k).grants) gain(prefs, *g.field, g.key, g.amount);
         engine().log().info("reward " + std::to_string(k));

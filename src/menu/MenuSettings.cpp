@@ -24,7 +24,8 @@ void MenuController::describeSettings(TypeBuilder<MenuController>& t) {
     t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("Pcredits", &M::Pcredits)
         .field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
         .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
-        .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioSwitch", &M::audioSwitch)
+        .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioBTNMenu", &M::audioBTNMenu)
+        .field("audioSwitch", &M::audioSwitch)
         .field("PexitGames", &M::PexitGames).field("PrateMe", &M::PrateMe).field("cekCodeUsed", &M::cekCodeUsed);
     t.method("PsettingShow", &M::PsettingShow).method("PsettingHide", &M::PsettingHide)
         .method("PLanguageShow", &M::PLanguageShow).method("PLanguageHide", &M::PLanguageHide)
@@ -172,7 +173,9 @@ void MenuController::refreshSoundIcon() {
     soundManager* s = soundManager::_instance.get();
     bool muted = s ? s->dataSound != 0 : engine().prefs().getInt(keys::kSound, 0) != 0;
     std::size_t pick = muted ? 1 : 0;
-    if (audioBTN && pick < audioSwitch.size()) audioBTN->sprite = audioSwitch[pick];
+    if (pick >= audioSwitch.size()) return;
+    for (Image* icon : {audioBTN, audioBTNMenu})
+        if (icon) icon->sprite = audioSwitch[pick];
 }
 
 // ---- rating ----
@@ -196,6 +199,8 @@ void MenuController::rateMeNow() {
 
 void MenuController::refreshRateMe() {
     if (dataRate == 1) hide(PrateMe);
+    // While the menu is being left the prompt would vanish with the scene and use up its chance.
+    if (runStarting_) return;
     if (clickEndless % kRateEvery == kRateAt && dataRate == 0 && cekrate) {
         PrateMeShow();
         cekrate = false;

@@ -78,7 +78,8 @@ void MenuController::describeShop(TypeBuilder<MenuController>& t) {
     using M = MenuController;
     t.field("Pshop", &M::Pshop).field("PrewardShop", &M::PrewardShop).field("PnotShopCoin", &M::PnotShopCoin)
         .field("PnotShopDiamond", &M::PnotShopDiamond).field("rewardShop", &M::rewardShop)
-        .field("rewardShopAll", &M::rewardShopAll).field("TrewardValue", &M::TrewardValue);
+        .field("rewardShopAll", &M::rewardShopAll).field("TrewardValue", &M::TrewardValue)
+        .field("storeOfferLabels", &M::storeOfferLabels);
     t.method("PshopShow", &M::PshopShow).method("PshopHide", &M::PshopHide).method("buyDiamonds", &M::buyDiamonds)
         .method("buyCoins", &M::buyCoins).method("buyEnergy", &M::buyEnergy).method("buyheart", &M::buyheart)
         .method("buylucky", &M::buylucky).method("buyTicket", &M::buyTicket)
@@ -89,7 +90,15 @@ void MenuController::describeShop(TypeBuilder<MenuController>& t) {
 
 void MenuController::PshopShow() {
     soundManager::cue(&soundManager::btnClick);
+    labelStoreOffers();
     show(Pshop);
+}
+
+void MenuController::labelStoreOffers() {
+    // Without a store the offers stay in the shop, plainly marked; a press says why nothing happens.
+    auto* store = engine().services().find<StorePurchase>();
+    if (store && store->enabled()) return;
+    for (Text* label : storeOfferLabels) setPhrase(label, kStoreOfferUnavailable);
 }
 
 void MenuController::PshopHide() {

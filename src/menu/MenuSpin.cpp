@@ -48,13 +48,6 @@ float normalized(float deg) {
     return a < 0 ? a + 360.0f : a;
 }
 
-/// Whether every sector's prize would arrive whole: a spin is refused while any would stop at a limit.
-bool everyPrizeFits() {
-    for (const SpinPrize& p : kPrizes)
-        if (!fitsWhole(*p.field, p.amount)) return false;
-    return true;
-}
-
 constexpr int kNoPrize = -1;
 
 /// The wheel's angle as a whole number of degrees in 0..359. A reading that rounds up to 360
@@ -122,19 +115,22 @@ void MenuController::startSpin() {
         engine().log().info("not enough ticket");
         return;
     }
-    if (!everyPrizeFits()) {
+    int steps = engine().random().range(kMinSteps, kMaxSteps);
+    int angle = spinFinalAngle(rouletteSpin ? rouletteSpin->transform.localRotation : 0.0f, steps);
+    // A ticket spent on a prize that stops at the limit would pay for less than it gives.
+    if (angle % kSectorDegrees == 0 && !fitsWhole(*kPrizes[angle / kSectorDegrees].field, kPrizes[angle / kSectorDegrees].amount)) {
         engine().log().info("balance full: spin refused");
         showMessage(kBalanceFullMessage);
         return;
     }
     if (backSpin) backSpin->interactable = false;
     coroutineAllowed = false;
+    randomValue = steps;
+    finalAngle = angle;
     ticketSpin -= 1;
     cekQuest[2] = addSaturating(cekQuest[2], 1);
     engine().prefs().setInt(keys::kTicket, ticketSpin);
     engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
-    randomValue = engine().random().range(kMinSteps, kMaxSteps);
-    finalAngle = spinFinalAngle(rouletteSpin ? rouletteSpin->transform.localRotation : 0.0f, randomValue);
     int prize = grantSpinPrize();
     soundManager::cue(&soundManager::spinAudio);
     startRoutine(Spins(prize));

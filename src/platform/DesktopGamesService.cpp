@@ -19,6 +19,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY, best INTEGER NOT NULL, set_at TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, unlocked_at TEXT NOT NULL);";
 
+// Earlier builds shipped settings that named made-up identifiers instead of the ones issued
+// for the product; what they stored is kept under the issued ones.
+constexpr const char* kLegacyLeaderboard = "CgkI_puka_leaderboard_best_time";
+constexpr const char* kLegacyAchievementPrefix = "CgkI_puka_ach_";
+
 // Phrase keys of the achievements screen, in quest order.
 const char* const kTitles[10] = {"ACH_USE_COINS",  "ACH_USE_DIAMONDS", "ACH_LUCKY_SPIN", "ACH_LUCKY_BOX",
                                  "ACH_USE_ENERGY", "ACH_SAVE_HEART",   "ACH_USE_SHIELD", "ACH_USE_MAGNET",
@@ -40,7 +45,7 @@ DesktopGamesService::DesktopGamesService(Engine& engine, const std::string& dbPa
     leaderboardId_ = GPGSIds::leaderboard_puka_leaderboard;
     catalog_ = defaultAchievements({});
     if (dbPath.empty()) return;
-    auto db = DesktopSqlite::open(dbPath, kSchema);
+    auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "scores and achievements", engine_.log(), engine_.notices);
     if (!db) {
         engine_.log().error("games service: " + db.error() + "; scores and achievements are kept for this run only");
         return;
@@ -64,10 +69,23 @@ void DesktopGamesService::setCatalog(std::string leaderboardId, std::vector<Achi
 }
 
 void DesktopGamesService::load() {
+    adoptLegacyIds();
     auto scores = db_->prepare("SELECT leaderboard, best, set_at FROM scores");
     while (scores.step()) best_[scores.text(0)] = {scores.int64(1), scores.text(2)};
     auto unlocks = db_->prepare("SELECT id, unlocked_at FROM achievements");
     while (unlocks.step()) unlocked_[unlocks.text(0)] = unlocks.text(1);
+}
+
+void DesktopGamesService::adoptLegacyIds() {
+    db_->prepare("UPDATE OR IGNORE scores SET leaderboard = ?1 WHERE leaderboard = ?2")
+        .bind(1, std::string(GPGSIds::leaderboard_puka_leaderboard))
+        .bind(2, std::string(kLegacyLeaderboard))
+        .run();
+    for (int i = 0; i < 10; ++i)
+        db_->prepare("UPDATE OR IGNORE achievements SET id = ?1 WHERE id = ?2")
+            .bind(1, std::string(GPGSIds::achievements[i]))
+            .bind(2, kLegacyAchievementPrefix + std::to_string(i + 1))
+            .run();
 }
 
 void DesktopGamesService::debug(const std::string& line) const {

@@ -61,6 +61,7 @@ public:
     [[nodiscard]] std::string unlocked() const;
 
 private:
+    void adoptLegacyIds();
     void load();
     void debug(const std::string& line) const;
     [[nodiscard]] std::string nowText() const;

@@ -2,10 +2,35 @@
 
 #include <sqlite3.h>
 
+#include "platform/SafeFiles.h"
+
 namespace puka {
 
 namespace {
 constexpr int kBusyTimeout = 200;  // ms; these files are touched a few times per session
+const std::vector<std::string> kSidecars = {"-wal", "-shm", "-journal"};
+
+bool isUnusable(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+/// "ok", or what SQLite's quick check found first.
+std::string quickCheck(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    std::string verdict = "ok";
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        verdict = t ? reinterpret_cast<const char*>(t) : "ok";
+    }
+    sqlite3_finalize(st);
+    return verdict;
+}
+
+std::string fileName(const std::string& p) {
+    auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
 }  // namespace
 
 DesktopSqlite::Statement::Statement(sqlite3* db, const char* sql) {
@@ -56,7 +81,10 @@ std::string DesktopSqlite::Statement::text(int column) const {
     return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::open(const std::string& path, const char* schema) {
+Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::open(const std::string& path, const char* schema,
+                                                           bool* unusable) {
+    using R = Result<std::unique_ptr<DesktopSqlite>>;
+    if (unusable) *unusable = false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -66,10 +94,34 @@ Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::open(const std::string& pa
     }
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (unusable) *unusable = isUnusable(rc);
         sqlite3_close_v2(db);
-        return Result<std::unique_ptr<DesktopSqlite>>::failure("cannot open " + path + ": " + why);
+        return R::failure("cannot open " + path + ": " + why);
+    }
+    // A damaged page would make every later write fail, silently losing what it should keep.
+    if (std::string verdict = quickCheck(db); verdict != "ok") {
+        if (unusable) *unusable = true;
+        sqlite3_close_v2(db);
+        return R::failure("cannot open " + path + ": quick_check: " + verdict);
     }
     return std::unique_ptr<DesktopSqlite>(new DesktopSqlite(db, path));
+}
+
+Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::openOrSetAside(const std::string& path, const char* schema,
+                                                                     const std::string& what, Log& log,
+                                                                     std::vector<std::string>& notices) {
+    using R = Result<std::unique_ptr<DesktopSqlite>>;
+    bool unusable = false;
+    R first = open(path, schema, &unusable);
+    if (first || !unusable) return first;
+    Result<std::string> aside = setAside(path, wallClockStamp(), kSidecars);
+    if (!aside) return R::failure(first.error() + "; it could not be set aside: " + aside.error());
+    log.error(first.error() + "; moved to " + aside.value());
+    R fresh = open(path, schema);
+    if (!fresh) return R::failure("the unusable " + path + " was set aside but a new one could not be started: " + fresh.error());
+    notices.push_back("Your saved " + what + " could not be read and were set aside as " + fileName(aside.value()) +
+                      "; a fresh file was started.");
+    return fresh;
 }
 
 DesktopSqlite::~DesktopSqlite() { sqlite3_close_v2(db_); }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Log.h"
 #include "engine/Result.h"
 
 struct sqlite3;
@@ -41,7 +43,17 @@ public:
     };
 
     /// Opens (creating if needed) the file at `path` and applies `schema` (idempotent SQL).
-    static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema);
+    /// `unusable` (optional) is set when the file is not a usable database (not SQLite,
+    /// corrupt, failing its quick check), as opposed to a fault that must leave it alone.
+    static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema,
+                                                       bool* unusable = nullptr);
+    /// Opens like open(), but a file that is not a usable database is moved aside (with its
+    /// -wal/-shm/-journal) as PATH.corrupt-YYYYMMDD-HHMMSS[-N], logged, told to the player in
+    /// `notices` (`what` names the contents: "scores and achievements") and replaced by a
+    /// fresh one, as the profile is. Any other fault returns the failure and moves nothing.
+    static Result<std::unique_ptr<DesktopSqlite>> openOrSetAside(const std::string& path, const char* schema,
+                                                                 const std::string& what, Log& log,
+                                                                 std::vector<std::string>& notices);
     ~DesktopSqlite();
     DesktopSqlite(const DesktopSqlite&) = delete;
     DesktopSqlite& operator=(const DesktopSqlite&) = delete;

@@ -1,5 +1,6 @@
-// The games-service identifiers issued for the product. The build settings leaderboardID and
-// achievementIDs override them (playGamesController reads those first).
+// The games-service identifiers issued for the product: the one source of the identifiers the
+// game reports. Build settings leaderboardID and achievementIDs may override them (tests do);
+// the shipped settings name none.
 #pragma once
 
 namespace puka {

@@ -20,6 +20,8 @@ public:
     /// before this returns and possibly after the asking scene is gone: capture a Weak<> of the
     /// behaviour, never a raw pointer.
     virtual void purchase(const std::string& productId, std::function<void(PurchaseOutcome)> done) = 0;
+    /// Whether purchases can be made at all; the shop labels its store offers unavailable otherwise.
+    [[nodiscard]] virtual bool enabled() const { return true; }
 };
 
 /// Product identifier of a priceless shop offer: "diamonds1".."diamonds6", "coins1".

@@ -8,9 +8,11 @@
 namespace puka::test {
 namespace {
 
-// Hearts and energy come back over wall-clock time while the menu is open.
+// Hearts and energy come back over wall-clock time while the menu is open. Back from the
+// second run the rate prompt is up in the menu; "maybe later" closes it.
 constexpr const char* kRefillInMenu = R"(clock +3h
 seconds 2
+try press rateMaybe
 )";
 
 // One normal run where the player never jumps: the obstacles end it within a minute.
@@ -61,8 +63,10 @@ print pref Mtutorial
     script += std::string(kRefillInMenu) + R"(print pref Mcoin
 press PshopShow
 press storeBuyCoins 1
-press PrewardShopHide
+print text MenuController.Tmessage
+press PmessageHide
 print pref Mcoin
+set static MenuController.coin 1000
 press buyTicket 1
 press PrewardShopHide
 press buylucky 2
@@ -120,6 +124,7 @@ print scene
     EXPECT_EQ(v["achievements"], "achievement_use_shield achievement_use_magnet achievement_use_gunner achievement_use_air_support")
         << "each claim unlocked its achievement";
     EXPECT_EQ(v["pref Sprivacy"], "1");
+    EXPECT_EQ(v["text MenuController.Tmessage"], "The store is not available") << "this build sells nothing";
     EXPECT_GT(std::stof(v["pref Mtimes"]), 1.0f) << "a best time was stored";
     EXPECT_EQ(v["active GameManager.panelOver"], "true");
     EXPECT_EQ(v["pref Mticket"], "1") << "bought one ticket, then spent it on the spin";

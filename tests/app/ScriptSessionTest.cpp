@@ -53,6 +53,13 @@ TEST(ScriptSession, ErrorsStopWithExitCodeTwoAndNameTheLine) {
         {"# comment\n\npress noSuchOperation\n", "script line 3: no shown, interactable button"},
         {"print text NoClass.field\n", "script line 1: unknown class"},
         {"frames lots\n", "script line 1: frames"},
+        // Out of the 32-bit range is an error, never a wrapped value.
+        {"prefs-set Mcoin int 3000000000\n", "script line 1: prefs-set: \"3000000000\" is not a 32-bit int"},
+        {"prefs-set Mcoin int -2147483649\n", "script line 1: prefs-set: \"-2147483649\" is not a 32-bit int"},
+        {"prefs-set Mcoin int 99999999999999999999\n", "is not a 32-bit int"},
+        {"prefs-set Mtimes float 1e40\n", "script line 1: prefs-set: \"1e40\" is not a finite float"},
+        {"set static MenuController.coin 4294967296\n", "script line 1: cannot set MenuController.coin"},
+        {"load Menu\npress buyCoins 4294967298\n", "script line 2: press: \"4294967298\" is not a 32-bit whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -61,6 +68,25 @@ TEST(ScriptSession, ErrorsStopWithExitCodeTwoAndNameTheLine) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(ScriptSession, TheIntegerLimitsThemselvesAreAcceptedAndARefusedValueStoresNothing) {
+    TempDir dir;
+    auto refused = runScript(dir.path(), "prefs-set Mcoin int 3000000000\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    auto r = runScript(dir.path(), R"(print pref Mcoin
+prefs-set Mcoin int 2147483647
+prefs-set Mdiamond int -2147483648
+set static MenuController.heart 2147483647
+print pref Mcoin
+print pref Mdiamond
+print static MenuController.heart
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("pref Mcoin = <absent>\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pref Mcoin = 2147483647\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pref Mdiamond = -2147483648\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("static MenuController.heart = 2147483647\n"), std::string::npos) << r.out;
 }
 
 TEST(ScriptSession, ScreenshotWritesAPlausiblePng) {

@@ -128,6 +128,18 @@ struct Refusal {
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
+constexpr const char* kSpinPrizesFull =
+    "prefs-set Mticket int 1\nprefs-set Mcoin int 2147483640\nprefs-set Mdiamond int 2147483640\n"
+    "prefs-set Menergy int 2147483646\nprefs-set Mheart int 2147483647\n";
+constexpr const char* kBoxPrizesFull =
+    "prefs-set Mlucky int 1\nprefs-set Mcoin int 2147483646\nprefs-set Mdiamond int 2147483646\n"
+    "prefs-set Menergy int 2147483646\nprefs-set Mheart int 2147483646\nprefs-set Mmagnet int 2147483646\n"
+    "prefs-set Msupport int 2147483646\nprefs-set Mgun int 2147483646\nprefs-set Mticket int 2147483646\n"
+    "prefs-set Vshield1 int 2147483646\nprefs-set Vshield2 int 2147483646\nprefs-set Vshield3 int 2147483646\n"
+    "prefs-set Vshield4 int 2147483646\nprefs-set Vshield5 int 2147483646\nprefs-set Vshield6 int 2147483646\n"
+    "prefs-set Vshield7 int 2147483646\nprefs-set Vshield8 int 2147483646\nprefs-set Vshield9 int 2147483646\n"
+    "prefs-set Vshield10 int 2147483646\n";
+
 class BalanceRefusal : public BalanceLimitTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(BalanceRefusal, ChangesNothingAndSaysWhy) {
@@ -156,12 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "press PinventoryShow\npress checkItems 1\npress sellItems\nprint text MenuController.TitleItems\n",
                 "MenuController.InfoItems", "Your coins are full: nothing was sold",
                 {"pref Mcoin = 2147483500", "pref Vshield1 = 1", "text MenuController.TitleItems = Oops!"}},
-        Refusal{"ASpin", "prefs-set Mticket int 1\nprefs-set Mdiamond int 2147483640\n", "en",
-                "press PluckyspinShow\npress startSpin\nseconds 6\n", "MenuController.Tmessage",
-                "Your balance is full: nothing was spent", {"pref Mticket = 1", "pref Mdiamond = 2147483640"}},
-        Refusal{"ABox", "prefs-set Mlucky int 1\nprefs-set Vshield10 int 2147483646\n", "id",
-                "press PluckyboxShow\npress gachaLucky\nseconds 5\n", "MenuController.Tmessage",
-                "Saldomu sudah penuh: tidak ada yang terpakai", {"pref Mlucky = 1", "pref Vshield10 = 2147483646"}}),
+        // Every prize of the wheel and of the box would stop at the limit, whichever is drawn.
+        Refusal{"ASpin", kSpinPrizesFull, "en", "press PluckyspinShow\npress startSpin\nseconds 6\n",
+                "MenuController.Tmessage", "Your balance is full: nothing was spent",
+                {"pref Mticket = 1", "pref Mdiamond = 2147483640", "pref Mcoin = 2147483640", "pref cekquest3 = <absent>"}},
+        Refusal{"ABox", kBoxPrizesFull, "id", "press PluckyboxShow\npress gachaLucky\nseconds 5\n",
+                "MenuController.Tmessage", "Saldomu sudah penuh: tidak ada yang terpakai",
+                {"pref Mlucky = 1", "pref Vshield10 = 2147483646", "pref Mcoin = 2147483646", "pref cekquest4 = <absent>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BalanceLimitTest, ADealThatFitsStillGoesThroughAtTheLimit) {

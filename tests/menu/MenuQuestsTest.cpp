@@ -1,13 +1,13 @@
 // Quests: completion in the frame after a counter reaches its target, quest 6 from held
 // hearts, one claim per quest with its achievement, and the one-time claim-all bonus.
 #include "menu/MenuScene.h"
+#include "services/GPGSIds.h"
 
 namespace puka::test {
 namespace {
 
-const char* const kAchievementIds[10] = {"CgkI_puka_ach_1", "CgkI_puka_ach_2", "CgkI_puka_ach_3", "CgkI_puka_ach_4",
-                                         "CgkI_puka_ach_5", "CgkI_puka_ach_6", "CgkI_puka_ach_7", "CgkI_puka_ach_8",
-                                         "CgkI_puka_ach_9", "CgkI_puka_ach_10"};
+// The shipped settings name no identifiers: the ones issued for the product are reported.
+const char* const* const kAchievementIds = GPGSIds::achievements;
 
 TEST(Quests, ACounterReachingItsTargetCompletesTheQuestInTheNextFrame) {
     MenuScene m;

@@ -150,6 +150,8 @@ print pref Mcoin
 
 TEST_F(MenuScriptTest, TheRatePromptComesWithTheSecondRun) {
     // Coming back from a run is staged by raising cekrate and loading the menu, as the run does.
+    // It never opens while the menu is being left (it would vanish with the scene and use up
+    // its chance): it comes when the player is back from the second run.
     Session s = run(std::string(kOpenMenu) + R"(press playEndless
 seconds 5.5
 set static MenuController.cekrate true
@@ -158,19 +160,27 @@ print active MenuController.PrateMe
 press playEndless
 frames 1
 print active MenuController.PrateMe
+seconds 5.5
+print scene
+set static MenuController.cekrate true
+)" + kOpenMenu + R"(print active MenuController.PrateMe
 screenshot )" + shot("rate.png") + R"(
 press rateMaybe
-seconds 5.5
 set static MenuController.cekrate true
 )" + kOpenMenu + R"(print active MenuController.PrateMe
 press rateMeNow
 print pref ratemenow
 )");
     ASSERT_EQ(s.exitCode, 0) << s.out;
-    expectLine(s, "pref clickend = 1");
-    expectLine(s, "active MenuController.PrateMe = false");
-    expectLine(s, "active MenuController.PrateMe = true");
-    expectLine(s, "pref ratemenow = 1");
+    std::size_t at = 0;
+    for (const char* line : {"pref clickend = 1", "active MenuController.PrateMe = false",
+                             "active MenuController.PrateMe = false", "scene = Gameplay",
+                             "active MenuController.PrateMe = true", "active MenuController.PrateMe = true",
+                             "pref ratemenow = 1"}) {
+        std::size_t found = s.out.find(std::string(line) + "\n", at);
+        ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" (in order) in:\n" << s.out;
+        at = found + 1;
+    }
     EXPECT_GT(std::filesystem::file_size(shot("rate.png")), kMinShotBytes);
 }
 

@@ -22,9 +22,12 @@ protected:
 };
 
 TEST_F(RedeemTest, OnlyTheExactCodeIsAccepted) {
-    std::string lower = code, spaced = code + " ";
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& wrong : {lower, spaced, std::string(""), code.substr(1)}) {
+    std::string otherCase = code, spaced = code + " ";
+    for (auto& c : otherCase) {
+        auto u = static_cast<unsigned char>(c);
+        c = static_cast<char>(std::islower(u) ? std::toupper(u) : std::tolower(u));
+    }
+    for (const std::string& wrong : {otherCase, spaced, std::string(""), code.substr(1)}) {
         SCOPED_TRACE(wrong);
         m.h.cues();
         redeem(wrong);
@@ -232,7 +235,7 @@ TEST(RateMe, LaterAsksAgainAndRatingNeverAsksAgain) {
     EXPECT_TRUE(MenuController::cekrate);
 }
 
-TEST(RateMe, OpensDuringTheLoadingOfTheFifthRun) {
+TEST(RateMe, WaitsWhileTheMenuIsLeftAndOpensOnTheReturnFromTheFifthRun) {
     MenuScene m;
     m.h.prefs().setInt("clickend", 4);
     ASSERT_TRUE(m.open());
@@ -240,9 +243,13 @@ TEST(RateMe, OpensDuringTheLoadingOfTheFifthRun) {
     m.h.step();
     EXPECT_FALSE(m.shown(m.menu->PrateMe));
     ASSERT_TRUE(m.h.press("playEndless"));
+    m.h.step(10);
+    EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "it would vanish with the scene change";
+    EXPECT_TRUE(MenuController::cekrate) << "its chance is kept";
+    ASSERT_TRUE(m.open());
     m.h.step();
     EXPECT_TRUE(m.shown(m.menu->PrateMe));
-    EXPECT_NE(reachableButton(m.h.engine(), "rateMaybe", nullptr), nullptr) << "the prompt sits above the loading panel";
+    EXPECT_NE(reachableButton(m.h.engine(), "rateMaybe", nullptr), nullptr) << "the prompt sits above the menu";
 }
 
 }  // namespace

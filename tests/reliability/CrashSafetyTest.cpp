@@ -67,7 +67,7 @@ std::vector<std::string> fixtureSession() {
         s.press("gachaLucky", visit == 0 ? 150 : 20);  // box and quest 4, the prize some frames later
         if (visit == 1) {
             s.press("PredeemShow");
-            s.add("type MenuController.redeemInput PUKA2024");
+            s.add("type MenuController.redeemInput pawsparkle");
             s.press("reedemNow");  // six balances and the code count in one frame
         }
         s.press("playEndless", 320);  // energy, quest 5 and the run count, then the run scene at 5 s

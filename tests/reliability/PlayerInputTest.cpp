@@ -153,7 +153,7 @@ TEST_P(RedeemField, HostileTextIsAWrongCodeAndNothingBreaks) {
 // The same session with the right code grants the gift, so the cases above are refused for
 // their text, not because the session cannot redeem at all.
 TEST_P(RedeemField, TheRightCodeIsAccepted) {
-    ChildResult r = redeem("PUKA2024");
+    ChildResult r = redeem("pawsparkle");
     ASSERT_TRUE(r.exited && r.exitCode == 0) << r.describe() << "\n" << r.err;
     EXPECT_EQ(printed(r.out, "pref Mcode"), "1");
     EXPECT_NE(printed(r.out, "pref Mcoin"), printed(r.out, "static MenuController.coin"))

@@ -143,6 +143,32 @@ TEST(ReplayRun, ARunAfterARetryPlaysAgainOnAFreshEngine) {
     }
 }
 
+TEST(ReplayRun, ARunAfterTheTutorialPlaysAgainOnAFreshEngine) {
+    // The tutorial's course leaves the physics world with a history a fresh engine lacks.
+    Harness h;
+    Profile::load(h.prefs());
+    std::vector<Recording> kept;
+    ReplayRecorder recorder([&](Recording&& r) { kept.push_back(std::move(r)); });
+    h.engine().addObserver(&recorder);
+    ASSERT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    ASSERT_TRUE(h.press("startGame"));
+    for (int f = 0; f < 900; ++f) {
+        if (f % 60 == 30) (void)h.press("Jump");
+        h.step(1);
+    }
+    Profile::TutorialActive = 1;
+    Profile::heart = 2;
+    ASSERT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    ASSERT_TRUE(h.press("startGame"));
+    for (int f = 0; f < kMaxRunFrames && kept.size() < 2; ++f) jumpEvery(h, f, 47), h.step(1);
+    h.engine().removeObserver(&recorder);
+    ASSERT_EQ(kept.size(), 2u);
+    Replayed p = replay(kept[1]);
+    EXPECT_TRUE(p.matched) << p.divergence;
+}
+
 TEST(ReplayRun, AChangedInputIsCaughtAtTheFramesWhereTheRunsPart) {
     Recording r = recordRun([](Harness& h, int f) { jumpEvery(h, f, 90); }, 2, 1);
     ASSERT_GT(r.inputs.size(), 4u);
