@@ -64,6 +64,8 @@ struct Time {
 struct InputFrame {
     bool jumpKey = false;    // Space, or a gamepad's A button
     bool pauseKey = false;   // Esc, or a gamepad's start button
+    bool confirmKey = false; // Enter
+    int skillKey = 0;        // 1 to 4 (shield, gun, magnet, air support), 0 for none
     std::vector<Vec2> taps;  // completed clicks/touches, logical screen pixels
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed;       // text typed this frame

@@ -105,15 +105,18 @@ void Engine::routeKeys() {
         bool used = false;
         if (auto m = moveOf(k)) focus_.move(*this, *m), used = true;
         else if (k == "Return" || k == "Keypad Enter") {
-            // The first Enter shows where the focus is; the next one presses.
+            // With the ring shown Enter presses; otherwise it confirms (a run's start panel) and,
+            // in menus, shows where the focus is.
             used = focus_.press(*this);
-            if (!used) focus_.move(*this, NavMove::Down), used = true;
+            if (!used) input_.confirmKey = true;
+            if (!used && backClosesPanels) focus_.move(*this, NavMove::Down), used = true;
         }
         else if (k == "pad:a" && focus_.visible()) used = focus_.press(*this);
         else if ((k == "Escape" || k == "pad:b") && backClosesPanels) used = focus_.back(*this);
         if (used) continue;
         input_.jumpKey = input_.jumpKey || jump;
         input_.pauseKey = input_.pauseKey || pause;
+        if (!jump && !pause && k.size() == 1 && k[0] >= '1' && k[0] <= '4') input_.skillKey = k[0] - '0';
     }
 }
 

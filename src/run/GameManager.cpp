@@ -84,6 +84,9 @@ void GameManager::start() {
     soundManager::cue(&soundManager::MusicGameplay);
     soundManager::cue(&soundManager::backSoundeffect);
     engine().time().targetFrameRate = kTargetFrameRate;
+    // The scene opens with its clock running, whatever the last one left: its loading panel
+    // hides on a delayed call.
+    engine().time().timeScale = 1;
     lockCat(playerRB, true);
     resetSkillTimers();
     // A shield or magnet still acting when the last run was left must not carry over for free.
@@ -111,7 +114,26 @@ void GameManager::update() {
     if (Profile::TutorialActive == 0) tutorialMode();
     // A trip to the background mid-run comes back through a 3-2-1, never straight into an obstacle.
     engine().countdownOnResume = phase() == RunPhase::Running;
-    if (engine().input().pauseKey) keyPause();
+    keyControls();
+}
+
+void GameManager::keyControls() {
+    const InputFrame& in = engine().input();
+    if (in.pauseKey) keyPause();
+    bool paused = engine().time().timeScale <= 0;
+    bool opening = Ploading && Ploading->activeSelf();
+    // The keyboard plays a run alone: Space or Enter on the start panel starts it, 1 to 4 are
+    // the skill buttons, Enter on the tutorial's reward panel goes home like its button.
+    if ((in.jumpKey || in.confirmKey) && phase() == RunPhase::Waiting && !paused && !opening && panelStart &&
+        panelStart->activeInHierarchy())
+        startGame();
+    else if (in.confirmKey && PtutorReward && PtutorReward->activeInHierarchy() && !paused)
+        HomeOver();
+    Button* const skills[] = {shieldBtn, gunsBtn, magnetBtn, supportBtn};
+    if (in.skillKey >= 1 && in.skillKey <= 4 && !paused) {
+        Button* b = skills[in.skillKey - 1];
+        if (b && b->interactable && b->gameObject().activeInHierarchy()) b->click();
+    }
 }
 
 GameManager::RunPhase GameManager::phase() const {
@@ -215,6 +237,9 @@ void GameManager::startGame() {
 }
 
 void GameManager::pauseGame() {
+    // A second tap in the frame of a retry or a way home would pause the clock the next scene
+    // opens with, behind its loading panel.
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     engine().time().timeScale = 0;
     show(panelPause, true);
@@ -231,6 +256,7 @@ void GameManager::unPauseGame() {
 void GameManager::resumeGame() { unPauseGame(); }
 
 void GameManager::retryGame() {
+    if (leaving_) return;  // one way out per scene: a doubled tap must not take a second energy
     soundManager::cue(&soundManager::btnClick);
     // Without hearts the new run would end on its first frame with the whole application
     // time as its score, so a retry needs a heart as well as the energy.
@@ -249,6 +275,7 @@ void GameManager::retryGame() {
 }
 
 void GameManager::backToHome() {
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     soundManager::cue(&soundManager::backSoundeffectStop);
     Profile::cekrate = true;
@@ -260,6 +287,7 @@ void GameManager::backToHome() {
 }
 
 void GameManager::HomeOver() {
+    if (leaving_) return;
     soundManager::cue(&soundManager::btnClick);
     soundManager::cue(&soundManager::backSoundeffectStop);
     if (tutorialStep == 6) {

@@ -139,6 +139,9 @@ public:
     void startGame();
     /// The keyboard's pause key: pauses a running run, or resumes a paused one.
     void keyPause();
+    /// The keys of a run: Esc, Space or Enter at the start, 1 to 4 for the skills, Enter home
+    /// from the tutorial's reward panel.
+    void keyControls();
     void pauseGame();
     void unPauseGame();
     void resumeGame();

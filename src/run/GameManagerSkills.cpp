@@ -93,8 +93,9 @@ void GameManager::resetSkillTimers() {
 
 void GameManager::btnShield() {
     lessonControl(2);
-    // One phase, one item: a second tap in the same frame finds the skill already cooling.
-    if (shieldCool) return;
+    // One phase, one item: a second tap in the same frame finds the skill already cooling; and
+    // nothing is spent on a scene that is going.
+    if (shieldCool || leaving_) return;
     int k = Profile::shieldValue;
     if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
         engine().log().info("not enough shield");
@@ -115,7 +116,7 @@ void GameManager::btnShield() {
 
 void GameManager::btnGuns() {
     lessonControl(3);
-    if (gunsCool) return;
+    if (gunsCool || leaving_) return;
     if (Profile::gunIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
@@ -128,7 +129,7 @@ void GameManager::btnGuns() {
 
 void GameManager::btnMagnet() {
     lessonControl(5);
-    if (magnetCool) return;
+    if (magnetCool || leaving_) return;
     if (Profile::magnetIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
@@ -141,7 +142,7 @@ void GameManager::btnMagnet() {
 
 void GameManager::btnSupport() {
     lessonControl(4);
-    if (supportCool) return;
+    if (supportCool || leaving_) return;
     if (Profile::supportIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);

@@ -79,6 +79,36 @@ print text GameManager.Ttimer
 )";
 }
 
+/// A player who presses everything, early and twice: Space and every skill button (two taps
+/// in one frame each) and the jump button, every 12 frames for `seconds`.
+std::string mashing(double seconds) {
+    std::string out;
+    for (int i = 0; i < static_cast<int>(seconds * 5); ++i) {
+        out += "key space\n";
+        for (const char* op : {"btnShield", "btnGuns", "btnSupport", "btnMagnet", "Jump"})
+            out += std::string("try press ") + op + "\ntry press " + op + "\n";
+        out += "frames 12\n";
+    }
+    return out;
+}
+
+// The end of the course: the reward panel shows 2 s after the finish, then home.
+const char* const kHomeFromTheFinish = R"(print static GameManager.tutorialStep
+seconds 2.5
+print active GameManager.PtutorReward
+)";
+const char* const kInTheMenu = R"(seconds 5.5
+print scene
+print pref Mtutorial
+)";
+
+void expectTutorialDone(Values& v, const std::string&) {
+    EXPECT_EQ(v["static GameManager.tutorialStep"], "6");
+    EXPECT_EQ(v["active GameManager.PtutorReward"], "true");
+    EXPECT_EQ(v["scene"], "Menu");
+    EXPECT_EQ(v["pref Mtutorial"], "1");
+}
+
 struct Session {
     const char* name;
     std::string script;
@@ -127,7 +157,7 @@ frames 1
 press btnGuns
 frames 20
 print text Rigidbody2D.freezePositionX
-key space
+press Jump
 frames 20
 print text Rigidbody2D.freezePositionX
 seconds 3
@@ -245,6 +275,80 @@ print pref cekquest7
          [](Values& v, const std::string&) {
              EXPECT_EQ(v["pref Vshield1"], "1");
              EXPECT_EQ(v["pref cekquest7"], "1");
+         }},
+        {"APauseTappedInTheFrameOfARetryDoesNotFreezeTheNextScene",
+         // Found by the monkey (seed 5): two taps in one frame, Retry then the pause button
+         // that Retry's closing panel uncovers.
+         normalRun() + R"(press startGame
+seconds 1
+press pauseGame
+press retryGame
+press pauseGame
+frames 1
+print scene
+seconds 2.5
+print active GameManager.Ploading
+print active GameManager.panelPause
+print pref Menergy
+)",
+         [](Values& v, const std::string&) {
+             EXPECT_EQ(v["scene"], "Gameplay");
+             EXPECT_EQ(v["active GameManager.Ploading"], "false") << "the new scene opened";
+             EXPECT_EQ(v["active GameManager.panelPause"], "false");
+             EXPECT_EQ(v["pref Menergy"], "4");
+         }},
+        {"TheTutorialCanBeDoneByKeyboardAlone",
+         std::string(kTutorial) + R"(key space
+frames 72
+key space
+frames 151
+key 1
+frames 174
+key 2
+frames 150
+key 4
+frames 150
+key 3
+frames 174
+)" + kHomeFromTheFinish + "key enter\n" + kInTheMenu,
+         expectTutorialDone},
+        {"TheTutorialCanBeDoneByMouseAlone",
+         std::string(kTutorial) + R"(press startGame
+frames 71
+press Jump
+frames 151
+)" + kShieldToFinish + kHomeFromTheFinish + "press HomeOver\n" + kInTheMenu,
+         expectTutorialDone},
+        {"TheTutorialCanBeDoneByAPlayerWhoPressesEverythingEarlyAndTwice",
+         // Esc in the opening, START twice, everything mashed through the course, Esc at the
+         // finish and on the way home, Home twice.
+         R"(load Gameplay
+set static MenuController.heart 3
+set static MenuController.shieldValue 1
+set static MenuController.shieldIvalue[0] 2
+set static MenuController.gunIvalue 2
+set static MenuController.magnetIvalue 2
+set static MenuController.supportIvalue 2
+key escape
+seconds 1
+key space
+key escape
+seconds 1.2
+press startGame
+try press startGame
+)" + mashing(22) + R"(key escape
+)" + kHomeFromTheFinish + R"(press HomeOver
+try press HomeOver
+key escape
+)" + kInTheMenu + R"(print pref Vshield1
+print pref Mgun
+print pref Msupport
+print pref Mmagnet
+)",
+         [](Values& v, const std::string& out) {
+             expectTutorialDone(v, out);
+             // Two of each, one used: every cooldown outlasts the course.
+             for (const char* key : {"pref Vshield1", "pref Mgun", "pref Msupport", "pref Mmagnet"}) EXPECT_EQ(v[key], "1") << key;
          }},
         {"CoinsStillFlyingAtAnImmediateRetryAreKept",
          normalRun() + R"(press startGame

@@ -29,6 +29,8 @@ const Move kMoves[] = {
     {10, [](std::mt19937_64& r) { return "tap " + std::to_string(pick(r, 0, 1279)) + " " + std::to_string(pick(r, 0, 719)) + "\n" + framesOf(r, 1, 30); }},
     {16, [](std::mt19937_64& r) { return "key space\n" + framesOf(r, 1, 40); }},
     {8, [](std::mt19937_64& r) { return "key escape\n" + framesOf(r, 1, 60); }},
+    {3, [](std::mt19937_64& r) { return "key enter\n" + framesOf(r, 1, 60); }},
+    {4, [](std::mt19937_64& r) { return "key " + std::to_string(pick(r, 1, 4)) + "\n" + framesOf(r, 1, 40); }},
     {3, [](std::mt19937_64& r) { return "focus lost\n" + framesOf(r, 1, 120) + "focus back\n" + framesOf(r, 1, 30); }},
     {2, [](std::mt19937_64& r) { return "suspend +" + std::to_string(pick(r, 1, 900)) + "s\n" + framesOf(r, 1, 30); }},
     {2, [](std::mt19937_64& r) {

@@ -13,7 +13,7 @@ namespace puka::test {
 using MonkeyStep = std::string;
 
 /// The session of `seed`: random presses of whatever button is reachable, taps anywhere,
-/// Space, Esc, focus loss and return, trips to the background and clock jumps, for about
+/// Space, Esc, Enter, the skill keys, focus loss and return, trips to the background and clock jumps, for about
 /// `gameMinutes` of game time. Odd seeds start with the tutorial done (normal runs), even
 /// seeds with a fresh profile (intro, consent, tutorial).
 std::vector<MonkeyStep> monkeySteps(std::uint64_t seed, double gameMinutes);
