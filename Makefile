@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence clean
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence \
+	clean web web-serve test-web
 
 deps:
 	@tools/deps.sh
@@ -96,6 +97,26 @@ screens: build
 # mix may stand more than 8 dB over the music bed.
 mixcheck: build
 	@tools/mixcheck.sh $(BIN)
+
+# The browser build: build/web/ (index.html, index.js, index.wasm and index.data, the packed
+# assets) from the same sources, with emscripten and libraries built from Debian's sources
+# (tools/deps.sh web; the first time takes a while). Never part of make test.
+WEB_PORT ?= 8080
+web:
+	@tools/deps.sh web
+	@. build/web-deps/env.sh && unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER && \
+		emcmake cmake -S . -B build/web-obj -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$PUKA_WEB_PREFIX \
+		-DCMAKE_FIND_ROOT_PATH=$$PUKA_WEB_PREFIX > build/web-obj.log 2>&1 || (cat build/web-obj.log && false)
+	@. build/web-deps/env.sh && cmake --build build/web-obj -j $(JOBS)
+	@ls -l build/web
+
+# Serves build/web on http://127.0.0.1:$(WEB_PORT)/ for trying it in a browser.
+web-serve: web
+	python3 tools/web/serve.py build/web $(WEB_PORT)
+
+# Plays build/web in Debian's chromium, headless (see tests/web/play.test.cjs).
+test-web: web
+	@tools/web/test.sh
 
 clean:
 	rm -rf build

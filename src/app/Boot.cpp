@@ -12,12 +12,18 @@
 
 #include "app/App.h"
 #include "platform/DataDir.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebPage.h"
+#include "platform/WebShell.h"
+#else
 #include "platform/DesktopShell.h"
+#endif
 #include "platform/LogFile.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
 #include "platform/SystemClock.h"
+#include "platform/Threads.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -31,6 +37,9 @@ const char* const kScenes[] = {"Intro", "Menu", "Gameplay"};
 /// True when the machine has a GPU render node. Without one, OpenGL is only a software
 /// rasteriser (llvmpipe) that costs 90 MB and several times the CPU of SDL's own 2D renderer.
 bool hasGpu() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser decides: WebGL where it has it, else SDL's software renderer
+#endif
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
         if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
@@ -161,6 +170,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     EngineConfig config;
     config.assetsDir = findAssets(options);
     config.seed = options.seeded ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    config.backgroundThread = kThreadsAvailable;
     app->engine = std::make_unique<Engine>(config);
     Engine& e = *app->engine;
     auto fail = [](const std::string& m) { return Result<std::unique_ptr<App>>::failure(m); };
@@ -200,7 +210,12 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     } else {
         e.setClock(app->own(std::make_shared<SystemClock>()));
     }
+#ifdef __EMSCRIPTEN__
+    e.setShell(app->own(std::make_shared<WebShell>()));
+    webAttachEngine(e);
+#else
     if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
+#endif
     if (auto s = openDisplay(*app); !s) return fail(s.error());
     showSplash(*app);
     // The sounds open once the splash is up.
@@ -217,6 +232,12 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         e.log().error(s.error());
         if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());
     }
+#ifdef __EMSCRIPTEN__
+    if (auto problem = webStorageProblem()) {
+        e.log().error("browser storage: " + *problem);
+        e.notices.push_back(e.localization().get("WEB_NO_STORAGE"));
+    }
+#endif
     registerGameServices(*app);
     registerReplays(*app);
     return app;

@@ -1,15 +1,22 @@
 // Desktop implementations of the game's platform services, registered at boot. Each service
 // adds its lines below; scripts reach them through the hooks.
 #include "app/App.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/DesktopServices.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/WebHttpClient.h"
+#include "platform/WebNotifier.h"
+#include "platform/WebShareSheet.h"
+#else
+#include "platform/CurlHttpClient.h"
 #include "platform/UserScheduler.h"
+#endif
 #include "profile/Profile.h"
 
 namespace puka {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Reminders while the game is closed: the desktop's scheduler shows them when it is there
 // (a windowed game), its recording double in scripted sessions; the game takes its timers back
 // at start, since it shows reminders itself while it runs.
@@ -39,6 +46,7 @@ void registerReminderHandover(App& app, DesktopServices& services) {
         };
     }
 }
+#endif
 
 }  // namespace
 
@@ -47,16 +55,30 @@ void registerGameServices(App& app) {
     // a window (headless or scripted) never reaches the desktop: no notify-send, no clipboard.
     bool desktop = !app.options.headless && app.options.script.empty();
     DesktopServicesConfig config{app.dataDir, app.cacheDir, desktop, desktop};
+#ifdef __EMSCRIPTEN__
+    // In the browser: reminders through its notifications when allowed, else the in-game banner.
+    config.notifier = webNotifier();
+#endif
     auto* services = app.own(std::make_shared<DesktopServices>(*app.engine, config));
     services->registerWith(app.engine->services());
+#ifdef __EMSCRIPTEN__
+    // The screenshot goes to the browser's share sheet or is downloaded.
+    app.engine->services().provide<ShareSheet>(app.own(std::make_shared<WebShareSheet>(app.cacheDir)));
+#endif
     if (!app.options.script.empty()) services->setAdsOutcome("earn");  // scripts: videos end at once, earned
     app.hooks.adsOutcome = [services](const std::string& word) { services->setAdsOutcome(word); };
     app.hooks.notifications = [services] { return services->notificationsText(); };
     app.hooks.leaderboard = [services] { return services->leaderboardText(); };
     app.hooks.achievements = [services] { return services->achievementsText(); };
+#ifndef __EMSCRIPTEN__
     registerReminderHandover(app, *services);
+#endif
     // The world clock's HTTP GET; polled once per frame, never blocking it.
+#ifdef __EMSCRIPTEN__
+    auto* http = app.own(std::make_shared<WebHttpClient>());
+#else
     auto* http = app.own(std::make_shared<CurlHttpClient>());
+#endif
     app.engine->services().provide<HttpClient>(http);
 }
 

@@ -17,6 +17,7 @@
 #include "replay/ReplayPlayer.h"
 #include "app/Signals.h"
 #include "engine/Physics.h"
+#include "platform/MainLoop.h"
 
 namespace puka {
 
@@ -178,42 +179,50 @@ int runWindowed(App& app, Stats& stats) {
     Engine& e = *app.engine;
     ReplayPlayer* player = app.player;
     bool replayOnly = !app.options.replay.empty();
-    Autoplay pilot = makePilot(app);
     SDL_StartTextInput();
-    // A GPU renderer that waits for the display's refresh paces the frames itself. SDL's software
-    // renderer reports vsync too, but only imitates it at the display's rate, which a virtual
-    // display reports as 0: frames then ran unpaced, thousands a second.
+    // A GPU renderer that waits for the display's refresh paces the frames itself, and so do the
+    // browser's animation frames. SDL's software renderer reports vsync too, but only imitates it
+    // at the display's rate, which a virtual display reports as 0: frames then ran unpaced,
+    // thousands a second.
     SDL_RendererInfo info{};
-    bool vsync = SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-                 (info.flags & SDL_RENDERER_ACCELERATED);
-    FramePacer pacer(e.time().targetFrameRate);
-    auto last = Clock::now();
-    long frames = 0;
-    double owed = 0;  // real time not yet played, s
-    int hold = kReplayHoldFrames;
+    bool vsync = framesPacedByPlatform() ||
+                 (SDL_GetRendererInfo(app.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                  (info.flags & SDL_RENDERER_ACCELERATED));
     bool drawEveryFrame = e.renderEveryFrame;
-    Pointer pointer;
-    while (!e.quitRequested()) {
+    // Shared by the passes: in the browser they are called from the page after this returns.
+    struct Loop {
+        Loop(App& app, int rate) : pilot(makePilot(app)), pacer(rate) {}
+        Autoplay pilot;
+        FramePacer pacer;
+        Clock::time_point last = Clock::now();
+        long frames = 0;
+        double owed = 0;  // real time not yet played, s
+        int hold = kReplayHoldFrames;
+        Pointer pointer;
+    };
+    auto loop = std::make_shared<Loop>(app, e.time().targetFrameRate);
+    auto pass = [&app, &e, &stats, loop, player, replayOnly, vsync, drawEveryFrame]() -> bool {
+        if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
         if (e.suspended()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
-            if (SDL_WaitEventTimeout(&ev, kSuspendedWaitMs)) handleEvent(app, ev, in, pointer);
-            last = Clock::now();
-            pacer.restart();
+            if (waitForEvent(ev, kSuspendedWaitMs)) handleEvent(app, ev, in, loop->pointer);
+            loop->last = Clock::now();
+            loop->pacer.restart();
         }
-        while (SDL_PollEvent(&ev)) handleEvent(app, ev, in, pointer);
-        in.frame.pointer = pointer.at;
-        in.frame.pointerHeld = pointer.held;
-        if (in.quit || quitSignal()) break;
-        if (e.suspended()) continue;
+        while (SDL_PollEvent(&ev)) handleEvent(app, ev, in, loop->pointer);
+        in.frame.pointer = loop->pointer.at;
+        in.frame.pointerHeld = loop->pointer.held;
+        if (in.quit || quitSignal()) return false;
+        if (e.suspended()) return true;
         auto now = Clock::now();
-        owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - last).count()));
-        last = now;
+        loop->owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
+        loop->last = now;
         // The game moves in frames of exactly 1/60 s whatever the window's pace, so a run is the
         // same run however fast the machine draws it (replays rely on it).
-        int due = std::min(kMaxFramesPerPass, static_cast<int>(owed / kFrameSeconds));
-        owed = due == kMaxFramesPerPass ? 0 : owed - due * kFrameSeconds;
+        int due = std::min(kMaxFramesPerPass, static_cast<int>(loop->owed / kFrameSeconds));
+        loop->owed = due == kMaxFramesPerPass ? 0 : loop->owed - due * kFrameSeconds;
         for (int i = 0; i < due; ++i) {
             // Keys and taps go with the first frame of the pass; where the pointer is, with every one.
             InputFrame live = i == 0 ? in.frame : InputFrame{.pointer = in.frame.pointer, .pointerHeld = in.frame.pointerHeld};
@@ -223,20 +232,21 @@ int runWindowed(App& app, Stats& stats) {
                 player->tick(e, live);
                 continue;
             }
-            live.jumpKey = live.jumpKey || pilotInput(app, pilot, stats).jumpKey;
+            live.jumpKey = live.jumpKey || pilotInput(app, loop->pilot, stats).jumpKey;
             timedFrame(e, stats, kFrame, live);
         }
         e.renderEveryFrame = drawEveryFrame;
-        frames += due;
-        if (app.options.frames >= 0 && frames >= app.options.frames) break;
-        if (replayOnly && (!player->active() || (player->done() && (hold -= due) <= 0))) break;
+        loop->frames += due;
+        if (app.options.frames >= 0 && loop->frames >= app.options.frames) return false;
+        if (replayOnly && (!player->active() || (player->done() && (loop->hold -= due) <= 0))) return false;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
         if (!vsync || e.time().frameRateCap > 0) {  // the frame saver paces below the display's rate
-            pacer.setRate(e.time().pacedFrameRate());
-            pacer.wait();
+            loop->pacer.setRate(e.time().pacedFrameRate());
+            loop->pacer.wait();
         }
-    }
-    closeSaving(app);
+        return true;
+    };
+    runMainLoop(pass, [&app] { closeSaving(app); });
     return 0;
 }
 

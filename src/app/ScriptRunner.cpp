@@ -157,7 +157,7 @@ void ScriptRunner::advanceFrame() {
     } else {
         app_.engine->frame(kFrame, in);
     }
-    guard_.afterFrame(*app_.engine);
+    guard_.afterFrame(*app_.engine, app_.player && app_.player->active());
     if (quitSignal()) app_.engine->requestQuit();
 }
 
@@ -254,7 +254,9 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "profile") {
-        // Read from the store into the game first, as the menu's start does.
+        // Read from the store into the game first, as the menu's start does; a replay still
+        // playing is left first, so the player's own store and profile are back.
+        if (app_.player && app_.player->active()) app_.player->stop(e);
         (void)Profile::load(e.prefs());
         value = Profile::savedText();
         std::replace(value.begin(), value.end(), '\n', ' ');
@@ -326,7 +328,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "press") return press(w, 0, false);
     if (cmd == "check") {
         if (w.size() != 1) return Status::failure("check takes no argument");
-        auto s = guard_.check(e);
+        auto s = guard_.check(e, app_.player && app_.player->active());
         return s ? s : Status::failure("check: " + s.error());
     }
     if (cmd == "try") {

@@ -27,9 +27,11 @@ Status failure(const std::string& what, Engine& e) {
 
 }  // namespace
 
-void SessionGuard::afterFrame(Engine& e) {
-    // In the background nothing is owed to the player: the game waits for the return.
-    if (e.suspended()) return;
+void SessionGuard::afterFrame(Engine& e, bool replaying) {
+    // In the background nothing is owed to the player: the game waits for the return. A replay
+    // sets the player's scene and clock aside; what was promised is judged again after it.
+    if (replaying) promisedFramesLeft_ = -1;
+    if (e.suspended() || replaying) return;
     ++framesSinceCheck_;
     if (e.sceneLoads() != sceneLoads_) {
         sceneLoads_ = e.sceneLoads();
@@ -49,7 +51,14 @@ void SessionGuard::afterFrame(Engine& e) {
     if (--promisedFramesLeft_ < 0 && e.sceneLoads() == sceneLoads_) promiseBroken_ = true;
 }
 
-Status SessionGuard::check(Engine& e) {
+Status SessionGuard::check(Engine& e, bool replaying) {
+    if (replaying) {
+        stuckFrames_ = framesSinceCheck_ = 0;
+        haveCat_ = false;
+        for (auto s : {checkBalances(), checkLog(e)})
+            if (!s) return s;
+        return Ok{};
+    }
     // The menu's start reads the profile from the store; before the first menu the game holds
     // none, and reading it back here would hand the intro one it never had.
     profileShown_ = profileShown_ || e.sceneName() == "Menu";

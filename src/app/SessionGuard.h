@@ -12,9 +12,11 @@ namespace puka {
 class SessionGuard {
 public:
     /// Counts the frame towards a promised scene change; call after every frame.
-    void afterFrame(Engine& e);
-    /// Every invariant; the failure names the one broken and what was seen.
-    [[nodiscard]] Status check(Engine& e);
+    void afterFrame(Engine& e, bool replaying = false);
+    /// Every invariant; the failure names the one broken and what was seen. While a replay
+    /// plays, the viewer owns the screen and a scratch store stands in for the player's, so
+    /// only the balances and the log are judged.
+    [[nodiscard]] Status check(Engine& e, bool replaying = false);
 
 private:
     [[nodiscard]] Status checkProgress(Engine& e);

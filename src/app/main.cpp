@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     using namespace puka;
     // Pictures are rasterised on several threads, and each thread would keep an allocator arena
     // of its own at its peak size for the rest of the session; one arena keeps memory flat.
+#ifdef M_ARENA_MAX  // glibc's; the browser build has one thread and one heap anyway
     mallopt(M_ARENA_MAX, 1);
+#endif
     auto options = parseOptions(argc, argv);
     if (!options) {
         std::cerr << "puka: " << options.error() << "\n" << usageText();
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->exportFile.empty() || !options->importFile.empty()) return transferSave(*options);
-    Stats stats;
+    // Static: in the browser the frames run after main has handed its stack back to the page.
+    static Stats stats;
     installQuitSignals();
     auto app = boot(*options);
     if (!app) {

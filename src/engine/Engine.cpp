@@ -409,7 +409,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
         load->parsed = true;
         return *asyncLoad_;
     }
-    asyncThread_ = std::thread([this, load, path] {
+    auto read = [this, load, path] {
         // Only reading and parsing happen here; objects are built on the main thread.
         load->progressValue = 0.1f;
         auto j = readJson(path, kMaxDataFileBytes);
@@ -418,7 +418,9 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
         else asyncError_ = j.error();
         load->progressValue = 0.9f;
         load->parsed = true;
-    });
+    };
+    if (config_.backgroundThread) asyncThread_ = std::thread(read);
+    else read();
     return *asyncLoad_;
 }
 

@@ -81,6 +81,10 @@ struct InputFrame {
 struct EngineConfig {
     std::string assetsDir = "assets";
     std::uint64_t seed = 1;
+    /// The background scene loader reads and parses on a thread of its own. A platform without
+    /// threads (the browser build) sets false: the reading then happens at once on the caller's
+    /// thread, and the scene still switches at a frame end as before.
+    bool backgroundThread = true;
 };
 
 /// A scene being read on a background thread; the switch happens at a frame end once done.

@@ -45,7 +45,12 @@ Status makeFolders(const std::filesystem::path& dir) {
     for (const auto& part : dir) {
         sofar /= part;
         if (::mkdir(sofar.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
-        return Status::failure("could not create the folder " + sofar.string() + ": " + std::strerror(errno));
+        int err = errno;
+        // Not every file system says EEXIST for a folder that is there (the browser's says
+        // EINVAL for "/"): one that is there is fine.
+        struct stat there {};
+        if (::stat(sofar.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) continue;
+        return Status::failure("could not create the folder " + sofar.string() + ": " + std::strerror(err));
     }
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))

@@ -13,7 +13,9 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
     : games(engine, fileIn(config.dataDir, DesktopGamesService::kFileName)),
       video(engine),
       notifications(engine, fileIn(config.dataDir, DesktopNotifications::kFileName),
-                    config.systemNotifications ? DesktopNotifications::notifySend() : nullptr),
+                    config.notifier              ? config.notifier
+                    : config.systemNotifications ? DesktopNotifications::notifySend()
+                                                 : nullptr),
       share(config.cacheDir, config.systemClipboard ? DesktopShareSheet::systemClipboard() : nullptr, &engine),
       store(engine) {
     const Settings& s = engine.settings();

@@ -29,8 +29,12 @@ bool nameIsFree(const std::string& p, const std::vector<std::string>& sidecars) 
 
 // Never replaces an existing file, even one that appeared since the name was chosen.
 int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // Without the system's check (the browser build's C library has no renameat2, and its one
+    // thread leaves no room for a race) the check comes just before the rename.
     if (exists(to)) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

@@ -71,7 +71,7 @@ void SdlRenderer::execute(const Command& c) {
     if (c.kind == Command::SpriteCmd) return executeSprite(c);
     if (c.kind == Command::TextCmd) return executeText(c);
     SDL_Rect r;
-    plainRect(c, r);
+    if (!plainRect(c, r)) return;  // a rectangle always is one; nothing else comes this far
     if (c.clipped) r.y = c.shown.top, r.h = c.shown.bottom - c.shown.top;
     fillRect({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
              c.color);

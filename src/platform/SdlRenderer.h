@@ -124,7 +124,11 @@ private:
         int size, wrap;
         bool bold;
         std::uint32_t rgb;  // drawn in its colour: a tinted copy takes the renderer's slow path
-        auto operator<=>(const TextKey&) const = default;
+        // Spelled out: the browser build's standard library has no three-way comparison of strings.
+        bool operator<(const TextKey& o) const {
+            return std::tie(text, size, wrap, bold, rgb) < std::tie(o.text, o.size, o.wrap, o.bold, o.rgb);
+        }
+        bool operator==(const TextKey&) const = default;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;

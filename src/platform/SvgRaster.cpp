@@ -10,6 +10,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/Threads.h"
+
 namespace puka {
 
 namespace {
@@ -109,7 +111,7 @@ SDL_Surface* rasteriseSvg(const SvgSource& source, int w, int h) {
 }
 
 void rasteriseAll(std::vector<RasterJob>& jobs) {
-    unsigned threads = std::min<unsigned>({kMaxRasterThreads, std::max(1u, std::thread::hardware_concurrency()),
+    unsigned threads = std::min<unsigned>({kMaxRasterThreads, workerThreads(),
                                            static_cast<unsigned>(jobs.size())});
     std::atomic<std::size_t> next{0};
     auto work = [&] {

@@ -1,5 +1,6 @@
 #include "platform/SystemClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 

@@ -33,7 +33,7 @@ private:
         Source* c = Source::GetInstance();
         if (!c || source_.get() == c || !isActiveAndEnabled()) return;
         // A copy that is about to destroy itself must not count the survivor's claims twice.
-        if (auto* own = gameObject().getComponent<Source>(); own && own != c) return;
+        if (auto* own = gameObject().template getComponent<Source>(); own && own != c) return;
         onDetach();
         token_ = c->onClaimPrize.subscribe([this](int index) { claimed(index); });
         source_ = c;

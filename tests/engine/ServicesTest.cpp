@@ -84,18 +84,25 @@ TEST(Settings, OverlayReplacesKeysAndBrokenFilesNameThemselves) {
     EXPECT_NE(bad.error().find("broken.json"), std::string::npos);
 }
 
-TEST(SceneLoading, BackgroundLoadReportsProgressAndSwitchesWhenAllowed) {
-    std::string dir = std::filesystem::temp_directory_path() / "puka-async-assets";
+// With and without a thread of its own (the browser build has none), the load behaves the same:
+// parsed in the background or at once, the switch waits for activation and a frame end.
+class SceneLoading : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SceneLoading, BackgroundLoadReportsProgressAndSwitchesWhenAllowed) {
+    std::string dir = std::filesystem::temp_directory_path() /
+                      (GetParam() ? "puka-async-assets-thread" : "puka-async-assets-inline");
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/Next.json") << R"({"objects": [{"name": "Arrived"}]})";
     HarnessOptions o;
     o.assetsDir = dir;
+    o.backgroundThread = GetParam();
     Harness g(std::move(o));
     ASSERT_TRUE(g.loadJson(R"({"objects": [{"name": "Here"}]})"));
     AsyncSceneLoad& load = g.engine().loadSceneAsync("Next");
     load.allowSceneActivation = false;
     g.engine().waitForBackgroundRead();
     ASSERT_TRUE(load.parsed);
+    EXPECT_NE(g.object("Here"), nullptr) << "nothing switches before a frame end";
     g.step();
     EXPECT_FLOAT_EQ(load.progress(), 0.9f) << "held back before activation";
     EXPECT_NE(g.object("Here"), nullptr);
@@ -108,6 +115,9 @@ TEST(SceneLoading, BackgroundLoadReportsProgressAndSwitchesWhenAllowed) {
     EXPECT_EQ(g.object("Here"), nullptr);
     std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loader, SceneLoading, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "OwnThread" : "NoThreads"; });
 
 }  // namespace
 }  // namespace puka::test

@@ -54,6 +54,39 @@ TEST(DesktopServices, DueRemindersShowInAnySceneAndTheRestStayPending) {
     EXPECT_EQ(pending[0].request.title, "Puka-Tiwo~");
 }
 
+// A notifier given in the configuration (the browser's) shows due reminders; when it refuses
+// (the player did not allow notifications) the in-game banner shows them instead.
+TEST(DesktopServices, AConfiguredNotifierShowsDueRemindersElseTheBannerDoes) {
+    struct Case {
+        bool allowed;
+        bool banner;
+    };
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.allowed ? "allowed" : "refused");
+        test::TempDir dir;
+        test::Harness h;
+        std::vector<std::string> shown;
+        DesktopServicesConfig config = configIn(dir);
+        config.notifier = [&shown, &c](const std::string& title, const std::string& message) {
+            shown.push_back(title + ": " + message);
+            return c.allowed;
+        };
+        DesktopServices services(h.engine(), config);
+        services.registerWith(h.engine().services());
+        ASSERT_TRUE(h.loadJson(kScene, "Menu"));
+        h.step();
+        notifController::_instance->PukaNotifHeart();  // 30 minutes
+        h.clock.advance(29 * 60);
+        h.step();
+        EXPECT_TRUE(shown.empty()) << "not due yet";
+        h.clock.advance(60);
+        h.step();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Heart Full: ", 0), 0u) << shown[0];
+        EXPECT_EQ(h.find<DesktopToast>() != nullptr, c.banner);
+    }
+}
+
 TEST(DesktopServices, ScriptHooksPrintScoresAchievementsAndSteerVideos) {
     test::TempDir dir;
     test::Harness h;

@@ -14,6 +14,7 @@ Harness::Harness(HarnessOptions options) : clock(options.start) {
     EngineConfig config;
     config.assetsDir = options.assetsDir;
     config.seed = options.seed;
+    config.backgroundThread = options.backgroundThread;
     engine_ = std::make_unique<Engine>(config);
     if (options.prefs) engine_->setPrefs(std::move(options.prefs));
     engine_->setClock(&clock);

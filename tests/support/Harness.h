@@ -18,6 +18,8 @@ struct HarnessOptions {
     DateTime start = DateTime::fromCivil({2026, 1, 1, 12, 0, 0});
     /// Replaces the in-memory store, e.g. to start from a given profile or a real backend.
     std::unique_ptr<PrefStore> prefs;
+    /// false: the scene loader reads at once, as on a platform without threads.
+    bool backgroundThread = true;
 };
 
 class Harness {

@@ -61,7 +61,9 @@ TEST(TimeText, OnlyTheYears1970To9999AreStoredOrRead) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isStorable(c.t), c.storable);
         // What may be stored reads back as the same moment; the rest is never written.
-        if (c.storable) EXPECT_EQ(parseRoundTrip(formatRoundTrip(c.t), c.t.offsetMinutes), c.t);
+        if (c.storable) {
+            EXPECT_EQ(parseRoundTrip(formatRoundTrip(c.t), c.t.offsetMinutes), c.t);
+        }
     }
 }
 

@@ -1,0 +1,114 @@
+#include "platform/WebPage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/Query.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+namespace {
+
+Engine* gEngine = nullptr;  // set at boot; the page calls in only after that
+
+EM_JS(int, js_frame_done, (), { return Module.pukaPage.frameDone() ? 1 : 0; });
+EM_JS(char*, js_storage_problem, (), {
+    var p = Module.pukaPage.storageProblem;
+    return p ? allocateUTF8(p) : 0;
+});
+EM_JS(void, js_show_stopped, (), { Module.pukaPage.showStopped(); });
+
+char* copyOut(const std::string& s) {
+    char* out = static_cast<char*>(std::malloc(s.size() + 1));
+    if (out) std::copy(s.c_str(), s.c_str() + s.size() + 1, out);
+    return out;
+}
+
+}  // namespace
+
+void webAttachEngine(Engine& engine) { gEngine = &engine; }
+void webAfterFrame() {
+    static bool failing = false;
+    bool now = js_frame_done() != 0;
+    if (now && !failing && gEngine) {
+        gEngine->log().error("saving the profile to the browser's storage failed");
+        gEngine->showBanner(gEngine->localization().get("SAVE_FAILED"), 8.0f);
+    }
+    if (!now && failing && gEngine) gEngine->log().info("saving the profile to the browser's storage works again");
+    failing = now;
+}
+void webShowStopped() { js_show_stopped(); }
+
+std::optional<std::string> webStorageProblem() {
+    char* p = js_storage_problem();
+    if (!p) return std::nullopt;
+    std::string s = p;
+    std::free(p);
+    return s;
+}
+
+}  // namespace puka
+
+// ---- called by the page ----
+extern "C" {
+
+/// The tab was hidden (1) or shown again (0): the same suspend as a minimised desktop window.
+EMSCRIPTEN_KEEPALIVE void puka_page_hidden(int hidden) {
+    if (puka::gEngine) puka::gEngine->setSuspended(hidden != 0);
+}
+
+// The test hook (window.puka in page.js): what a test reads instead of pixels. Each returns a
+// new string the caller frees; null when there is nothing to say.
+
+/// The current scene's name.
+EMSCRIPTEN_KEEPALIVE char* puka_hook_scene() {
+    return puka::gEngine ? puka::copyOut(puka::gEngine->sceneName()) : nullptr;
+}
+
+/// A key of the preference store as its value's text ("5", "0.5", "abc"), null when absent.
+EMSCRIPTEN_KEEPALIVE char* puka_hook_pref(const char* key) {
+    if (!puka::gEngine || !key) return nullptr;
+    auto v = puka::gEngine->prefs().raw(key);
+    if (!v) return nullptr;
+    if (auto* i = std::get_if<std::int32_t>(&*v)) return puka::copyOut(std::to_string(*i));
+    if (auto* f = std::get_if<float>(&*v)) return puka::copyOut(puka::formatFloat(*f));
+    return puka::copyOut(std::get<std::string>(*v));
+}
+
+/// Where a shown, interactable button sits, as "x y" in the game's 1280x720 logical pixels: the
+/// button whose click runs operation `op` (with `arg` when `hasArg`), or, when `op` names
+/// CLASS.FIELD, the button that field holds. Null when no such button is reachable.
+EMSCRIPTEN_KEEPALIVE char* puka_hook_button(const char* op, int arg, int hasArg) {
+    if (!puka::gEngine || !op) return nullptr;
+    puka::Engine& e = *puka::gEngine;
+    puka::Button* b = nullptr;
+    std::string name = op;
+    if (name.find('.') != std::string::npos) {
+        if (auto v = puka::queryField(e, name)) {
+            puka::GameObject* o = puka::objectOf(*v);
+            puka::Button* candidate = o ? o->getComponent<puka::Button>() : nullptr;
+            if (candidate && puka::isReachable(e, *candidate)) b = candidate;
+        }
+    } else {
+        b = puka::reachableButton(e, name, hasArg ? &arg : nullptr);
+    }
+    if (!b) return nullptr;
+    auto c = b->gameObject().getComponent<puka::RectTransform>()->screenRect().center();
+    return puka::copyOut(std::to_string(c.x) + " " + std::to_string(c.y));
+}
+
+/// 1 when the object that CLASS.FIELD refers to is shown in the hierarchy, 0 when hidden, -1
+/// when there is no such field or object.
+EMSCRIPTEN_KEEPALIVE int puka_hook_shown(const char* field) {
+    if (!puka::gEngine || !field) return -1;
+    auto v = puka::queryField(*puka::gEngine, field);
+    if (!v) return -1;
+    puka::GameObject* o = puka::objectOf(*v);
+    if (!o) return -1;
+    return o->activeInHierarchy() ? 1 : 0;
+}
+
+}  // extern "C"
