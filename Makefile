@@ -47,8 +47,10 @@ asan: deps
 
 # libFuzzer targets built with clang in build/fuzz, each run for FUZZ_SECONDS against its
 # committed corpus; new inputs go to build/fuzz/corpus, crashes to build/fuzz/crashes.
+# CI runs every target for a few seconds (FUZZ_SECONDS=3); run it long before a release.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@tools/deps.sh fuzz
 	@cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DPUKA_FUZZ=ON -DPUKA_BUILD_TESTS=OFF -DPUKA_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build/fuzz --target fuzz_all -j $(JOBS)

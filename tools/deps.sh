@@ -4,6 +4,7 @@
 # there is no sudo it says what to run as root and stops.
 #   tools/deps.sh        the desktop build (make play, make test)
 #   tools/deps.sh web    also the browser build's toolchain and libraries (make web, make test-web)
+#   tools/deps.sh fuzz   also clang's fuzzing runtimes (make fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -18,6 +19,7 @@ if [ "$target" = web ]; then
     packages+=(emscripten chromium tcl dpkg-dev xz-utils)
     command -v npm >/dev/null || packages+=(npm)
 fi
+[ "$target" = fuzz ] && packages+=(libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

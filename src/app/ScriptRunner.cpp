@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
@@ -52,6 +54,13 @@ std::string prefText(const PrefStore& p, const std::string& key) {
     if (auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&*v)) return formatFloat(*f);
     return std::get<std::string>(*v);
+}
+
+/// Every stored key as one JSON object on one line (texts escaped), in key order.
+std::string allPrefsText(const PrefStore& p) {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [key, v] : p.all()) std::visit([&, k = &key](const auto& x) { all[*k] = x; }, v);
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 /// The text after the first `n` words, as written (a text value may hold spaces).
@@ -253,6 +262,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
         // playing is left first, so the player's own store and profile are back.
@@ -318,9 +328,11 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             char* end = nullptr;
             double s = std::strtod(w[1].c_str(), &end);
             if (*end || !(s >= 0)) return Status::failure("seconds: \"" + w[1] + "\" is not a number");
+            if (s * 60 > static_cast<double>(kMaxFramesPerCommand)) return Status::failure("frame count out of range");
             n = static_cast<long>(std::ceil(s * 60 - 1e-9));
         }
         if (n < 0 || n > kMaxFramesPerCommand) return Status::failure("frame count out of range");
+        if (frameBudget >= 0 && n > frameBudget - frames_) return Status::failure("the session's frame budget is spent");
         for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
@@ -421,6 +433,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     if (cmd == "screenshot") {
         if (w.size() != 2) return Status::failure("screenshot needs a file name");
         if (!e.renderer()) return Status::failure("no renderer in this session");
+        if (!writesFiles) return Status::failure("this session writes no files");
         e.render();
         if (!e.renderer()->capturePng(w[1])) return Status::failure("cannot write " + w[1]);
         return Ok{};

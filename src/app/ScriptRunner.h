@@ -27,6 +27,10 @@ public:
     void advanceFrame();
     /// Frames run so far.
     [[nodiscard]] long framesRun() const { return frames_; }
+    /// At most this many frames in all (-1: no limit); a command asking for more fails.
+    long frameBudget = -1;
+    /// False: `screenshot` fails instead of writing (a script of unknown origin).
+    bool writesFiles = true;
 
 private:
     Status execute(const ScriptLine& line);

@@ -10,7 +10,7 @@
 //   8. endOfFrame() routines
 //   9. deferred destroys
 //  10. commit of the frame's preference writes (one transaction)
-//  11. pending scene change
+//  11. pending scene change, and a commit of what the scenes leaving and arriving wrote
 #include <algorithm>
 #include <cassert>
 #include <optional>
@@ -78,6 +78,9 @@ void Engine::frame(float dt, const InputFrame& input) {
     (void)commitPrefs();
     for (auto* o : observers_) o->frameEnded(*this);
     switchScene();
+    // What the old scene stored as it went (a timer's last stamp) and the new one as it woke
+    // belongs to this frame: a kill before the next frame's commit must not lose it.
+    if (prefs_->pendingChanges() > 0) (void)commitPrefs();
 }
 
 namespace {

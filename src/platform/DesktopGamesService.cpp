@@ -76,6 +76,17 @@ void DesktopGamesService::load() {
     while (unlocks.step()) unlocked_[unlocks.text(0)] = unlocks.text(1);
 }
 
+void DesktopGamesService::keptForLater(const char* what) {
+    engine_.log().error(std::string("games service: saving ") + what + " failed (" + db_->error() +
+                        "); it is kept and tried again");
+}
+
+void DesktopGamesService::retryWrites() {
+    if (!db_) return;
+    if (std::string e = db_->retryPending(engine_.time().unscaledTime); !e.empty())
+        engine_.log().error("games service: saving still fails: " + e);
+}
+
 void DesktopGamesService::adoptLegacyIds() {
     db_->prepare("UPDATE OR IGNORE scores SET leaderboard = ?1 WHERE leaderboard = ?2")
         .bind(1, std::string(GPGSIds::leaderboard_puka_leaderboard))
@@ -100,11 +111,11 @@ void DesktopGamesService::signIn(std::function<void(bool)> done) {
     signedIn_ = engine_.settings().getBool("gamesSignInSucceeds", true);
     if (signedIn_ && db_) {
         std::string now = nowText();
-        auto st = db_->prepare(
-            "INSERT INTO player(slot, name, first_sign_in, last_sign_in, sign_ins) VALUES(1, ?1, ?2, ?2, 1) "
-            "ON CONFLICT(slot) DO UPDATE SET last_sign_in = excluded.last_sign_in, sign_ins = sign_ins + 1");
-        if (!st.bind(1, std::string(kPlayerName)).bind(2, now).run())
-            engine_.log().error("games service: recording the sign-in failed: " + db_->error());
+        if (!db_->write("player",
+                        "INSERT INTO player(slot, name, first_sign_in, last_sign_in, sign_ins) VALUES(1, ?1, ?2, ?2, 1) "
+                        "ON CONFLICT(slot) DO UPDATE SET last_sign_in = excluded.last_sign_in, sign_ins = sign_ins + 1",
+                        {std::string(kPlayerName), now}))
+            keptForLater("the sign-in");
     }
     debug(signedIn_ ? std::string("signed in as ") + kPlayerName : "sign-in refused");
     if (done) done(signedIn_);
@@ -119,13 +130,11 @@ void DesktopGamesService::reportScore(std::int64_t score, const std::string& lea
     if (it == best_.end() || score > it->second.score) {
         Best b{score, nowText()};
         best_[leaderboardId] = b;
-        if (db_) {
-            auto st = db_->prepare(
-                "INSERT INTO scores(leaderboard, best, set_at) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best, set_at = excluded.set_at");
-            if (!st.bind(1, leaderboardId).bind(2, score).bind(3, b.at).run())
-                engine_.log().error("games service: saving the score failed: " + db_->error());
-        }
+        if (db_ && !db_->write("score:" + leaderboardId,
+                               "INSERT INTO scores(leaderboard, best, set_at) VALUES(?1, ?2, ?3) "
+                               "ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best, set_at = excluded.set_at",
+                               {leaderboardId, std::int64_t{score}, b.at}))
+            keptForLater("the score");
     }
     if (done) done(true);
 }
@@ -139,11 +148,9 @@ void DesktopGamesService::reportProgress(const std::string& achievementId, doubl
     if (unlocks && !unlocked_.count(achievementId)) {
         std::string at = nowText();
         unlocked_[achievementId] = at;
-        if (db_) {
-            auto st = db_->prepare("INSERT OR IGNORE INTO achievements(id, unlocked_at) VALUES(?1, ?2)");
-            if (!st.bind(1, achievementId).bind(2, at).run())
-                engine_.log().error("games service: saving the achievement failed: " + db_->error());
-        }
+        if (db_ && !db_->write("achievement:" + achievementId,
+                               "INSERT OR IGNORE INTO achievements(id, unlocked_at) VALUES(?1, ?2)", {achievementId, at}))
+            keptForLater("the achievement");
     }
     if (done) done(unlocks);
 }

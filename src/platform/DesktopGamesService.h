@@ -60,6 +60,9 @@ public:
     [[nodiscard]] std::string reportedScores() const;
     [[nodiscard]] std::string unlocked() const;
 
+    /// Tries again the writes a failing disk refused (the services' pump, once a frame).
+    void retryWrites();
+
 private:
     void adoptLegacyIds();
     void load();
@@ -69,6 +72,7 @@ private:
     [[nodiscard]] std::string achievementsBody() const;
 
     Engine& engine_;
+    void keptForLater(const char* what);
     std::unique_ptr<DesktopSqlite> db_;
     bool signedIn_ = false;
     bool debugLog_ = false;

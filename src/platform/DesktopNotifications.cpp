@@ -83,21 +83,33 @@ void DesktopNotifications::dropExpired() {
         engine_.log().info("notifications: " + std::to_string(gone.size()) + " came due while the game was closed");
 }
 
+void DesktopNotifications::keptForLater(const char* what) {
+    engine_.log().error(std::string("notifications: ") + what + " failed (" + db_->error() +
+                        "); it is kept and tried again");
+}
+
+void DesktopNotifications::retryWrites() {
+    if (!db_) return;
+    if (std::string e = db_->retryPending(engine_.time().unscaledTime); !e.empty())
+        engine_.log().error("notifications: saving still fails: " + e);
+}
+
 void DesktopNotifications::schedule(const NotificationRequest& q) {
     DateTime now = engine_.clock().now();
     DateTime due = now.addSeconds(std::max(0.0, q.delaySeconds));
     Entry e{nextSeq_++, due.ticks, {q, dueTimeText(due)}};
     if (db_) {
-        auto st = db_->prepare(
-            "INSERT INTO notifications(seq, id, due_ticks, due_text, title, message, ticker, sound, vibrate, led,"
-            " small_icon, icon_r, icon_g, icon_b, icon_a, large_icon, tag, requested_at)"
-            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
-        st.bind(1, e.seq).bind(2, std::int64_t{q.id}).bind(3, e.dueTicks).bind(4, e.p.dueText).bind(5, q.title);
-        st.bind(6, q.message).bind(7, q.ticker).bind(8, std::int64_t{q.sound}).bind(9, std::int64_t{q.vibrate});
-        st.bind(10, std::int64_t{q.led}).bind(11, q.smallIcon);
-        for (int i = 0; i < 4; ++i) st.bind(12 + i, static_cast<double>(q.smallIconColor[i]));
-        st.bind(16, q.largeIcon).bind(17, q.tag).bind(18, dueTimeText(now));
-        if (!st.run()) engine_.log().error("notifications: storing a reminder failed: " + db_->error());
+        std::vector<DesktopSqlite::Value> v{e.seq, std::int64_t{q.id}, e.dueTicks, e.p.dueText, q.title, q.message,
+                                            q.ticker, std::int64_t{q.sound}, std::int64_t{q.vibrate},
+                                            std::int64_t{q.led}, q.smallIcon};
+        for (int i = 0; i < 4; ++i) v.emplace_back(static_cast<double>(q.smallIconColor[i]));
+        v.insert(v.end(), {q.largeIcon, q.tag, dueTimeText(now)});
+        if (!db_->write("seq:" + std::to_string(e.seq),
+                        "INSERT INTO notifications(seq, id, due_ticks, due_text, title, message, ticker, sound, vibrate,"
+                        " led, small_icon, icon_r, icon_g, icon_b, icon_a, large_icon, tag, requested_at)"
+                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)",
+                        std::move(v)))
+            keptForLater("storing a reminder");
     }
     auto at = std::upper_bound(entries_.begin(), entries_.end(), e.dueTicks,
                                [](std::int64_t t, const Entry& x) { return t < x.dueTicks; });
@@ -107,23 +119,19 @@ void DesktopNotifications::schedule(const NotificationRequest& q) {
 void DesktopNotifications::remove(std::int64_t seq) {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [seq](const Entry& e) { return e.seq == seq; }),
                    entries_.end());
-    if (!db_) return;
-    auto st = db_->prepare("DELETE FROM notifications WHERE seq = ?1");
-    if (!st.bind(1, seq).run()) engine_.log().error("notifications: removing a reminder failed: " + db_->error());
+    if (db_ && !db_->write("seq:" + std::to_string(seq), "DELETE FROM notifications WHERE seq = ?1", {seq}))
+        keptForLater("removing a reminder");
 }
 
 void DesktopNotifications::cancelAll() {
     entries_.clear();
-    if (db_ && !db_->prepare("DELETE FROM notifications").run())
-        engine_.log().error("notifications: cancelling failed: " + db_->error());
+    if (db_ && !db_->write("all", "DELETE FROM notifications", {})) keptForLater("cancelling");
 }
 
 void DesktopNotifications::cancelTag(const std::string& tag) {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.p.request.tag == tag; }),
                    entries_.end());
-    if (!db_) return;
-    auto st = db_->prepare("DELETE FROM notifications WHERE tag = ?1");
-    if (!st.bind(1, tag).run()) engine_.log().error("notifications: cancelling failed: " + db_->error());
+    if (db_ && !db_->write("tag:" + tag, "DELETE FROM notifications WHERE tag = ?1", {tag})) keptForLater("cancelling");
 }
 
 std::vector<PendingNotification> DesktopNotifications::pending() const {

@@ -45,6 +45,9 @@ public:
     /// notify-send run with an argument vector (never a shell), or null when it is not on PATH.
     static SystemNotifier notifySend();
 
+    /// Tries again the writes a failing disk refused (the services' pump, once a frame).
+    void retryWrites();
+
 private:
     struct Entry {
         std::int64_t seq = 0;  // row key: request ids are random and may repeat
@@ -57,6 +60,7 @@ private:
     void remove(std::int64_t seq);
 
     Engine& engine_;
+    void keptForLater(const char* what);
     std::unique_ptr<DesktopSqlite> db_;
     SystemNotifier notifier_;
     std::vector<Entry> entries_;  // soonest first

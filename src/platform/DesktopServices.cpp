@@ -26,7 +26,11 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
     o.dontDestroyOnLoad();
     o.setActive(false);
     auto& pump = o.addComponent<DesktopServicePump>();
-    pump.tick = [this] { notifications.deliverDue(); };
+    pump.tick = [this] {
+        notifications.deliverDue();
+        games.retryWrites();
+        notifications.retryWrites();
+    };
     o.setActive(true);  // wakes the pump like an object shown at load
     pump_ = &pump;
 }

@@ -8,6 +8,7 @@ namespace puka {
 
 namespace {
 constexpr int kBusyTimeout = 200;  // ms; these files are touched a few times per session
+constexpr double kRetrySeconds = 1.0;  // between tries of writes a failing disk refused
 const std::vector<std::string> kSidecars = {"-wal", "-shm", "-journal"};
 
 bool isUnusable(int rc) {
@@ -85,8 +86,15 @@ Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::open(const std::string& pa
                                                            bool* unusable) {
     using R = Result<std::unique_ptr<DesktopSqlite>>;
     if (unusable) *unusable = false;
+    // A link is never one of ours: SQLite would write the games' data into its target.
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        if (!isSymlink(path + suffix)) continue;
+        if (unusable) *unusable = true;
+        return R::failure("cannot open " + path + ": " + path + suffix + " is a symbolic link");
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeout);
@@ -125,6 +133,54 @@ Result<std::unique_ptr<DesktopSqlite>> DesktopSqlite::openOrSetAside(const std::
 }
 
 DesktopSqlite::~DesktopSqlite() { sqlite3_close_v2(db_); }
+
+bool DesktopSqlite::runOne(const Kept& w) {
+    Statement st(db_, w.sql);
+    for (std::size_t i = 0; i < w.values.size(); ++i)
+        std::visit([&](const auto& v) { st.bind(static_cast<int>(i + 1), v); }, w.values[i]);
+    return st.run();
+}
+
+bool DesktopSqlite::flush() {
+    if (pending_.size() == 1) {
+        if (!runOne(pending_.front())) return false;
+        pending_.clear();
+        return true;
+    }
+    // Several kept writes land together or not at all, in the order they were made.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const auto& w : pending_)
+        if (!runOne(w)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    pending_.clear();
+    return true;
+}
+
+bool DesktopSqlite::write(const std::string& key, const char* sql, std::vector<Value> values) {
+    bool wasFailing = !pending_.empty();
+    std::erase_if(pending_, [&](const Kept& w) { return w.key == key; });
+    pending_.push_back({key, sql, std::move(values)});
+    // Behind writes already kept, a new one waits its turn: order matters (a delete after an insert).
+    if (wasFailing) return false;
+    return flush();
+}
+
+std::string DesktopSqlite::retryPending(double now) {
+    if (pending_.empty() || now < nextTry_) return "";
+    bool firstFailure = nextTry_ == 0;
+    if (flush()) {
+        nextTry_ = 0;
+        return "";
+    }
+    nextTry_ = now + kRetrySeconds;
+    return firstFailure ? error() : "";
+}
 
 std::string DesktopSqlite::error() const { return sqlite3_errmsg(db_); }
 

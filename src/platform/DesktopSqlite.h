@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Log.h"
@@ -42,9 +43,12 @@ public:
         bool failed_ = false;
     };
 
+    using Value = std::variant<std::int64_t, double, std::string>;
+
     /// Opens (creating if needed) the file at `path` and applies `schema` (idempotent SQL).
     /// `unusable` (optional) is set when the file is not a usable database (not SQLite,
-    /// corrupt, failing its quick check), as opposed to a fault that must leave it alone.
+    /// corrupt, failing its quick check, or a symbolic link, which is never opened), as
+    /// opposed to a fault that must leave it alone.
     static Result<std::unique_ptr<DesktopSqlite>> open(const std::string& path, const char* schema,
                                                        bool* unusable = nullptr);
     /// Opens like open(), but a file that is not a usable database is moved aside (with its
@@ -54,6 +58,15 @@ public:
     static Result<std::unique_ptr<DesktopSqlite>> openOrSetAside(const std::string& path, const char* schema,
                                                                  const std::string& what, Log& log,
                                                                  std::vector<std::string>& notices);
+
+    /// A write that must not be lost to a passing disk fault: run now, or kept (the latest per
+    /// `key`, after the writes kept before it) and tried again by retryPending. Values bind to
+    /// ?1, ?2... in order. False when it is kept; the first failure of a run is `failed`.
+    bool write(const std::string& key, const char* sql, std::vector<Value> values);
+    /// Tries the kept writes again, all in one transaction, at most once a second of `now`
+    /// (seconds of any steady clock). Returns the failure message of a new run of failures.
+    std::string retryPending(double now);
+    [[nodiscard]] std::size_t pendingWrites() const { return pending_.size(); }
     ~DesktopSqlite();
     DesktopSqlite(const DesktopSqlite&) = delete;
     DesktopSqlite& operator=(const DesktopSqlite&) = delete;
@@ -64,9 +77,18 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
+    struct Kept {
+        std::string key;
+        const char* sql;
+        std::vector<Value> values;
+    };
     DesktopSqlite(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    bool runOne(const Kept& w);
+    bool flush();
     sqlite3* db_;
     std::string path_;
+    std::vector<Kept> pending_;
+    double nextTry_ = 0;
 };
 
 }  // namespace puka

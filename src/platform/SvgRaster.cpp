@@ -49,13 +49,19 @@ void setAttr(std::string& tag, const std::string& name, const std::string& value
     else tag += " " + name + "=\"" + value + "\"";
 }
 
+/// Whole pixels of a declared length; 0 for nothing usable (a picture past this size is not art).
+int wholePixels(float f) {
+    constexpr float kMaxPixels = 16384;
+    return f > 0 && f <= kMaxPixels ? static_cast<int>(f + 0.5f) : 0;
+}
+
 /// A length in pixels ("64", "64px"); 0 for percentages and other units we do not scale.
 int pixels(const std::string& v) {
     char* end = nullptr;
     float f = std::strtof(v.c_str(), &end);
-    if (end == v.c_str() || f <= 0) return 0;
+    if (end == v.c_str()) return 0;
     std::string unit(end);
-    return unit.empty() || unit == "px" ? static_cast<int>(f + 0.5f) : 0;
+    return unit.empty() || unit == "px" ? wholePixels(f) : 0;
 }
 
 }  // namespace
@@ -65,8 +71,12 @@ std::optional<SvgSource> readSvg(const std::string& path) {
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
+    return svgFromText(ss.str());
+}
+
+std::optional<SvgSource> svgFromText(std::string text) {
     SvgSource s;
-    s.text = ss.str();
+    s.text = std::move(text);
     if (s.text.size() > kMaxSvgBytes) return std::nullopt;
     Tag t = rootTag(s.text);
     if (t.end == std::string::npos) return std::nullopt;
@@ -84,8 +94,8 @@ std::optional<SvgSource> readSvg(const std::string& path) {
         if (at == std::string::npos) return std::nullopt;
         std::istringstream box(tag.substr(at, len));
         box >> x >> y >> w >> h;
-        s.width = static_cast<int>(w + 0.5f);
-        s.height = static_cast<int>(h + 0.5f);
+        s.width = wholePixels(w);
+        s.height = wholePixels(h);
     }
     if (s.width <= 0 || s.height <= 0) return std::nullopt;
     return s;

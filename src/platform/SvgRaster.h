@@ -18,6 +18,8 @@ struct SvgSource {
 
 /// Reads an SVG file; nullopt when it cannot be read or declares no usable size.
 [[nodiscard]] std::optional<SvgSource> readSvg(const std::string& path);
+/// The same for the text of one; a usable size is 1 to 16384 pixels each way.
+[[nodiscard]] std::optional<SvgSource> svgFromText(std::string text);
 
 /// The picture stretched to exactly `w` x `h` pixels (as an image stretches to its rectangle),
 /// or null. The caller frees the surface. Safe to call from several threads at once.

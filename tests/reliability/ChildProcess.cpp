@@ -18,7 +18,7 @@ namespace {
 constexpr int kPipeBytes = 4096;  // one page, the smallest pipe Linux makes
 
 // Between fork and exec only async-signal-safe calls; a failure ends the child with 127.
-[[noreturn]] void execChild(const ChildOptions& o, int outFd, int errFd, char** argv) {
+[[noreturn]] void execChild(const ChildOptions& o, int outFd, int errFd, char** argv, char** envp) {
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     int devNull = ::open("/dev/null", O_RDONLY);
@@ -32,7 +32,7 @@ constexpr int kPipeBytes = 4096;  // one page, the smallest pipe Linux makes
     if (o.runAsGroup && (::setgroups(0, nullptr) != 0 || ::setgid(*o.runAsGroup) != 0)) ::_exit(127);
     if (o.runAsUser && ::setuid(*o.runAsUser) != 0) ::_exit(127);
     ::alarm(o.timeoutSeconds);  // a hang ends the child by SIGALRM, which the test reports
-    ::execv(argv[0], argv);
+    ::execve(argv[0], argv, envp);
     ::_exit(127);
 }
 
@@ -53,13 +53,19 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
         ::close(outPipe[1]);
         return;
     }
-    std::vector<std::string> args{PUKA_BINARY};
+    std::vector<std::string> args{options.binary};
     args.insert(args.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Built before the fork: the child may only make async-signal-safe calls.
+    std::vector<std::string> env(options.env);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_ = ::fork();
-    if (pid_ == 0) execChild(options, outPipe[1], errPipe[1], argv.data());
+    if (pid_ == 0) execChild(options, outPipe[1], errPipe[1], argv.data(), envp.data());
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     outFd_ = outPipe[0];

@@ -18,6 +18,8 @@ struct ChildOptions {
     std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored so writes fail instead
     std::optional<uid_t> runAsUser;     // with its group, before exec (needs root)
     std::optional<gid_t> runAsGroup;
+    std::string binary = PUKA_BINARY;   // the game, or another build of it (puka_faulty)
+    std::vector<std::string> env;       // "NAME=VALUE" added to the child's environment
 };
 
 struct ChildResult {

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(AtEveryDataPath, PlantedLink,
                                            LinkCase{"profileJournal", "profile.db-journal", false, "profile.db.corrupt-"},
                                            LinkCase{"debugLog", "puka.log", false, "puka.log.corrupt-"},
                                            LinkCase{"lock", "puka.lock", false, "puka.lock.corrupt-"},
+                                           LinkCase{"gamesStore", "games.db", true, "games.db.corrupt-"},
+                                           LinkCase{"reminders", "notifications.db-wal", false, "notifications.db.corrupt-"},
                                            LinkCase{"picture", "cache/shot.png", false, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,6 +149,44 @@ INSTANTIATE_TEST_SUITE_P(Headless, QuitSignal,
                          ::testing::Values(SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGINT", SIGINT},
                                            SignalCase{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A windowed game (on a private X server) told to end by any of the three signals finishes
+// its frame, commits and exits normally; SIGHUP used to kill it outright.
+TEST_P(QuitSignal, EndsAWindowedGameCleanly) {
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb on this machine";
+    ChildOptions x;
+    x.binary = "/usr/bin/Xvfb";
+    x.args = {"-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+    ChildProcess server(x);
+    auto display = server.readLine();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    Folder f(true);
+    writeFile(f.data + "/seed.script", "prefs-set zzSeeded int 1\nframes 1\n");
+    ASSERT_EQ(runGame(f.assets, f.data, f.data + "/seed.script").exitCode, 0);
+    ChildOptions o;
+    o.args = {"--assets", f.assets, "--data-dir", f.data, "--scene", "Menu"};
+    o.env = {"DISPLAY=:" + *display, "SDL_AUDIODRIVER=dummy"};
+    std::size_t seedLog = readFile(f.data + "/puka.log").size();
+    ChildProcess game(o);
+    // The menu is up once the games service has signed the player in (this run, not the seed's).
+    std::string log;
+    for (int i = 0; i < 200 && log.find("games: signed in") == std::string::npos; ++i) {
+        ::usleep(50 * 1000);
+        log = readFile(f.data + "/puka.log").substr(seedLog);
+    }
+    ASSERT_NE(log.find("games: signed in"), std::string::npos) << "the windowed game did not start:\n" << log;
+    game.kill(GetParam().signal);
+    ChildResult r = game.finish();
+    server.kill(SIGTERM);
+    server.finish();
+    EXPECT_TRUE(r.exited) << "ended by the signal itself: " << r.describe() << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, 0);
+    log = readFile(f.data + "/puka.log");
+    EXPECT_NE(log.find("quit on signal " + std::to_string(GetParam().signal)), std::string::npos) << log;
+    std::string error;
+    ASSERT_TRUE(readProfile(f.data, error)) << error;
+}
 
 // Every line the game logged before a SIGKILL is in the file: nothing waits in a buffer.
 TEST(DebugLog, KeepsEveryLineAfterAKill) {

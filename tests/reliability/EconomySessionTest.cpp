@@ -261,8 +261,9 @@ TEST_F(EconomySession, RandomDealsAtZeroAndAtTheLimitNeverWrapAndAKillNeverLoses
             ASSERT_LE(v, INT_MAX) << balances()[f] << " after operation " << i;
             atLimit += v == INT_MAX;
             // Outside staging a balance only falls by a price: a wrap would fall by billions.
-            if (i > 0 && ops[i].kind != Kind::Stage)
+            if (i > 0 && ops[i].kind != Kind::Stage) {
                 ASSERT_LE(snaps[i - 1].shown[f] - v, kLargestPrice) << balances()[f] << " fell in operation " << i;
+            }
         }
     }
 
@@ -321,16 +322,19 @@ TEST_F(EconomySession, RandomDealsAtZeroAndAtTheLimitNeverWrapAndAKillNeverLoses
     for (auto& t : workers) t.join();
     for (std::size_t k = 0; k < failures.size(); ++k) EXPECT_EQ(failures[k], "") << "kill " << k;
 
-    std::size_t spins = 0, boxes = 0;
-    for (const Op& op : ops) {
-        spins += op.kind == Kind::Spin;
-        boxes += op.kind == Kind::Box;
+    // What the session really did: a paid spin or box is one ticket or box fewer after it.
+    constexpr std::size_t kLucky = 4, kTicket = 5;  // indexes into balances()
+    std::size_t spins = 0, boxes = 0, paidSpins = 0, paidBoxes = 0;
+    for (std::size_t i = 1; i < ops.size(); ++i) {
+        bool spin = ops[i].kind == Kind::Spin, box = ops[i].kind == Kind::Box;
+        spins += spin;
+        boxes += box;
+        paidSpins += spin && snaps[i].shown[kTicket] == snaps[i - 1].shown[kTicket] - 1;
+        paidBoxes += box && snaps[i].shown[kLucky] == snaps[i - 1].shown[kLucky] - 1;
     }
-    // Quest counters 3 and 4 count the spins and boxes that were paid for (staging aside).
-    const Snapshot& last = snaps.back();
-    std::cout << "[ economy ] " << ops.size() - 1 << " operations (" << spins << " spin and " << boxes
-              << " box attempts; stored spin/box counters " << last.stored[9] << "/" << last.stored[10] << "), "
-              << atLimit << " balance readings at the 32-bit limit, " << plan.size() << " kills\n";
+    std::cout << "[ economy ] " << ops.size() - 1 << " operations; " << paidSpins << " of " << spins
+              << " spin attempts and " << paidBoxes << " of " << boxes << " box attempts paid; " << atLimit
+              << " balance readings at the 32-bit limit; " << plan.size() << " kills\n";
 }
 
 }  // namespace

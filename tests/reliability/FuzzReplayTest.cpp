@@ -1,5 +1,6 @@
 // Replays every committed fuzz input (fuzz/corpus/NAME/*, inputs that once crashed included)
-// through the same entry points as the libFuzzer targets, so `make test` keeps them fixed
+// through the same entry points as the libFuzzer targets (all but the world-clock client,
+// which needs its loopback server and is replayed by `make fuzz`), so `make test` keeps them fixed
 // without clang. A crash here is the fault itself; a property the entry checks shows as a
 // failure naming the file.
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include <filesystem>
 #include <functional>
 
+#define PUKA_FUZZ_ASSETS PUKA_TEST_ASSETS
+#include "../../fuzz/DataTextEntry.h"
+#include "../../fuzz/ProfileRowsEntry.h"
 #include "../../fuzz/SceneLoaderEntry.h"
+#include "../../fuzz/ScriptRunEntry.h"
 #include "../../fuzz/ScriptParserEntry.h"
 #include "../../fuzz/TimeTextEntry.h"
 #include "../../fuzz/WorldClockEntry.h"
@@ -55,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Target{"scene_loader", [](const std::uint8_t* d,
                                                 std::size_t n) { return fuzz::sceneLoader(d, n, PUKA_TEST_ASSETS); }},
                       Target{"script_parser", fuzz::scriptParser}, Target{"time_text", fuzz::timeText},
-                      Target{"world_clock", fuzz::worldClock}),
+                      Target{"world_clock", fuzz::worldClock}, Target{"settings", fuzz::settingsText},
+                      Target{"phrases", fuzz::phraseText}, Target{"svg_size", fuzz::svgSize},
+                      Target{"profile_rows", fuzz::profileRows}, Target{"script_run", fuzz::scriptRun}),
     printName);
 
 }  // namespace
