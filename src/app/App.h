@@ -28,6 +28,7 @@ struct ScriptHooks {
     std::function<std::string()> notifications;
     std::function<std::string()> leaderboard;
     std::function<std::string()> achievements;
+    std::function<std::string()> timers;  // reminders handed to the user scheduler (its double)
 };
 
 class App {
@@ -50,6 +51,9 @@ public:
     App& operator=(const App&) = delete;
 
     // Platform handles (null when not in use).
+    /// Run once when the game ends normally, after its last frame (reminders handed over).
+    std::vector<std::function<void()>> atExit;
+
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Surface* surface = nullptr;

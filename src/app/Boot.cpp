@@ -24,6 +24,7 @@
 #include "platform/SqlitePrefBackend.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "profile/Profile.h"
 
 namespace puka {
 
@@ -195,6 +196,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     }
     if (auto s = openStore(*app); !s) return fail(s.error());
     e.log().info("assets from " + config.assetsDir);
+    // Comfort settings that act before any scene: keys, motion and the frame rate.
+    e.keyBindings().load(e.prefs());
+    e.reducedMotion = e.prefs().getInt(keys::kReducedMotion, 0) != 0;
+    e.time().frameRateCap = e.prefs().getInt(keys::kFrameSaver, 0) != 0 ? defaults::kSaverFrameRate : 0;
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;
     if (scripted) {

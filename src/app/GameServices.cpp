@@ -8,9 +8,47 @@
 #include "platform/WebShareSheet.h"
 #else
 #include "platform/CurlHttpClient.h"
+#include "platform/UserScheduler.h"
 #endif
+#include "profile/Profile.h"
 
 namespace puka {
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// Reminders while the game is closed: the desktop's scheduler shows them when it is there
+// (a windowed game), its recording double in scripted sessions; the game takes its timers back
+// at start, since it shows reminders itself while it runs.
+void registerReminderHandover(App& app, DesktopServices& services) {
+    std::shared_ptr<UserScheduler> scheduler;
+    if (!app.options.script.empty()) scheduler = std::make_shared<FileUserScheduler>(app.dataDir + "/scheduler-double.txt");
+    else if (!app.options.headless) scheduler = std::make_shared<SystemdUserScheduler>();
+    if (!scheduler) return;
+    app.own(scheduler);
+    std::string notifier = app.options.script.empty() ? findOnPath("notify-send") : "notify-send";
+    auto* handover = app.own(std::make_shared<ReminderHandover>(*scheduler, app.dataDir, notifier));
+    if (int n = handover->takeBack()) app.engine->log().info("took back " + std::to_string(n) + " reminder timers");
+    Engine* e = app.engine.get();
+    app.atExit.push_back([e, handover, &services] {
+        if (e->prefs().getInt(keys::kDesktopReminders, 1) == 0) return;
+        std::vector<std::pair<DateTime, std::pair<std::string, std::string>>> due;
+        for (const auto& p : services.notifications.pending())
+            if (auto at = parseClockText(p.dueText)) due.push_back({*at, {p.request.title, p.request.message}});
+        int n = handover->handOver(due, e->clock().now());
+        if (n) e->log().info("handed " + std::to_string(n) + " reminders to the desktop's scheduler");
+    });
+    if (auto* file = dynamic_cast<FileUserScheduler*>(scheduler.get())) {
+        app.hooks.timers = [file] {
+            std::string out;
+            for (const auto& l : file->lines()) out += (out.empty() ? "" : "; ") + l;
+            return out.empty() ? std::string("<none>") : out;
+        };
+    }
+}
+#endif
+
+}  // namespace
 
 void registerGameServices(App& app) {
     // Games service, rewarded video, notifications, share sheet and store. A session without
@@ -32,6 +70,9 @@ void registerGameServices(App& app) {
     app.hooks.notifications = [services] { return services->notificationsText(); };
     app.hooks.leaderboard = [services] { return services->leaderboardText(); };
     app.hooks.achievements = [services] { return services->achievementsText(); };
+#ifndef __EMSCRIPTEN__
+    registerReminderHandover(app, *services);
+#endif
     // The world clock's HTTP GET; polled once per frame, never blocking it.
 #ifdef __EMSCRIPTEN__
     auto* http = app.own(std::make_shared<WebHttpClient>());

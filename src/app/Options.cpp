@@ -73,6 +73,8 @@ Result<Options> parseOptions(int argc, char** argv) {
         else if (a == "--replay") { if (!value(o.replay)) return fail("--replay needs a replay file"); }
         else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
         else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
+        else if (a == "--export") { if (!value(o.exportFile)) return fail("--export needs a file"); }
+        else if (a == "--import") { if (!value(o.importFile)) return fail("--import needs a file"); }
         else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             char* end = nullptr;

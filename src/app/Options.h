@@ -26,6 +26,8 @@ struct Options {
     bool notifications = false;  // list pending notifications and exit
     std::string assetsDir;
     std::string firstScene = "Intro";
+    std::string exportFile;  // write the saved game to this file and exit
+    std::string importFile;  // replace the saved game by this file and exit
     bool help = false;     // print the usage and exit
     bool version = false;  // print the version and exit
 };

@@ -76,12 +76,10 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            if (ev.key.keysym.sym == SDLK_SPACE) in.frame.jumpKey = true;
-            if (ev.key.keysym.sym == SDLK_ESCAPE) in.frame.pauseKey = true;
-            if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) in.frame.confirmKey = true;
-            if (ev.key.keysym.sym >= SDLK_1 && ev.key.keysym.sym <= SDLK_4) in.frame.skillKey = ev.key.keysym.sym - SDLK_0;
             if (ev.key.keysym.sym == SDLK_F11) toggleFullscreen(app);
             if (ev.key.keysym.sym == SDLK_BACKSPACE) in.frame.backspace = true;
+            // Named as SDL names keys ("Space", "Escape", "Up", "P"); the engine's bindings decide.
+            if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && *name) in.frame.keys.push_back(name);
             break;
         case SDL_TEXTINPUT: in.frame.typed += ev.text.text; break;
         case SDL_MOUSEBUTTONUP:
@@ -95,8 +93,8 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_MOUSEWHEEL: in.frame.wheel += static_cast<float>(ev.wheel.y); break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) in.frame.jumpKey = true;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) in.frame.pauseKey = true;
+            if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))
+                in.frame.keys.push_back(std::string("pad:") + name);
             break;
         default: break;
     }
@@ -242,8 +240,8 @@ int runWindowed(App& app, Stats& stats) {
         if (app.options.frames >= 0 && loop->frames >= app.options.frames) return false;
         if (replayOnly && (!player->active() || (player->done() && (loop->hold -= due) <= 0))) return false;
         // Pace to the target rate when vsync does not (software renderer, some drivers).
-        if (!vsync) {
-            loop->pacer.setRate(e.time().targetFrameRate);
+        if (!vsync || e.time().frameRateCap > 0) {  // the frame saver paces below the display's rate
+            loop->pacer.setRate(e.time().pacedFrameRate());
             loop->pacer.wait();
         }
         return true;

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -88,13 +89,25 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
     return out;
 }
 
-/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at.
+/// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at (to 1 %).
 std::string audioLevels(const AudioBackend& a) {
     std::vector<std::string> parts;
     for (int ch : a.channels())
         parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
-                        formatFloat(a.masterVolume() * a.channelVolume(ch)));
+                        formatFloat(std::round(a.masterVolume() * a.channelVolume(ch) * 100) / 100));
     return join(parts, " ");
+}
+
+/// The platform's name of a key written in a script: "space" is "Space", "esc" is "Escape",
+/// a single letter is upper case; gamepad buttons ("pad:a") and other names stay as written.
+std::string keyName(const std::string& w) {
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"space", "Space"}, {"escape", "Escape"}, {"esc", "Escape"}, {"enter", "Return"}, {"return", "Return"},
+        {"up", "Up"},       {"down", "Down"},     {"left", "Left"},  {"right", "Right"},  {"tab", "Tab"}};
+    for (auto& [from, to] : aliases)
+        if (w == from) return to;
+    if (w.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(w[0]))));
+    return w;
 }
 
 }  // namespace
@@ -142,10 +155,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::ostream& err) {
 
 void ScriptRunner::advanceFrame() {
     InputFrame in;
-    in.jumpKey = std::exchange(pendingJump_, false);
-    in.pauseKey = std::exchange(pendingPause_, false);
-    in.confirmKey = std::exchange(pendingConfirm_, false);
-    in.skillKey = std::exchange(pendingSkill_, 0);
+    in.keys = std::exchange(pendingKeys_, {});
     in.taps = std::exchange(pendingTaps_, {});
     ++frames_;
     if (ReplayPlayer* p = app_.player) {
@@ -262,9 +272,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
         std::replace(value.begin(), value.end(), '\n', ' ');
     }
     else if (what == "audio") value = audioLevels(e.audio());
+    else if (what == "framerate") value = std::to_string(e.time().pacedFrameRate());
+    else if (what == "focus") {
+        Button* f = e.focus().focused(e);
+        value = f ? f->gameObject().name : "<none>";
+    }
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
+    else if (what == "timers") value = app_.hooks.timers ? app_.hooks.timers() : "<none>";
     else if (!needArg()) return Status::failure("print " + what + " needs an argument");
     else if (what == "drawn") {
         double x = 0, y = 0;
@@ -348,12 +364,8 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         return Ok{};
     }
     if (cmd == "key") {
-        const std::string k = w.size() == 2 ? w[1] : "";
-        if (k == "space") pendingJump_ = true;
-        else if (k == "escape") pendingPause_ = true;
-        else if (k == "enter") pendingConfirm_ = true;
-        else if (k.size() == 1 && k[0] >= '1' && k[0] <= '4') pendingSkill_ = k[0] - '0';
-        else return Status::failure("key needs space, escape, enter or 1 to 4");
+        if (w.size() != 2) return Status::failure("key needs a key name (space, escape, enter, up, P, pad:a, …)");
+        pendingKeys_.push_back(keyName(w[1]));
         return Ok{};
     }
     if (cmd == "focus") {

@@ -42,10 +42,7 @@ private:
     App& app_;
     std::ostream& out_;
     SessionGuard guard_;
-    bool pendingJump_ = false;
-    bool pendingPause_ = false;
-    bool pendingConfirm_ = false;
-    int pendingSkill_ = 0;
+    std::vector<std::string> pendingKeys_;  // keys that go down in the next frame
     std::vector<Vec2> pendingTaps_;
     bool quit_ = false;
     long frames_ = 0;

@@ -7,6 +7,7 @@
 #include "app/Run.h"
 #include "app/Signals.h"
 #include "app/Stats.h"
+#include "app/Transfer.h"
 #include "replay/ReplayRecorder.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         std::cout << versionText() << "\n";
         return 0;
     }
+    if (!options->exportFile.empty() || !options->importFile.empty()) return transferSave(*options);
     // Static: in the browser the frames run after main has handed its stack back to the page.
     static Stats stats;
     installQuitSignals();
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     else if (options->headless) code = runHeadless(a, stats);
     else code = runWindowed(a, stats);
     if (a.recorder) a.recorder->finish();  // a run the game quits in is kept as a run that was left
+    for (auto& fn : a.atExit) fn();
     if (options->stats) stats.print(std::cout);
     return code;
 }

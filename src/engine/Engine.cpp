@@ -320,6 +320,7 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
         freeObjects(builder.built);
         return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
+    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) backClosesPanels = b->get<bool>();
     for (auto& [c, _] : builder.attached) c->onAttach();
     for (auto* o : builder.built)
         for (auto& c : o->components_)
@@ -374,6 +375,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     sceneName_ = name;
     ++sceneLoads_;
     countdownOnResume = false;
+    backClosesPanels = true;
     resumeCountdown_ = 0;
     sceneStarting(name);
     auto s = instantiateScene(scene, name + ".json");
@@ -386,6 +388,7 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     sceneName_ = name;
     ++sceneLoads_;
     countdownOnResume = false;
+    backClosesPanels = true;
     resumeCountdown_ = 0;
     sceneStarting(name);
     return instantiateScene(scene, name);

@@ -2,6 +2,7 @@
 // the physics world, delayed calls, routines and services, and runs the fixed frame order
 // documented in Frame.cpp.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/DateTime.h"
+#include "engine/Focus.h"
+#include "engine/KeyBindings.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -50,7 +53,10 @@ struct Time {
     double unscaledTime = 0;      // sum of unscaledDeltaTime, s
     float timeScale = 1;          // game speed factor: 1 normal, 0 paused
     std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;     // what the scene asks for
+    int frameRateCap = 0;         // the player's frame saver (30), 0 for none
+    /// The rate the window loop paces to: the scene's, held under the player's cap.
+    [[nodiscard]] int pacedFrameRate() const { return frameRateCap > 0 ? std::min(targetFrameRate, frameRateCap) : targetFrameRate; }
     float fixedDeltaTime = 0.02f;  // physics step, s of game time (50 Hz)
 };
 
@@ -64,6 +70,10 @@ struct InputFrame {
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed;       // text typed this frame
     bool backspace = false;
+    /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
+    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
+    /// focus navigator into moves, presses and back.
+    std::vector<std::string> keys;
     std::optional<Vec2> pointer;  // the mouse over the window, logical screen pixels
     bool pointerHeld = false;     // the left mouse button is down
 };
@@ -140,6 +150,19 @@ public:
     void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
     /// True while the last commit failed: the profile on disk is behind the game.
     [[nodiscard]] bool saveFailing() const { return commitFailing_; }
+
+    // ---- keyboard and gamepad ----
+    [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
+    [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// The next key or button that goes down is handed to `take` instead of acting (remapping);
+    /// Escape hands over an empty name (cancelled).
+    void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
+    [[nodiscard]] bool capturingKey() const { return static_cast<bool>(capture_); }
+    /// Esc / B closes the top panel; a scene file turns it off with "backClosesPanels": false
+    /// when its own code handles Esc (the run pauses).
+    bool backClosesPanels = true;
+    /// Comfort setting: panels open without their pop, background layers drift slower.
+    bool reducedMotion = false;
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -298,6 +321,8 @@ private:
     void runRoutines(WaitKind phase);
     void runPhysics();
     void routeInput();
+    void routeKeys();
+    void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
@@ -354,6 +379,9 @@ private:
     nlohmann::json asyncResult_;
     std::string asyncError_;
     InputFrame input_;
+    KeyBindings bindings_;
+    FocusNavigator focus_;
+    std::function<void(const std::string&)> capture_;
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;

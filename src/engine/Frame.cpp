@@ -1,5 +1,6 @@
 // The frame order, fixed for every scene:
-//   1. input        taps are routed to the topmost button; keys are kept for update()
+//   1. input        keys become actions (bindings, focus moves, presses, back), then taps are
+//                   routed to the topmost button; the frame's keys are kept for update()
 //   2. clocks       unscaled and scaled time advance (scaled by timeScale)
 //   3. physics      fixed 50 Hz steps of game time; trigger/collision callbacks after each step
 //   4. start()      for behaviours that became active since the last frame
@@ -12,6 +13,7 @@
 //  11. pending scene change, and a commit of what the scenes leaving and arriving wrote
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -36,6 +38,8 @@ void Engine::frame(float dt, const InputFrame& input) {
         input_ = {};
     }
     // 1. input
+    routeKeys();
+    if (!input_.taps.empty()) focus_.pointerUsed();
     hovered_ = input_.pointer ? buttonAt(*input_.pointer) : nullptr;
     if (hovered_ && input_.pointerHeld) {
         pressed_ = hovered_;
@@ -77,6 +81,46 @@ void Engine::frame(float dt, const InputFrame& input) {
     // What the old scene stored as it went (a timer's last stamp) and the new one as it woke
     // belongs to this frame: a kill before the next frame's commit must not lose it.
     if (prefs_->pendingChanges() > 0) (void)commitPrefs();
+}
+
+namespace {
+std::optional<NavMove> moveOf(const std::string& k) {
+    if (k == "Up" || k == "pad:dpup") return NavMove::Up;
+    if (k == "Down" || k == "pad:dpdown") return NavMove::Down;
+    if (k == "Left" || k == "pad:dpleft") return NavMove::Left;
+    if (k == "Right" || k == "pad:dpright") return NavMove::Right;
+    return std::nullopt;
+}
+}  // namespace
+
+// Keys become actions here: a remap in progress takes the first one; then the bindings give
+// jump and pause, and the navigator moves, presses and closes panels. A key that pressed a
+// focused button or closed a panel does not also jump or pause.
+void Engine::routeKeys() {
+    if (capture_ && !input_.keys.empty()) {
+        auto take = std::exchange(capture_, nullptr);
+        take(input_.keys.front() == "Escape" ? std::string() : input_.keys.front());
+        input_.keys.clear();
+        return;
+    }
+    for (const std::string& k : input_.keys) {
+        bool jump = bindings_.triggers(Action::Jump, k), pause = bindings_.triggers(Action::Pause, k);
+        bool used = false;
+        if (auto m = moveOf(k)) focus_.move(*this, *m), used = true;
+        else if (k == "Return" || k == "Keypad Enter") {
+            // With the ring shown Enter presses; otherwise it confirms (a run's start panel) and,
+            // in menus, shows where the focus is.
+            used = focus_.press(*this);
+            if (!used) input_.confirmKey = true;
+            if (!used && backClosesPanels) focus_.move(*this, NavMove::Down), used = true;
+        }
+        else if (k == "pad:a" && focus_.visible()) used = focus_.press(*this);
+        else if ((k == "Escape" || k == "pad:b") && backClosesPanels) used = focus_.back(*this);
+        if (used) continue;
+        input_.jumpKey = input_.jumpKey || jump;
+        input_.pauseKey = input_.pauseKey || pause;
+        if (!jump && !pause && k.size() == 1 && k[0] >= '1' && k[0] <= '4') input_.skillKey = k[0] - '0';
+    }
 }
 
 void Engine::runPhysics() {

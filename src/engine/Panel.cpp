@@ -7,7 +7,7 @@
 namespace puka {
 
 PUKA_REGISTER(Panel) {
-    t.field("popSeconds", &Panel::popSeconds).field("popFrom", &Panel::popFrom);
+    t.field("popSeconds", &Panel::popSeconds).field("popFrom", &Panel::popFrom).field("closeButton", &Panel::closeButton);
     t.method("show", &Panel::show).method("hide", &Panel::hide).method("toggle", &Panel::toggle);
 }
 
@@ -15,7 +15,7 @@ void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 
 void Panel::onEnable() {
     closedAt_ = -1;
-    if (popSeconds <= 0) return;
+    if (popSeconds <= 0 || engine().reducedMotion) return;
     clock_ = 0;
     gameObject().transform.localScale = baseScale_ * popFrom;
 }
@@ -24,7 +24,7 @@ void Panel::onDisable() {
     // Closed in the middle of its pop: it fades from where the pop had got to.
     gameObject().transform.localScale = baseScale_;
     clock_ = -1;
-    closedAt_ = popSeconds > 0 ? engine().time().unscaledTime : -1;
+    closedAt_ = popSeconds > 0 && !engine().reducedMotion ? engine().time().unscaledTime : -1;
 }
 
 float Panel::closing(double now) const {

@@ -3,6 +3,7 @@
 // behaviours stop); only its picture lingers while it fades.
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/UI.h"
 
 namespace puka {
 
@@ -10,6 +11,9 @@ class Panel final : public Behaviour {
 public:
     float popSeconds = 0.15f;  // unscaled, so panels also pop while the game is paused
     float popFrom = 0.9f;      // starting scale of the pop
+    /// The button Esc / B presses to close this panel; when unset, a button of the panel whose
+    /// operation ends in "Hide".
+    Button* closeButton = nullptr;
 
     void show() { gameObject().setActive(true); }
     void hide() { gameObject().setActive(false); }

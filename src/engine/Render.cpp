@@ -175,6 +175,24 @@ private:
 
 }  // namespace
 
+// A keyboard or gamepad player must see which button Enter / A presses: a bright frame with a
+// dark edge, readable on light and dark buttons alike.
+void Engine::drawFocusRing() {
+    Button* b = focus_.focused(*this);
+    auto* rt = b ? b->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    Rect r = rt->screenRect();
+    auto frame = [&](float grow, float width, Color c) {
+        Rect o{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+        renderer_->drawRect({o.x, o.y, o.w, width}, c);
+        renderer_->drawRect({o.x, o.y + o.h - width, o.w, width}, c);
+        renderer_->drawRect({o.x, o.y, width, o.h}, c);
+        renderer_->drawRect({o.x + o.w - width, o.y, width, o.h}, c);
+    };
+    frame(9, 3, {43, 33, 64, 255});
+    frame(6, 4, {255, 214, 10, 255});
+}
+
 void Engine::render() {
     if (!renderer_) return;
     Camera* cam = mainCamera();
@@ -206,6 +224,7 @@ void Engine::render() {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_, {hovered_, pressedButton(), time_.unscaledTime});
     for (auto& [order, root] : canvases) painter.paintCanvas(root);
+    drawFocusRing();
     if (overlay) overlay(*renderer_);
     if (resumeCountdown_ > 0) {
         renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});

@@ -209,4 +209,6 @@ std::string DesktopGamesService::unlocked() const {
     return out.empty() ? "<none>" : out;
 }
 
+const char* DesktopGamesService::schema() { return kSchema; }
+
 }  // namespace puka

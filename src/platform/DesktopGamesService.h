@@ -26,6 +26,8 @@ struct AchievementInfo {
 
 class DesktopGamesService final : public GamesService {
 public:
+    /// The SQL that creates its tables (saves exported and imported whole use it).
+    [[nodiscard]] static const char* schema();
     static constexpr const char* kFileName = "games.db";
     static constexpr const char* kPlayerName = "Player";
 

@@ -1,4 +1,5 @@
 #include "platform/DesktopNotifications.h"
+#include "platform/UserScheduler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,8 +183,6 @@ std::vector<std::string> DesktopNotifications::listPending(const std::string& da
 
 namespace puka {
 
-namespace {
-
 std::string findOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) return {};
@@ -202,6 +201,8 @@ std::string findOnPath(const std::string& program) {
     }
     return {};
 }
+
+namespace {
 
 // Runs the program detached: the intermediate child exits at once, so the game never waits
 // for the notifier and no zombie is left behind; the grandchild is reaped by init.
@@ -238,5 +239,7 @@ DesktopNotifications::SystemNotifier DesktopNotifications::notifySend() {
         return spawnDetached(program, {"notify-send", "--app-name=Puka", "--", title, message});
     };
 }
+
+const char* DesktopNotifications::schema() { return kSchema; }
 
 }  // namespace puka

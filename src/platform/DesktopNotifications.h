@@ -19,6 +19,8 @@ class Engine;
 
 class DesktopNotifications final : public LocalNotifications {
 public:
+    /// The SQL that creates its tables (saves exported and imported whole use it).
+    [[nodiscard]] static const char* schema();
     static constexpr const char* kFileName = "notifications.db";
     /// Shows one notification outside the game; false when it could not.
     using SystemNotifier = std::function<bool(const std::string& title, const std::string& message)>;

@@ -83,6 +83,8 @@ inline constexpr const char* kFrameSaver = "FrameSaver";
 inline constexpr const char* kVolMusic = "VolMusic";
 inline constexpr const char* kVolAmbience = "VolAmbience";
 inline constexpr const char* kVolEffects = "VolEffects";
+/// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
+inline constexpr const char* kDesktopReminders = "DesktopReminders";
 }  // namespace keys
 
 /// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
@@ -103,6 +105,7 @@ inline constexpr int kSupport = 1;
 inline constexpr int kFirstShieldCount = 1;  // "Vshield1"
 inline constexpr int kFirstSkinProgress = 10;  // "skinpv1"
 inline constexpr int kVolume = 100;  // "VolMusic", "VolAmbience", "VolEffects"
+inline constexpr int kSaverFrameRate = 30;  // frames per second with "FrameSaver" on
 }  // namespace defaults
 
 }  // namespace puka

@@ -26,7 +26,9 @@ void BackgroundMoveScript::start() {
 void BackgroundMoveScript::update() {
     if (validOffset_) {
         // In double: the game clock grows for the whole application run.
-        double v = -(engine().time().time * static_cast<double>(scrollSpeed));
+        // Reduced motion (a comfort setting) lets the scenery drift at half speed.
+        double speed = static_cast<double>(scrollSpeed) * (engine().reducedMotion ? 0.5 : 1.0);
+        double v = -(engine().time().time * speed);
         double wrapped = v - std::floor(v / scrollOffset) * scrollOffset;
         newPos = static_cast<float>(wrapped);
         if (newPos >= scrollOffset || newPos < 0) newPos = 0;  // rounding at the wrap point

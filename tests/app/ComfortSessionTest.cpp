@@ -28,3 +28,174 @@ print audio
 
 }  // namespace
 }  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+/// The menu with the daily reward window closed by Esc, the settings opened and then the
+/// Comfort page, all without a pointer where keys can do it.
+constexpr const char* kToComfort = R"(load Menu
+seconds 3
+key escape
+frames 2
+press PsettingShow
+frames 20
+press open
+frames 20
+)";
+
+TEST(ComfortSession, PageChangesAreHeardAtOnceSavedAndKeptAcrossARestart) {
+    TempDir dir;
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(press volumeDown 0
+press volumeDown 0
+press volumeDown 1
+press volumeUp 2
+press toggleReducedMotion
+press toggleFrameSaver
+press toggleReminders
+frames 2
+print text ComfortPage.musicValue
+print fill ComfortPage.musicBar
+print audio
+print text ComfortPage.motionLabel
+print text ComfortPage.saverLabel
+print text ComfortPage.remindersLabel
+print framerate
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto v = r.values();
+    EXPECT_EQ(v["text ComfortPage.musicValue"], "80 %");
+    EXPECT_EQ(v["fill ComfortPage.musicBar"], "0.8");
+    EXPECT_EQ(v["audio"], "music:0.64 ui:0.6") << "the menu music follows the slider while it plays";
+    EXPECT_EQ(v["text ComfortPage.motionLabel"], "Reduced motion: On");
+    EXPECT_EQ(v["text ComfortPage.saverLabel"], "30 fps saver: On");
+    EXPECT_EQ(v["text ComfortPage.remindersLabel"], "Reminders: Off");
+    EXPECT_EQ(v["framerate"], "30");
+
+    r = runScript(dir.path(), "print pref VolMusic\nprint pref VolAmbience\nprint pref VolEffects\nprint pref ReducedMotion\n"
+                              "print pref FrameSaver\nprint pref DesktopReminders\nframes 2\nprint audio\nprint framerate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    v = r.values();
+    EXPECT_EQ(v["pref VolMusic"], "80");
+    EXPECT_EQ(v["pref VolAmbience"], "90");
+    EXPECT_EQ(v["pref VolEffects"], "100") << "100 is the top";
+    EXPECT_EQ(v["pref ReducedMotion"], "1");
+    EXPECT_EQ(v["pref FrameSaver"], "1");
+    EXPECT_EQ(v["pref DesktopReminders"], "0");
+    EXPECT_EQ(v["audio"], "music:0.64") << "the intro music starts at the saved level";
+    EXPECT_EQ(v["framerate"], "30");
+}
+
+TEST(ComfortSession, TheIndonesianPageReadsInIndonesian) {
+    TempDir dir;
+    auto r = runScript(dir.path(), std::string("prefs-set language text id\n") + kToComfort +
+                                       "print text ComfortPage.motionLabel\nprint text ComfortPage.keyJumpLabel\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.values()["text ComfortPage.motionLabel"], "Kurangi gerakan: Mati");
+    EXPECT_EQ(r.values()["text ComfortPage.keyJumpLabel"], "Tombol lompat: Space");
+}
+
+TEST(ComfortSession, RemappedJumpIsRefusedOnAConflictAndJumpsInTheNextRun) {
+    TempDir dir;
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(press remap 0
+frames 1
+print text ComfortPage.keyJumpLabel
+key p
+frames 2
+press remap 1
+frames 1
+key p
+frames 2
+print text ComfortPage.message
+press remap 3
+frames 1
+key pad:y
+frames 2
+print pref KeyJump
+print pref KeyPause
+print pref PadPause
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto v = r.values();
+    EXPECT_EQ(v["text ComfortPage.keyJumpLabel"], "Jump key: …");
+    EXPECT_EQ(v["text ComfortPage.message"], "Already used or kept for menus: P");
+    EXPECT_EQ(v["pref KeyJump"], "P");
+    EXPECT_EQ(v["pref KeyPause"], "Escape") << "the refused key changed nothing";
+    EXPECT_EQ(v["pref PadPause"], "pad:y");
+
+    r = runScript(dir.path(), R"(load Gameplay
+set static MenuController.heart 3
+set static MenuController.energy 5
+set static MenuController.TutorialActive 1
+seconds 2.2
+press startGame
+seconds 2
+print cues
+key space
+frames 3
+print cues
+key p
+frames 3
+print cues
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> cueLines;
+    for (std::size_t at = 0; (at = r.out.find("cues = ", at)) != std::string::npos; at += 7)
+        cueLines.push_back(r.out.substr(at + 7, r.out.find('\n', at) - at - 7));
+    ASSERT_EQ(cueLines.size(), 3u) << r.out;
+    EXPECT_EQ(cueLines[1].find("jumpAudio"), std::string::npos) << "Space no longer jumps";
+    EXPECT_NE(cueLines[2].find("jumpAudio"), std::string::npos) << "P jumps";
+
+    r = runScript(dir.path(), std::string(kToComfort) + "press resetKeys\nframes 2\nprint pref KeyJump\nprint pref PadPause\n");
+    EXPECT_EQ(r.values()["pref KeyJump"], "Space");
+    EXPECT_EQ(r.values()["pref PadPause"], "pad:start");
+}
+
+TEST(ComfortSession, KeysAloneOpenThePanelsAndEscOrBClosesTheTopOne) {
+    TempDir dir;
+    auto r = runScript(dir.path(), R"(load Menu
+seconds 3
+key escape
+frames 2
+print active DailyRewardsInterface.canvas
+press PsettingShow
+frames 20
+press open
+frames 20
+print focus
+key down
+frames 1
+print focus
+key down
+frames 1
+key left
+frames 1
+print focus
+key enter
+frames 2
+print pref VolMusic
+key pad:b
+frames 20
+print active MenuController.Psettings
+key escape
+frames 20
+print active MenuController.Psettings
+key escape
+frames 2
+print scene
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto v = r.values();
+    EXPECT_EQ(v["active DailyRewardsInterface.canvas"], "false") << "Esc closed the daily reward window";
+    EXPECT_EQ(r.out.find("focus = <none>\n") != std::string::npos, true) << "no ring before a key";
+    EXPECT_NE(r.out.find("focus = PcomfortClose\n"), std::string::npos) << "the first key shows the ring at the top";
+    EXPECT_EQ(v["focus"], "ComfortMusicDown");
+    EXPECT_EQ(v["pref VolMusic"], "90") << "Enter pressed the focused button";
+    EXPECT_EQ(v["active MenuController.Psettings"], "false");
+    EXPECT_NE(r.out.find("active MenuController.Psettings = true\n"), std::string::npos)
+        << "B closed only the Comfort page on top\n" << r.out;
+    EXPECT_EQ(v["scene"], "Menu") << "Esc with no panel open does nothing";
+}
+
+}  // namespace
+}  // namespace puka::test

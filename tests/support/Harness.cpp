@@ -68,6 +68,12 @@ void Harness::jump() {
     engine_->frame(1.0f / 60.0f, in);
 }
 
+void Harness::key(const std::string& name) {
+    InputFrame in;
+    in.keys.push_back(name);
+    engine_->frame(1.0f / 60.0f, in);
+}
+
 bool Harness::press(const std::string& op, std::optional<int> arg) {
     Button* b = reachableButton(*engine_, op, arg ? &*arg : nullptr);
     if (!b) return false;

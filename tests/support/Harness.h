@@ -46,6 +46,8 @@ public:
     void seconds(double s);
     /// The Space key goes down in the next frame (which this runs).
     void jump();
+    /// One frame in which the named key or gamepad button goes down ("Space", "Escape", "pad:b").
+    void key(const std::string& name);
 
     /// Taps the reachable button that runs `op` (with `arg`); false if none is reachable.
     bool press(const std::string& op, std::optional<int> arg = std::nullopt);
