@@ -219,7 +219,8 @@ Status checkStores(const Json& all, const std::map<std::string, std::map<std::st
                 const std::string r = at + "." + table + "[" + std::to_string(i) + "]";
                 if (!rows[i].is_object()) return Status::failure(r + ": expected an object");
                 for (const auto& [name, v] : rows[i].items()) {
-                    auto c = std::find_if(cols->second.begin(), cols->second.end(), [&](const Column& x) { return x.name == name; });
+                    const std::string& key = name;  // a lambda may not name a structured binding in every compiler we build with
+                    auto c = std::find_if(cols->second.begin(), cols->second.end(), [&](const Column& x) { return x.name == key; });
                     if (c == cols->second.end()) return Status::failure(r + "." + name + ": no such column");
                     if (v.is_null() ? c->required : !fitsType(v, c->type))
                         return Status::failure(r + "." + name + ": " + shortText(v) + " is not " + c->type);
