@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Opens the menu and closes the daily reward calendar, which a new player finds open.
-constexpr const char* kOpenMenu = R"(load Menu
-seconds 2.2
-try tap DailyRewardsInterface.buttonCloseWindow
-)";
 
 class StoresAndScreens : public ::testing::Test {
 protected:

@@ -14,11 +14,7 @@ namespace {
 using Session = test::RunResult;
 constexpr const char* kMax = "2147483647";
 
-// Opens the menu and closes the daily reward calendar, which a new player finds open.
-constexpr const char* kOpenMenu = R"(load Menu
-seconds 2.2
-try tap DailyRewardsInterface.buttonCloseWindow
-)";
+using test::kOpenMenu;
 
 class BalanceLimitTest : public ::testing::Test {
 protected:

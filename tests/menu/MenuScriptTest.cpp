@@ -18,11 +18,7 @@ constexpr std::uintmax_t kMinShotBytes = 20000;  // a finished panel is far from
 
 using Session = test::RunResult;
 
-// Opens the menu and closes the daily reward calendar, which a new player finds open.
-constexpr const char* kOpenMenu = R"(load Menu
-seconds 2.2
-try tap DailyRewardsInterface.buttonCloseWindow
-)";
+using test::kOpenMenu;
 
 class MenuScriptTest : public ::testing::Test {
 protected:

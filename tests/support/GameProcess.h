@@ -39,6 +39,12 @@ void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 
 /// Runs PUKA_BINARY --headless --data-dir DATA --seed S [--clock C] --script SCRIPT plus `extra`.
+// Opens the menu and closes the daily reward calendar, which a new player finds open.
+constexpr const char* kOpenMenu = R"(load Menu
+seconds 2.2
+try tap DailyRewardsInterface.buttonCloseWindow
+)";
+
 RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how = {});
 /// The same with the default seed and clock and more arguments.
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
