@@ -24,6 +24,22 @@ float fx(float v) { return static_cast<float>(std::lround(v)); }
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+/// Width of the widest word at this font: a wrap narrower than it has to split the word.
+int widestWord(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find_first_of(" \n", from);
+        if (to == std::string::npos) to = text.size();
+        if (to > from) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, text.substr(from, to - from).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        from = to + 1;
+    }
+    return widest;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
@@ -228,6 +244,7 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int si
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
+    e.brokeWord = widestWord(f, text) > wrap;
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     if (texts_.size() >= kMaxCachedTexts) {
@@ -259,7 +276,8 @@ SdlRenderer::TextEntry* SdlRenderer::fittedText(const std::string& text, const T
     for (int size = style.size; size >= kMinFontSize; size = size > 16 ? size * 9 / 10 : size - 1) {
         e = textTexture(text, size, style.bold, wrap, style.color);
         if (fittedSize) *fittedSize = size;
-        if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2)) break;
+        // A number or a long word is made smaller rather than split over two lines.
+        if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2 && !e->brokeWord)) break;
     }
     return e;
 }

@@ -133,6 +133,7 @@ private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool brokeWord = false;  // a word wider than the wrap width was split across lines
         std::list<TextKey>::iterator age;
     };
 

@@ -68,6 +68,26 @@ TEST_F(GameplayScene, HudTextsAreReadable) {
     }
 }
 
+// A skill's "ACTIVE" label is read at a glance while the skill runs: it is not part of its button
+// (a cooling button fades with everything on it) and it stays clear of the button's count pill.
+TEST_F(GameplayScene, ActiveLabelsStandClearOfTheirSkillButtons) {
+    ASSERT_TRUE(h.load("Gameplay"));
+    const std::pair<const char*, const char*> skills[] = {
+        {"IndiShield", "BtnShield"}, {"IndiGun", "BtnGun"}, {"IndiMagnet", "BtnMagnet"}, {"IndiSupport", "BtnSupport"}};
+    for (auto [label, button] : skills) {
+        SCOPED_TRACE(label);
+        GameObject* l = h.object(label);
+        GameObject* b = h.object(button);
+        ASSERT_TRUE(l && b);
+        for (const GameObject* q = l->parent(); q; q = q->parent()) EXPECT_FALSE(q->getComponent<Button>()) << q->name;
+        Rect a = l->getComponent<RectTransform>()->screenRect();
+        Rect pill = b->find("Count")->getComponent<RectTransform>()->screenRect();
+        float w = std::min(a.x + a.w, pill.x + pill.w) - std::max(a.x, pill.x);
+        float ht = std::min(a.y + a.h, pill.y + pill.h) - std::max(a.y, pill.y);
+        EXPECT_FALSE(w > 1 && ht > 1) << "the label covers the count pill";
+    }
+}
+
 TEST_F(GameplayScene, EveryPromptHasAnEnglishAndAnIndonesianPhrase) {
     ASSERT_TRUE(h.load("Gameplay"));
     for (const char* lang : {"en", "id"}) {
