@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <SDL_image.h>
@@ -24,6 +25,24 @@ float fx(float v) { return static_cast<float>(std::lround(v)); }
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+/// The columns [first, end) of a text's picture that hold any ink; first == end when none do.
+std::pair<int, int> inkedColumns(SDL_Surface* s) {
+    SDL_assert(s->format->BytesPerPixel == 4);  // SDL_ttf's blended pictures are 32-bit ARGB
+    int first = s->w, end = 0;
+    SDL_LockSurface(s);
+    const SDL_PixelFormat* format = s->format;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & format->Amask) != 0) {
+                first = std::min(first, x);
+                end = std::max(end, x + 1);
+            }
+    }
+    SDL_UnlockSurface(s);
+    return {std::min(first, end), end};
+}
 
 /// Width of the widest word at this font: a wrap narrower than it has to split the word.
 int widestWord(TTF_Font* f, const std::string& text) {
@@ -228,23 +247,33 @@ TTF_Font* SdlRenderer::font(int size, bool bold) {
     return f;
 }
 
-SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int size, bool bold, int wrap, Color colour) {
-    TextKey key{text, size, wrap, bold, (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b};
+SdlRenderer::TextKey SdlRenderer::textKey(const std::string& text, int size, const TextStyle& style, int wrap) {
+    Color c = style.color;
+    return {text, size, wrap, style.bold, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b, style.align};
+}
+
+SDL_Surface* SdlRenderer::textSurface(const TextKey& key) {
+    TTF_Font* f = font(key.size, key.bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color fg{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255};
+    return TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), fg, static_cast<Uint32>(key.wrap));
+}
+
+SdlRenderer::TextEntry* SdlRenderer::textTexture(const TextKey& key) {
     if (auto it = texts_.find(key); it != texts_.end()) {
         textAge_.splice(textAge_.begin(), textAge_, it->second.age);
         return &it->second;
     }
-    TTF_Font* f = font(size, bold);
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255},
-                                                    static_cast<Uint32>(wrap));
+    SDL_Surface* s = textSurface(key);
     if (!s) return nullptr;
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
-    e.brokeWord = widestWord(f, text) > wrap;
+    e.brokeWord = widestWord(font(key.size, key.bold), key.text) > key.wrap;
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     if (texts_.size() >= kMaxCachedTexts) {
@@ -274,7 +303,7 @@ SdlRenderer::TextEntry* SdlRenderer::fittedText(const std::string& text, const T
     TextEntry* e = nullptr;
     // Shrink until the text fits its box, so no language overflows a label.
     for (int size = style.size; size >= kMinFontSize; size = size > 16 ? size * 9 / 10 : size - 1) {
-        e = textTexture(text, size, style.bold, wrap, style.color);
+        e = textTexture(textKey(text, size, style, wrap));
         if (fittedSize) *fittedSize = size;
         // A number or a long word is made smaller rather than split over two lines.
         if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2 && !e->brokeWord)) break;
@@ -296,12 +325,15 @@ Rect SdlRenderer::textExtent(const std::string& text, const TextStyle& style, co
     TextEntry* e = fittedText(text, style, box, &size);
     if (!e) return {box.x, box.y, 0, 0};
     Rect at = placed(*e, style, box);
-    // A wrapped picture is as wide as its box; a text that takes one line sits centred in it.
-    int w = 0, h = 0;
-    if (TTF_Font* f = font(size, style.bold); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w < at.w) {
-        at.x += (at.w - static_cast<float>(w)) / 2;
-        at.w = static_cast<float>(w);
-    }
+    // A wrapped text's picture is as wide as its box, its lines aligned inside: what is drawn
+    // is the span of columns that hold ink.
+    SDL_Surface* s = textSurface(textKey(text, size, style, std::max(1, static_cast<int>(box.w))));
+    if (!s) return at;
+    auto [first, end] = inkedColumns(s);
+    SDL_FreeSurface(s);
+    if (end <= first) return {at.x, at.y, 0, 0};
+    at.x += static_cast<float>(first);
+    at.w = static_cast<float>(end - first);
     return at;
 }
 

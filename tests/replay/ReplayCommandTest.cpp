@@ -106,8 +106,9 @@ TEST_F(ReplayCommand, AFileWhoseRunLeavesItsSceneBeforeItsLastFrameEndsThereWith
         RunResult r = runPuka({"--headless", "--replay", file});
         EXPECT_EQ(r.exitCode, longer ? 3 : 0) << r.err;
         EXPECT_EQ(r.values()["replay.game_over"], "false");
-        if (longer)
+        if (longer) {
             EXPECT_NE(r.err.find("left its scene at frame " + std::to_string(lasted - 1)), std::string::npos) << r.err;
+        }
     }
 }
 
