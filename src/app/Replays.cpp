@@ -32,6 +32,11 @@ void printOutcome(std::ostream& out, const char* prefix, const RunOutcome& o) {
 
 }  // namespace
 
+void setAway(App& app, bool away) {
+    if (away && app.player && app.player->active()) return app.player->pause();
+    app.engine->setSuspended(away);
+}
+
 void registerReplays(App& app) {
     Engine& e = *app.engine;
     app.replays = app.own(std::make_shared<ReplayLibrary>(app.dataDir));

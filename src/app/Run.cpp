@@ -56,16 +56,11 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                // A replay must play every frame as recorded: it pauses instead of going away.
-                if (app.player && app.player->active()) {
-                    app.player->pause();
-                } else {
-                    bool was = e.suspended();
-                    e.setSuspended(true);
-                    if (!was) e.render();  // the paused veil, shown while the game waits
-                }
+                bool was = e.suspended();
+                setAway(app, true);
+                if (!was && e.suspended()) e.render();  // the paused veil, shown while the game waits
             }
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) setAway(app, false);
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
             break;
         case SDL_MOUSEMOTION:

@@ -118,6 +118,8 @@ bool ReplayPlayer::step(Engine& e) {
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
         in.jumpKey = r.jumpKey;
+        in.confirmKey = r.confirmKey;
+        in.skillKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;
@@ -128,7 +130,7 @@ bool ReplayPlayer::step(Engine& e) {
     return true;
 }
 
-void ReplayPlayer::sceneStarting(Engine&, const std::string&) {
+void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
     if (!active_) return;
     if (!sceneBegun_) {
         sceneBegun_ = true;
@@ -137,8 +139,14 @@ void ReplayPlayer::sceneStarting(Engine&, const std::string&) {
     left_ = true;
     // A faithful replay leaves only in its last frame, as the run it plays did.
     if (next_ < rec_.frames && divergence_.empty())
-        divergence_ = "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +
-                      std::to_string(rec_.frames - 1);
+        parted(e, "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +
+                      std::to_string(rec_.frames - 1));
+}
+
+void ReplayPlayer::parted(Engine& e, std::string how) {
+    divergence_ = std::move(how);
+    // A run of this version that does not play again as it was played is the game's fault.
+    e.log().error(divergence_);
 }
 
 void ReplayPlayer::frameEnded(Engine& e) {
@@ -150,9 +158,9 @@ void ReplayPlayer::frameEnded(Engine& e) {
     if (track_.checks()[k - 1] != rec_.checks[k - 1]) {
         std::uint32_t last = static_cast<std::uint32_t>(k) * rec_.checkEvery - 1;
         std::uint32_t first = last + 1 - rec_.checkEvery;
-        divergence_ = first == last ? "the replay left the recording at frame " + std::to_string(last)
-                                    : "the replay left the recording between frames " + std::to_string(first) +
-                                          " and " + std::to_string(last);
+        parted(e, first == last ? "the replay left the recording at frame " + std::to_string(last)
+                                : "the replay left the recording between frames " + std::to_string(first) + " and " +
+                                      std::to_string(last));
     }
 }
 
@@ -171,8 +179,16 @@ void ReplayPlayer::tick(Engine& e, const InputFrame& live) {
 }
 
 void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
-    if (live.pauseKey) return stop(e);
-    if (live.jumpKey) togglePause();
+    // The window and scripts hand over keys by name; the game's own frame, which would bind
+    // them to jump and pause, does not see live input while a replay plays.
+    bool leave = live.pauseKey, playOrPause = live.jumpKey;
+    for (const std::string& k : live.keys) {
+        leave = leave || k == "Escape" || e.keyBindings().triggers(Action::Pause, k);
+        playOrPause = playOrPause || e.keyBindings().triggers(Action::Jump, k);
+        if (k.size() == 1 && k[0] >= '1' && k[0] <= '9') setSpeed(k[0] - '0');
+    }
+    if (leave) return stop(e);
+    if (playOrPause) togglePause();
     for (char c : live.typed)
         if (c >= '1' && c <= '9') setSpeed(c - '0');
     for (Vec2 p : live.taps) {

@@ -69,6 +69,8 @@ private:
     static void leaveScene(Engine& e);
     void drawBar(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
+    /// The replay has left its recording, as `how` tells.
+    void parted(Engine& e, std::string how);
     [[nodiscard]] std::string progressText() const;
 
     Recording rec_;
