@@ -28,6 +28,9 @@ constexpr const char* kLegacyAchievementPrefix = "CgkI_puka_ach_";
 const char* const kTitles[10] = {"ACH_USE_COINS",  "ACH_USE_DIAMONDS", "ACH_LUCKY_SPIN", "ACH_LUCKY_BOX",
                                  "ACH_USE_ENERGY", "ACH_SAVE_HEART",   "ACH_USE_SHIELD", "ACH_USE_MAGNET",
                                  "ACH_USE_GUN",    "ACH_AIR_SUPPORT"};
+// The picture on each one's medal: what its quest is about.
+const char* const kIcons[10] = {"icon_coin",  "icon_diamond", "icon_spin",   "icon_box", "icon_energy",
+                                "icon_heart", "icon_shield",  "icon_magnet", "icon_gun", "icon_support"};
 const char* const kNames[10] = {"achievement_use_coins",   "achievement_used_diamonds", "achievement_play_lucky_spin",
                                 "achievement_open_lucky_box", "achievement_use_energy", "achievement_save_heart",
                                 "achievement_use_shield",  "achievement_use_magnet",    "achievement_use_gunner",
@@ -38,6 +41,9 @@ std::string shortTime(std::string t) {
     if (t.size() > 10 && t[10] == 'T') t[10] = ' ';
     return t.substr(0, 16);
 }
+
+// Its day only, as a row of the achievements screen has room for: "2026-01-01".
+std::string shortDate(const std::string& t) { return t.substr(0, 10); }
 
 }  // namespace
 
@@ -58,7 +64,9 @@ std::vector<AchievementInfo> DesktopGamesService::defaultAchievements(const std:
     std::vector<AchievementInfo> out;
     for (int i = 0; i < 10; ++i) {
         bool configured = i < static_cast<int>(configuredIds.size()) && !configuredIds[i].empty();
-        out.push_back({configured ? configuredIds[i] : GPGSIds::achievements[i], kNames[i], kTitles[i]});
+        // Claiming quest i + 1 unlocks it, so the quest's own description says how to get it.
+        out.push_back({configured ? configuredIds[i] : GPGSIds::achievements[i], kNames[i], kTitles[i],
+                       "QUEST DESC " + std::to_string(i + 1), kIcons[i]});
     }
     return out;
 }
@@ -164,17 +172,10 @@ std::string DesktopGamesService::leaderboardBody() const {
 }
 
 std::string DesktopGamesService::achievementsBody() const {
-    const Localization& loc = engine_.localization();
-    std::string out;
     int count = 0;
-    for (const auto& a : catalog_) {
-        auto it = unlocked_.find(a.id);
-        bool done = it != unlocked_.end();
-        count += done;
-        out += (done ? "\u2713  " : "\u00b7  ") + loc.get(a.title);
-        out += done ? "   " + shortTime(it->second) + "\n" : "\n";
-    }
-    return loc.get("GS_UNLOCKED") + ": " + std::to_string(count) + " / " + std::to_string(catalog_.size()) + "\n\n" + out;
+    for (const auto& a : catalog_) count += unlocked_.count(a.id) ? 1 : 0;
+    return engine_.localization().get("GS_UNLOCKED") + ": " + std::to_string(count) + " / " +
+           std::to_string(catalog_.size());
 }
 
 void DesktopGamesService::showLeaderboardUI() {
@@ -185,7 +186,14 @@ void DesktopGamesService::showLeaderboardUI() {
 
 void DesktopGamesService::showAchievementsUI() {
     if (!signedIn_) return;
-    if (!DesktopGamesScreen::open(engine_, engine_.localization().get("GS_ACHIEVEMENTS"), achievementsBody()))
+    const Localization& loc = engine_.localization();
+    std::vector<AchievementRow> rows;
+    for (const auto& a : catalog_) {
+        auto it = unlocked_.find(a.id);
+        bool done = it != unlocked_.end();
+        rows.push_back({loc.get(a.title), loc.get(a.description), a.icon, done, done ? shortDate(it->second) : ""});
+    }
+    if (!DesktopGamesScreen::openAchievements(engine_, loc.get("GS_ACHIEVEMENTS"), achievementsBody(), rows))
         engine_.log().error("games service: the achievements screen could not be opened");
 }
 

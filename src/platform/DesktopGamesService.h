@@ -19,9 +19,11 @@ class Engine;
 
 /// One achievement as the screens and listings name it.
 struct AchievementInfo {
-    std::string id;     // the service's identifier
-    std::string name;   // code name, e.g. "achievement_use_coins"
-    std::string title;  // phrase key of its line on the achievements screen
+    std::string id;           // the service's identifier
+    std::string name;         // code name, e.g. "achievement_use_coins"
+    std::string title;        // phrase key of its row on the achievements screen
+    std::string description;  // phrase key: how it is unlocked
+    std::string icon;         // sprite on its medal
 };
 
 class DesktopGamesService final : public GamesService {

@@ -2,7 +2,8 @@
 // pair of shown texts or buttons of that panel whose boxes overlap, and every one that leaves the
 // 1280x720 canvas. A text's box is what it really covers once drawn in that language (shrunk to
 // fit and aligned by the renderer); a button's is its rectangle. A label inside its own button
-// is no overlap. The test passes when the list is empty, and prints it otherwise.
+// is no overlap. The test passes when the list is empty, and prints it otherwise. Screens built
+// only when asked for (the games service's achievements) are opened and checked the same way.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,8 @@
 
 #include "engine/Panel.h"
 #include "engine/UI.h"
+#include "platform/DesktopGamesScreen.h"
+#include "platform/DesktopGamesService.h"
 #include "platform/SdlRenderer.h"
 #include "support/Harness.h"
 
@@ -178,6 +181,69 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Layout,
                                            SceneLanguage{"Menu", "en"}, SceneLanguage{"Menu", "id"},
                                            SceneLanguage{"Gameplay", "en"}, SceneLanguage{"Gameplay", "id"}),
                          [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.language; });
+
+// The achievements screen is built when asked for, so no scene holds it: it is checked open over
+// an empty scene, with every row locked and with every row unlocked (the lock, or the check and
+// its day), in both languages. Its texts must also stay readable: one shrunk to fit by more
+// than a step of the renderer says that language's phrase is too long for its row.
+struct AchievementsCase {
+    const char* language;
+    bool unlocked;
+};
+
+void PrintTo(const AchievementsCase& c, std::ostream* os) { *os << c.language << (c.unlocked ? " unlocked" : " locked"); }
+
+class AchievementsLayout : public ::testing::TestWithParam<AchievementsCase> {};
+
+TEST_P(AchievementsLayout, RowsFitTheCardAndKeepTheirTextsReadable) {
+    Harness h;
+    TextMeter meter;
+    ASSERT_TRUE(h.engine().localization().setLanguage(GetParam().language).ok());
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    DesktopGamesService games(h.engine(), "");
+    games.signIn(nullptr);
+    if (GetParam().unlocked)
+        for (const auto& a : DesktopGamesService::defaultAchievements({})) games.reportProgress(a.id, 100.0, nullptr);
+    games.showAchievementsUI();
+    h.step();
+    auto* screen = h.find<DesktopGamesScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->rows.size(), 10u);
+
+    auto findings = LayoutCheck(h, meter).run();
+    // The rows and the close button sit on the card's cream field, clear of its frame: the panel
+    // picture's frame is 22 of its 512 x 384 on the sides and the top, 28 at the bottom.
+    const Rect card = h.object("GamesServiceAchievements/Card")->getComponent<RectTransform>()->screenRect();
+    constexpr float kClear = 8;  // px between the field's edge and what is on it
+    float side = card.w * 22 / 512 + kClear, top = card.h * 22 / 384 + kClear, bottom = card.h * 28 / 384 + kClear;
+    const Rect field{card.x + side, card.y + top, card.w - 2 * side, card.h - top - bottom};
+    auto onField = [&](GameObject* o) {
+        Rect r = o->getComponent<RectTransform>()->screenRect();
+        if (r.x < field.x - kTolerance || r.y < field.y - kTolerance || r.x + r.w > field.x + field.w + kTolerance ||
+            r.y + r.h > field.y + field.h + kTolerance)
+            findings.push_back(pathOf(o) + " " + boxText(r) + " is not on the card's field " + boxText(field));
+    };
+    for (GameObject* row : screen->rows) onField(row);
+    onField(h.object("GamesServiceAchievements/Card/Close"));
+    for (Text* t : h.engine().findObjectsOfType<Text>()) {
+        GameObject& o = t->gameObject();
+        std::string shown = t->phrase.empty() ? t->text : h.engine().localization().get(t->phrase);
+        if (!within(&o, &screen->gameObject()) || !o.activeInHierarchy() || shown.empty()) continue;
+        float drawn = meter.extent(shown, t->style(), o.getComponent<RectTransform>()->screenRect()).h;
+        float full = meter.extent(shown, t->style(), Rect{0, 0, 4000, 400}).h;
+        if (drawn < 0.85f * full) findings.push_back(pathOf(&o) + " \"" + shown + "\" is shrunk to fit its box");
+    }
+    std::ostringstream list;
+    for (auto& f : findings) list << "\n  " << f;
+    EXPECT_TRUE(findings.empty()) << findings.size() << " layout faults:" << list.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, AchievementsLayout,
+                         ::testing::Values(AchievementsCase{"en", false}, AchievementsCase{"en", true},
+                                           AchievementsCase{"id", false}, AchievementsCase{"id", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + (info.param.unlocked ? "_unlocked" : "_locked");
+                         });
 
 }  // namespace
 }  // namespace puka::test

@@ -37,6 +37,11 @@ TEST(LayoutSession, LeftAlignedTextsStartAtOneEdgeOnOneLineAndWrapped) {
          {{214, 132, 240, 40}, {214, 194, 240, 40}, {214, 256, 240, 40}}},
         // The empty leaderboard's message, wrapped over two lines of different lengths.
         {"leaderboard message", "press showLeaderboard\nframes 20\n", {{280, 334, 700, 26}, {280, 362, 700, 26}}},
+        // The achievements' left column, how to get each, with the third one claimed and unlocked.
+        {"achievement details",
+         "set static MenuController.questValue[2] 1\npress PquestShow\nframes 20\npress questClaim 3\n"
+         "press PquestHide\nframes 20\npress showAchievement\nframes 20\n",
+         {{222, 226, 300, 22}, {222, 316, 300, 22}, {222, 406, 300, 22}, {222, 496, 300, 22}, {222, 586, 300, 22}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

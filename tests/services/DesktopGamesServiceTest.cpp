@@ -3,6 +3,8 @@
 // in-game leaderboard and achievements screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/DesktopGamesScreen.h"
 #include "platform/DesktopGamesService.h"
 #include "platform/PlatformTestUtil.h"
@@ -101,13 +103,129 @@ TEST_F(DesktopGamesTest, ScreensListTheBestTimeAndEveryAchievement) {
     h.step();
     auto screens = h.engine().findObjectsOfType<DesktopGamesScreen>();
     ASSERT_EQ(screens.size(), 1u);
-    const std::string& body = screens[0]->body->text;
-    EXPECT_NE(body.find("Unlocked: 1 / 10"), std::string::npos);
-    EXPECT_NE(body.find("\u2713  Use a shield   2026-01-01 12:00"), std::string::npos);
-    EXPECT_NE(body.find("\u00b7  Use coins\n"), std::string::npos);
+    EXPECT_EQ(screens[0]->title->text, "Achievements");
+    EXPECT_EQ(screens[0]->body->text, "Unlocked: 1 / 10");
+    ASSERT_EQ(screens[0]->rows.size(), 10u);
     ASSERT_TRUE(h.press("close"));
     h.step();
     EXPECT_EQ(h.find<DesktopGamesScreen>(), nullptr);
+}
+
+// Every row of the achievements screen, as the template wires it.
+struct ShownRow {
+    bool active, locked, unlocked;
+    std::string back, badge, icon, title, detail, date;
+};
+
+ShownRow shownRow(const DesktopGamesScreen& screen, std::size_t i) {
+    return {screen.rows[i]->activeSelf(),       screen.rowLocked[i]->activeSelf(),
+            screen.rowUnlocked[i]->activeSelf(), screen.rowBack[i]->sprite.name,
+            screen.rowBadge[i]->sprite.name,    screen.rowIcon[i]->sprite.name,
+            screen.rowTitle[i]->text,           screen.rowDetail[i]->text,
+            screen.rowDate[i]->text};
+}
+
+DesktopGamesScreen* openAchievements(test::Harness& h, DesktopGamesService& s) {
+    s.showAchievementsUI();
+    h.step();
+    auto* screen = h.find<DesktopGamesScreen>();
+    if (!screen) return nullptr;
+    // Each row has all its parts: a part the template fails to name would silently stay blank.
+    auto wired = [&](const auto& parts) {
+        EXPECT_EQ(parts.size(), screen->rows.size());
+        for (const auto* part : parts) EXPECT_NE(part, nullptr);
+    };
+    wired(screen->rows);
+    wired(screen->rowLocked);
+    wired(screen->rowUnlocked);
+    wired(screen->rowBack);
+    wired(screen->rowBadge);
+    wired(screen->rowIcon);
+    wired(screen->rowTitle);
+    wired(screen->rowDetail);
+    wired(screen->rowDate);
+    return screen;
+}
+
+TEST_F(DesktopGamesTest, AchievementsScreenShowsEachOneLockedOrUnlockedWithItsDay) {
+    test::Harness h;
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    auto s = open(h);
+    signIn(*s);
+    s->reportProgress(GPGSIds::achievement_play_lucky_spin, 100.0, nullptr);
+    h.clock.advance(2 * 24 * 3600.0);
+    s->reportProgress(GPGSIds::achievement_use_air_support, 100.0, nullptr);
+    s->reportProgress(GPGSIds::achievement_use_coins, 99.0, nullptr);  // nearly there is still locked
+    auto* screen = openAchievements(h, *s);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->rows.size(), 10u);
+    EXPECT_EQ(screen->body->text, "Unlocked: 2 / 10");
+
+    struct Expected {
+        const char* title;
+        const char* detail;
+        const char* icon;
+        const char* date;  // empty while locked
+    };
+    const Expected expected[10] = {
+        {"Use coins", "Spend 10,000 coins in the shop", "icon_coin", ""},
+        {"Use diamonds", "Spend 10,000 diamonds in the shop", "icon_diamond", ""},
+        {"Play the lucky spin", "Spin the lucky wheel 10 times", "icon_spin", "2026-01-01"},
+        {"Open a lucky box", "Open 10 lucky boxes", "icon_box", ""},
+        {"Use energy", "Start 50 runs", "icon_energy", ""},
+        {"Save hearts", "Hold 30 hearts", "icon_heart", ""},
+        {"Use a shield", "Use a shield in a run", "icon_shield", ""},
+        {"Use the magnet", "Use a magnet in a run", "icon_magnet", ""},
+        {"Use the gun", "Use the gun in a run", "icon_gun", ""},
+        {"Call the air support", "Call an air support in a run", "icon_support", "2026-01-03"},
+    };
+    for (std::size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(expected[i].title);
+        ShownRow row = shownRow(*screen, i);
+        bool unlocked = *expected[i].date != '\0';
+        EXPECT_TRUE(row.active);
+        EXPECT_EQ(row.title, expected[i].title);
+        EXPECT_EQ(row.detail, expected[i].detail);
+        EXPECT_EQ(row.icon, expected[i].icon);
+        EXPECT_EQ(row.unlocked, unlocked) << "the check and the day";
+        EXPECT_EQ(row.locked, !unlocked) << "the lock";
+        EXPECT_EQ(row.date, expected[i].date);
+        EXPECT_EQ(row.back, unlocked ? "ach_row" : "ach_row_locked");
+        EXPECT_EQ(row.badge, unlocked ? "ach_badge" : "ach_badge_locked");
+        EXPECT_EQ(screen->rowIcon[i]->color.a < 255, !unlocked) << "a locked one's icon is faded";
+        for (const std::string& sprite : {row.back, row.badge, row.icon})
+            EXPECT_TRUE(std::filesystem::exists(std::string(PUKA_TEST_ASSETS) + "/sprites/" + sprite + ".svg"))
+                << sprite << " is drawn but has no picture";
+    }
+    // The same screen opened again after a language change speaks that language.
+    ASSERT_TRUE(h.engine().localization().setLanguage("id").ok());
+    screen = openAchievements(h, *s);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title->text, "Pencapaian");
+    EXPECT_EQ(screen->body->text, "Terbuka: 2 / 10");
+    EXPECT_EQ(shownRow(*screen, 2).title, "Mainkan roda untung");
+    EXPECT_EQ(shownRow(*screen, 2).detail, "Putar roda untung 10 kali");
+}
+
+TEST_F(DesktopGamesTest, AchievementsScreenHidesTheRowsBeyondTheCatalog) {
+    test::Harness h;
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    auto s = open(h);
+    auto three = DesktopGamesService::defaultAchievements({});
+    three.resize(3);
+    s->setCatalog(kLeaderboard, three);
+    signIn(*s);
+    s->reportProgress(three[1].id, 100.0, nullptr);
+    // An unlock kept from a larger catalog has no row and does not count.
+    s->reportProgress(GPGSIds::achievement_use_gunner, 100.0, nullptr);
+    auto* screen = openAchievements(h, *s);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->rows.size(), 10u);
+    EXPECT_EQ(screen->body->text, "Unlocked: 1 / 3");
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(screen->rows[i]->activeSelf(), i < 3) << "row " << i;
+    EXPECT_EQ(shownRow(*screen, 1).title, "Use diamonds");
+    EXPECT_TRUE(shownRow(*screen, 1).unlocked);
+    EXPECT_FALSE(shownRow(*screen, 0).unlocked);
 }
 
 TEST_F(DesktopGamesTest, ControllerReportsThroughTheDesktopService) {

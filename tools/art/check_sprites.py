@@ -26,7 +26,7 @@ EXPECTED = ([f"cat{n}_{p}" for n in range(1, 11) for p in POSES] +
             "diamond missile magnet_fx gun_fx gun bg_sky bg_hills bg_trees bg_clouds finish_flag tutorial_marker "
             "panel panel_dark button button_green button_red button_blue button_grey button_round "
             "fill_white circle_white bar_bg bar_fill spinner logo splash lucky_box lucky_box_open card "
-            "hand_tap arrow".split() + [f"shield{n}" for n in range(1, 11)] + [f"icon_{i}" for i in ICONS])
+            "hand_tap arrow ach_row ach_row_locked ach_badge ach_badge_locked".split() + [f"shield{n}" for n in range(1, 11)] + [f"icon_{i}" for i in ICONS])
 
 
 def check_file(path):

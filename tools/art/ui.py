@@ -37,6 +37,28 @@ def banner_won():
     return doc(w, h, body)
 
 
+def achievement_row(locked):
+    """A row of the achievements list: warm and gold-edged once unlocked, grey while locked.
+
+    Drawn at the size the screen shows it, so its corners stay round."""
+    w, h = 490, 80
+    fill, edge = ("#e4e1ea", "#a7a2b5") if locked else ("#fff1c9", "#f2b53a")
+    body = [rect(3, 3, w - 6, h - 6, 20, fill=fill, stroke=edge, stroke_width=4)]
+    if not locked:
+        body.append(path(f"M28,10 H{w - 28}", stroke="#ffffff", stroke_width=3, stroke_linecap="round",
+                         stroke_opacity=0.7))
+    return doc(w, h, body)
+
+
+def achievement_badge(locked):
+    """The medal an achievement's icon sits on: gold once earned, pewter before."""
+    s = 128
+    rim, face = ("#8f8a9c", "#c9c5d3") if locked else ("#d9891a", "#ffcf4a")
+    body = [circle(64, 64, 58, fill=rim, stroke=OUTLINE, stroke_width=5),
+            circle(64, 64, 46, fill=face, stroke=shade(face, -0.18) if not locked else "#b1acbd", stroke_width=3)]
+    return doc(s, s, body)
+
+
 def button(color):
     w, h = 256, 96
     grey = color == BUTTONS["button_grey"]
@@ -273,4 +295,7 @@ def all_sprites():
     for name, col in BUTTONS.items():
         out[name] = button(col)
     out["banner_won"] = banner_won()
+    for suffix, locked in (("", False), ("_locked", True)):
+        out["ach_row" + suffix] = achievement_row(locked)
+        out["ach_badge" + suffix] = achievement_badge(locked)
     return out
