@@ -1,11 +1,10 @@
 // The layout check: in every scene and in both languages, open each panel in turn and list every
-// pair of shown texts or buttons of that panel whose boxes overlap, and every one that leaves the
-// 1280x720 canvas. A text's box is what it really covers once drawn in that language (shrunk to
-// fit and aligned by the renderer); a button's is its rectangle. A label inside its own button
-// is no overlap. The test passes when the list is empty, and prints it otherwise.
+// pair of shown texts or buttons of that panel whose boxes overlap, every one that leaves the
+// 1280x720 canvas, and every button that touches or crosses the inner border of the frame it
+// sits in. A text's box is what it really covers once drawn in that language (shrunk to fit and
+// aligned by the renderer); a button's is its rectangle. A label inside its own button is no
+// overlap. The test passes when the list is empty, and prints it otherwise.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <memory>
 #include <sstream>
@@ -14,38 +13,31 @@
 
 #include "engine/Panel.h"
 #include "engine/UI.h"
-#include "platform/SdlRenderer.h"
 #include "support/Harness.h"
+#include "support/TextMeter.h"
 
 namespace puka::test {
 namespace {
 
 constexpr float kTolerance = 1.0f;  // px: boxes that only touch do not overlap
+constexpr float kFrameGap = 6.0f;   // px a button keeps from the inner border of its frame
 
-/// An off-screen software renderer, used only to measure texts as the game draws them.
-class TextMeter {
-public:
-    TextMeter() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, PUKA_TEST_ASSETS);
-    }
-    ~TextMeter() {
-        renderer_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-    }
-    TextMeter(const TextMeter&) = delete;
-    TextMeter& operator=(const TextMeter&) = delete;
-    Rect extent(const std::string& text, const TextStyle& style, const Rect& box) {
-        return renderer_->textExtent(text, style, box);
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+/// A picture panels are framed with, and its border in the picture's own pixels (see its SVG in
+/// assets/sprites): a frame is drawn stretched to its box, and its border with it.
+struct FrameArt {
+    const char* sprite;
+    float w, h;                      // the picture's own size
+    float left, top, right, bottom;  // from each edge to the inner border
 };
+constexpr FrameArt kFrames[] = {{"panel", 512, 384, 22, 22, 22, 28}, {"panel_dark", 512, 384, 20, 20, 20, 20}};
+
+const FrameArt* frameArt(const GameObject& o) {
+    auto* image = o.getComponent<Image>();
+    if (!image || !image->enabled) return nullptr;
+    for (const FrameArt& f : kFrames)
+        if (image->sprite.name == f.sprite) return &f;
+    return nullptr;
+}
 
 struct Element {
     GameObject* object;
@@ -77,6 +69,11 @@ bool overlap(const Rect& a, const Rect& b) {
     float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
     return w > kTolerance && h > kTolerance;
+}
+
+bool inside(const Rect& inner, const Rect& r) {
+    return r.x >= inner.x - kTolerance && r.y >= inner.y - kTolerance && r.x + r.w <= inner.x + inner.w + kTolerance &&
+           r.y + r.h <= inner.y + inner.h + kTolerance;
 }
 
 bool offCanvas(const Rect& r) {
@@ -133,10 +130,42 @@ private:
         for (auto* c : o->children()) collect(c, group, out);
     }
 
+    /// The nearest frame around `o` within its group, and the area inside that frame's border
+    /// less the gap a button keeps.
+    static const GameObject* frameOf(const GameObject* o, const GameObject& group, Rect& inner) {
+        for (const GameObject* q = o->parent(); q; q = q->parent()) {
+            auto* rt = q->getComponent<RectTransform>();
+            if (const FrameArt* art = frameArt(*q); art && rt) {
+                Rect r = rt->screenRect();
+                float sx = r.w / art->w, sy = r.h / art->h;
+                float left = art->left * sx + kFrameGap, top = art->top * sy + kFrameGap;
+                inner = {r.x + left, r.y + top, r.w - left - art->right * sx - kFrameGap,
+                         r.h - top - art->bottom * sy - kFrameGap};
+                return q;
+            }
+            if (q == &group) break;
+        }
+        return nullptr;
+    }
+
+    void checkFrame(const GameObject& group, const Element& button) {
+        Rect inner;
+        const GameObject* frame = frameOf(button.object, group, inner);
+        if (!frame) return;
+        // A badge whose middle lies on or beyond the border (a close button on the frame's
+        // corner) is part of the frame's outline, not of what the frame holds.
+        Vec2 middle{button.box.x + button.box.w / 2, button.box.y + button.box.h / 2};
+        if (!inside(inner, {middle.x, middle.y, 0, 0})) return;
+        if (!inside(inner, button.box))
+            findings_.push_back(pathOf(button.object) + " (button) " + boxText(button.box) + " touches the border of " +
+                                pathOf(frame) + " (inside " + boxText(inner) + ")");
+    }
+
     void report(const GameObject& group, const std::vector<Element>& shown) {
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Element& a = shown[i];
             if (offCanvas(a.box)) findings_.push_back(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " leaves the canvas");
+            if (a.what == "button") checkFrame(group, a);
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Element& b = shown[j];
                 if (within(a.object, b.object) || within(b.object, a.object)) continue;
@@ -145,7 +174,6 @@ private:
                                         pathOf(b.object) + " (" + b.what + ") " + boxText(b.box));
             }
         }
-        (void)group;
     }
 
     Harness& h_;
