@@ -30,8 +30,10 @@ constexpr std::size_t kMaxPath = 60u * 60 * 10 * 10;      // ten hours at ten po
 constexpr float kPathScale = Recording::kPathScale;
 
 enum Flag : std::uint8_t {
-    kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64
+    kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64,
+    kKeys = 128  // a second byte follows: the skill key (bits 0-2) and Enter (bit 3)
 };
+constexpr std::uint8_t kSkillBits = 7, kConfirm = 8;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -145,8 +147,10 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
     std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
-                         (!in.taps.empty() ? kTaps : 0);
+                         (!in.taps.empty() ? kTaps : 0) | (in.skillKey != 0 || in.confirmKey ? kKeys : 0);
     w.byte(flags);
+    // Kept out of the first byte, so a file without them is the same as before they were kept.
+    if (flags & kKeys) w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0)));
     if (flags & kSuspends) {
         std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
         w.varint(n);
@@ -166,7 +170,12 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     if (r.ok() && delta > frames) r.fail("an input after the last frame");
     in.frame = previous + static_cast<std::uint32_t>(delta);
     std::uint8_t flags = r.byte("an input");
-    if (flags & 0x80) r.fail("an input of an unknown kind");
+    if (flags & kKeys) {
+        std::uint8_t keys = r.byte("an input");
+        if ((keys & ~(kSkillBits | kConfirm)) != 0 || (keys & kSkillBits) > 4) r.fail("an input of an unknown kind");
+        in.skillKey = keys & kSkillBits;
+        in.confirmKey = keys & kConfirm;
+    }
     if (flags & kSuspends) {
         std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");
         for (std::size_t i = 0; i < n && r.ok(); ++i) in.suspends.push_back(r.byte("a trip to the background") ? 1 : 0);

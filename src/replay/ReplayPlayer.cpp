@@ -118,6 +118,8 @@ bool ReplayPlayer::step(Engine& e) {
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
         in.jumpKey = r.jumpKey;
+        in.confirmKey = r.confirmKey;
+        in.skillKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;

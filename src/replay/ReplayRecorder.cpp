@@ -41,6 +41,8 @@ void ReplayRecorder::frameEnded(Engine& e) {
     pending_.backspace = in.backspace;
     pending_.wheel = in.wheel;
     pending_.typed = in.typed;
+    pending_.skillKey = in.skillKey;
+    pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();
         rec_->inputs.push_back(std::move(pending_));

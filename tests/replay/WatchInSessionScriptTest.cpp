@@ -10,8 +10,8 @@
 namespace puka::test {
 namespace {
 
-// A run with a pause in it, left for the menu, then the replays panel and its last run.
-constexpr const char* kRunThenWatch = R"(press playEndless
+// A run with a pause in it, started from the menu.
+constexpr const char* kRun = R"(press playEndless
 seconds 8
 press startGame
 seconds 2
@@ -19,7 +19,10 @@ press pauseGame
 seconds 1
 press resumeGame
 seconds 4
-press pauseGame
+)";
+
+// The run left for the menu, then the replays panel and its last run.
+constexpr const char* kWatch = R"(press pauseGame
 press backToHome
 seconds 8
 try press rateMaybe
@@ -31,10 +34,18 @@ frames 2
 print replay
 )";
 
+std::vector<std::string> replayStates(const RunResult& r) {
+    std::vector<std::string> states;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("replay = ", 0) == 0) states.push_back(l.substr(9));
+    return states;
+}
+
 TEST(WatchInSession, ThePlayersInputSteersTheViewerAndTheReplayKeepsToItsRecording) {
     TempDir data("puka-watch-script");
     stageProfile(data.path(), 3);
-    std::string script = std::string(kOpenMenu) + kRunThenWatch +
+    std::string script = std::string(kOpenMenu) + kRun + kWatch +
                          // Away and back: the viewer pauses (a replay must play every frame as
                          // recorded) and Space plays on.
                          "focus lost\nframes 30\nfocus back\nframes 5\nprint replay\n"
@@ -47,13 +58,23 @@ TEST(WatchInSession, ThePlayersInputSteersTheViewerAndTheReplayKeepsToItsRecordi
                          "key escape\nframes 2\nprint replay\nprint scene\n";
     RunResult r = runScript(data.path(), script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<std::string> states;
-    std::istringstream lines(r.out);
-    for (std::string l; std::getline(lines, l);)
-        if (l.rfind("replay = ", 0) == 0) states.push_back(l.substr(9));
     const std::vector<std::string> expected = {"playing", "paused", "playing", "paused", "over, as recorded", "none"};
-    EXPECT_EQ(states, expected) << r.out;
+    EXPECT_EQ(replayStates(r), expected) << r.out;
     EXPECT_EQ(r.values()["scene"], "Menu");
+}
+
+TEST(WatchInSession, ARunPlayedByTheKeyboardIsWatchedAsItWasPlayed) {
+    // Enter starts the run, 1 to 4 use the skills: none of them is a tap, a jump or a pause.
+    TempDir data("puka-watch-keys");
+    stageProfile(data.path(), 3);
+    std::string script = std::string(kOpenMenu) +
+                         "press playEndless\nseconds 8\nkey enter\nseconds 2\nkey 1\nseconds 1\nkey 2\nseconds 1\n"
+                         "key 3\nseconds 1\nkey 4\nseconds 2\n" +
+                         kWatch + "frames 900\nprint replay\n";
+    RunResult r = runScript(data.path(), script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> expected = {"playing", "over, as recorded"};
+    EXPECT_EQ(replayStates(r), expected) << r.out;
 }
 
 }  // namespace
