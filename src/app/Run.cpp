@@ -55,17 +55,10 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_QUIT: in.quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                // A replay must play every frame as recorded: it pauses instead of going away.
-                if (app.player && app.player->active()) {
-                    app.player->pause();
-                } else {
-                    bool was = e.suspended();
-                    e.setSuspended(true);
-                    if (!was) e.render();  // the paused veil, shown while the game waits
-                }
-            }
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) e.setSuspended(false);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                focusChanged(app, true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                focusChanged(app, false);
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
             break;
         case SDL_MOUSEMOTION:
@@ -140,6 +133,18 @@ void closeSaving(App& app) {
 
 }  // namespace
 
+void focusChanged(App& app, bool lost) {
+    Engine& e = *app.engine;
+    // A replay's own trips to the background are in its recording; the window's are not its.
+    if (app.player && app.player->active()) {
+        if (lost) app.player->pause();
+        return;
+    }
+    bool was = e.suspended();
+    e.setSuspended(lost);
+    if (lost && !was && app.window) e.render();  // the paused veil, shown while the game waits
+}
+
 /// Whether a run is moving: the cat is free and the game clock goes. A finished run (the game
 /// over panel up, the cat still) or a lesson holding the cat costs less and is not play.
 bool runMoving(Engine& e) {
@@ -164,13 +169,20 @@ InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats) {
     return in;
 }
 
-/// One frame of the game, timed, and what it showed.
-void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+/// One frame of the game made by `play` (a live frame or a replayed one), timed, and what it
+/// showed; false when `play` made none.
+template <class Play>
+bool timedFrame(Engine& e, Stats& stats, Play&& play) {
     auto t0 = Clock::now();
-    e.frame(dt, in);
+    if (!play()) return false;
     double spent = secondsSince(t0);
     stats.frame(e.liveObjectCount(), spent, runMoving(e));
     if (e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+    return true;
+}
+
+void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+    timedFrame(e, stats, [&] { return e.frame(dt, in), true; });
 }
 
 }  // namespace
@@ -205,7 +217,9 @@ int runWindowed(App& app, Stats& stats) {
         if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
-        if (e.suspended()) {
+        // A replay may be away by its recording (a run a script played): its frames still play.
+        auto away = [&e, player] { return e.suspended() && !(player && player->active()); };
+        if (away()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
             if (waitForEvent(ev, kSuspendedWaitMs)) handleEvent(app, ev, in, loop->pointer);
             loop->last = Clock::now();
@@ -215,7 +229,7 @@ int runWindowed(App& app, Stats& stats) {
         in.frame.pointer = loop->pointer.at;
         in.frame.pointerHeld = loop->pointer.held;
         if (in.quit || quitSignal()) return false;
-        if (e.suspended()) return true;
+        if (away()) return true;
         auto now = Clock::now();
         loop->owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
         loop->last = now;
@@ -256,7 +270,8 @@ int runHeadless(App& app, Stats& stats) {
     ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
     long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
     for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
-        if (player && !player->step(e)) break;
+        // Replayed frames are timed like live ones, so the two can be compared.
+        if (player && !timedFrame(e, stats, [&] { return player->step(e); })) break;
         if (!player) timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
     }
     closeSaving(app);

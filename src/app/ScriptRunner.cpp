@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Run.h"
 #include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
@@ -271,6 +272,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
         value = Profile::savedText();
         std::replace(value.begin(), value.end(), '\n', ' ');
     }
+    else if (what == "replay") value = app_.player ? app_.player->state() : "<none>";
     else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "framerate") value = std::to_string(e.time().pacedFrameRate());
     else if (what == "focus") {
@@ -355,7 +357,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() == 3 && w[1] == "speed" && parseLong(w[2], n) && (n == 1 || n == 2 || n == 4)) {
             p->setSpeed(static_cast<int>(n));
         } else if (w.size() == 2 && w[1] == "pause") {
-            p->togglePause();
+            p->togglePause(e);
         } else if (w.size() == 2 && w[1] == "leave") {
             p->stop(e);
         } else {
@@ -372,7 +374,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         // The window loses focus (the application goes to the background) or gets it back;
         // frames run on meanwhile, as the desktop loop keeps polling while away.
         if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) return Status::failure("focus needs lost or back");
-        e.setSuspended(w[1] == "lost");
+        focusChanged(app_, w[1] == "lost");
         return Ok{};
     }
     if (cmd == "tap") {

@@ -30,8 +30,11 @@ constexpr std::size_t kMaxPath = 60u * 60 * 10 * 10;      // ten hours at ten po
 constexpr float kPathScale = Recording::kPathScale;
 
 enum Flag : std::uint8_t {
-    kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64
+    kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64,
+    kKeys = 128,  // a byte follows: Enter (bit 0) and a skill key (bits 1-3)
 };
+constexpr std::uint8_t kConfirmBit = 1;
+constexpr int kSkillShift = 1, kMaxSkillKey = 4;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -145,8 +148,11 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
     std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
-                         (!in.taps.empty() ? kTaps : 0);
+                         (!in.taps.empty() ? kTaps : 0) | (in.confirmKey || in.skillKey ? kKeys : 0);
     w.byte(flags);
+    if (flags & kKeys)
+        w.byte(static_cast<std::uint8_t>((in.confirmKey ? kConfirmBit : 0) |
+                                         (std::clamp(in.skillKey, 0, kMaxSkillKey) << kSkillShift)));
     if (flags & kSuspends) {
         std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
         w.varint(n);
@@ -166,7 +172,12 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     if (r.ok() && delta > frames) r.fail("an input after the last frame");
     in.frame = previous + static_cast<std::uint32_t>(delta);
     std::uint8_t flags = r.byte("an input");
-    if (flags & 0x80) r.fail("an input of an unknown kind");
+    if (flags & kKeys) {
+        std::uint8_t keys = r.byte("an input");
+        in.confirmKey = keys & kConfirmBit;
+        in.skillKey = keys >> kSkillShift;
+        if (in.skillKey > kMaxSkillKey) r.fail("an input of an unknown kind");
+    }
     if (flags & kSuspends) {
         std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");
         for (std::size_t i = 0; i < n && r.ok(); ++i) in.suspends.push_back(r.byte("a trip to the background") ? 1 : 0);
@@ -293,6 +304,11 @@ Result<Recording> decodeRecording(std::string_view bytes) {
 }
 
 Result<Recording> readRecording(const std::string& path) {
+    // Something else left under a replay's name (a folder, a pipe that would never end) is
+    // refused before it is opened.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        return Result<Recording>::failure("cannot play " + path + ": it is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<Recording>::failure("cannot read the replay " + path);
     std::string bytes;
