@@ -80,6 +80,11 @@ public:
     std::vector<GameObject*> BtnSkin;
     std::vector<GameObject*> skinSelected;
     std::vector<GameObject*> btnSelected;
+    std::vector<Button*> BtnSkinLocked;  // the card of each skin: a tap on a locked one says how to unlock it
+    GameObject* PskinLocked = nullptr;   // that message
+    Text* TskinLockedTitle = nullptr;
+    Text* TskinLockedText = nullptr;
+    Image* skinLockedCat = nullptr;
 
     // ---- shop (MenuShop.cpp) ----
     GameObject* Pshop = nullptr;
@@ -171,6 +176,10 @@ public:
     void PskinShow();
     void PskinHide();
     void PskinUseChar(int dataSkin);
+    /// Says how a locked skin is unlocked (pieces missing, where they come from); nothing for
+    /// an unlocked skin or an index outside the ten.
+    void PskinLockedShow(int dataSkin);
+    void PskinLockedHide();
 
     // shop
     void PshopShow();

@@ -1,5 +1,6 @@
 // The skins panel: each skin's progress (locked below 10 pieces), the selected skin's marker,
-// choosing a skin and dressing the menu cat in it.
+// choosing a skin and dressing the menu cat in it. A tap on a locked skin's card says how many
+// pieces it still needs and where they come from.
 #include <string>
 
 #include "engine/Engine.h"
@@ -16,14 +17,25 @@ template <class T>
 T* at(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
 }
+
+// "{name} is locked" with its place holder filled in.
+std::string filled(std::string text, const std::string& hole, const std::string& value) {
+    for (auto at = text.find(hole); at != std::string::npos; at = text.find(hole, at + value.size()))
+        text.replace(at, hole.size(), value);
+    return text;
+}
 }  // namespace
 
 void MenuController::describeSkins(TypeBuilder<MenuController>& t) {
     using M = MenuController;
     t.field("Pskins", &M::Pskins).field("charInMenu", &M::charInMenu).field("charSkinMenu", &M::charSkinMenu)
         .field("SkinProgress", &M::SkinProgress).field("skinBar", &M::skinBar).field("Tskin", &M::Tskin)
-        .field("BtnSkin", &M::BtnSkin).field("skinSelected", &M::skinSelected).field("btnSelected", &M::btnSelected);
-    t.method("PskinShow", &M::PskinShow).method("PskinHide", &M::PskinHide).method("PskinUseChar", &M::PskinUseChar);
+        .field("BtnSkin", &M::BtnSkin).field("skinSelected", &M::skinSelected).field("btnSelected", &M::btnSelected)
+        .field("BtnSkinLocked", &M::BtnSkinLocked).field("PskinLocked", &M::PskinLocked)
+        .field("TskinLockedTitle", &M::TskinLockedTitle).field("TskinLockedText", &M::TskinLockedText)
+        .field("skinLockedCat", &M::skinLockedCat);
+    t.method("PskinShow", &M::PskinShow).method("PskinHide", &M::PskinHide).method("PskinUseChar", &M::PskinUseChar)
+        .method("PskinLockedShow", &M::PskinLockedShow).method("PskinLockedHide", &M::PskinLockedHide);
 }
 
 void MenuController::PskinShow() {
@@ -43,6 +55,24 @@ void MenuController::PskinUseChar(int dataSkin) {
     engine().prefs().setInt(keys::kSkins, skinValue);
 }
 
+void MenuController::PskinLockedShow(int dataSkin) {
+    if (dataSkin < 0 || dataSkin >= kSkinCount || skinProValue[dataSkin] >= kUnlockProgress) return;
+    soundManager::cue(&soundManager::btnClick);
+    const Localization& loc = engine().localization();
+    std::string name = loc.get("SKIN NAME " + std::to_string(dataSkin + 1));
+    int missing = kUnlockProgress - skinProValue[dataSkin];
+    std::string need = filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
+    setLabel(TskinLockedTitle, filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
+    setLabel(TskinLockedText, filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
+    if (skinLockedCat && dataSkin < static_cast<int>(charSkinMenu.size())) skinLockedCat->sprite = charSkinMenu[dataSkin];
+    show(PskinLocked);
+}
+
+void MenuController::PskinLockedHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PskinLocked);
+}
+
 void MenuController::refreshSkins() {
     for (int i = 0; i < kSkinCount; ++i) {
         int v = skinProValue[i];
@@ -54,6 +84,8 @@ void MenuController::refreshSkins() {
             if (Text* t = at(Tskin, i)) t->text = std::to_string(v) + " / " + std::to_string(kUnlockProgress);
         if (locked) hide(at(BtnSkin, i));
         else show(at(BtnSkin, i));
+        // An unlocked card takes no tap of its own (only its select control does), as before.
+        if (Button* card = at(BtnSkinLocked, i)) card->enabled = locked;
     }
     int k = skinValue;
     if (k < 0 || k >= kSkinCount) return;

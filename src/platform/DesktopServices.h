@@ -23,7 +23,7 @@ struct DesktopServicesConfig {
     bool systemNotifications = false;  ///< notify-send when present (windowed sessions only)
     bool systemClipboard = false;      ///< the SDL clipboard (needs a window)
     /// Shows due notifications outside the game instead of notify-send (the browser's).
-    DesktopNotifications::SystemNotifier notifier;
+    DesktopNotifications::SystemNotifier notifier{};
 };
 
 class DesktopServices final {

@@ -233,11 +233,14 @@ Status checkStores(const Json& all, const std::map<std::string, std::map<std::st
     return Ok{};
 }
 
-Status bindJson(sqlite3_stmt* s, int index, const Json& v) {
-    if (v.is_number_integer()) sqlite3_bind_int64(s, index, v.get<std::int64_t>());
-    else if (v.is_number()) sqlite3_bind_double(s, index, v.get<double>());
-    else if (v.is_string()) sqlite3_bind_text(s, index, v.get<std::string>().c_str(), -1, SQLITE_TRANSIENT);
-    else sqlite3_bind_null(s, index);
+/// Binds one value of the file; a refused bind (a text too long for the database) fails the import.
+Status bindJson(sqlite3* db, sqlite3_stmt* s, int index, const Json& v) {
+    int rc = SQLITE_OK;
+    if (v.is_number_integer()) rc = sqlite3_bind_int64(s, index, v.get<std::int64_t>());
+    else if (v.is_number()) rc = sqlite3_bind_double(s, index, v.get<double>());
+    else if (v.is_string()) rc = sqlite3_bind_text(s, index, v.get<std::string>().c_str(), -1, SQLITE_TRANSIENT);
+    else rc = sqlite3_bind_null(s, index);
+    if (rc != SQLITE_OK) return Status::failure(lastError(db));
     return Ok{};
 }
 
@@ -253,7 +256,7 @@ Status writeAll(sqlite3* db, const Json& save, int& count) {
         sqlite3_bind_text(put.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(put.s, 2, type == "int" ? 1 : type == "float" ? 2 : 3);
         if (type == "float") sqlite3_bind_double(put.s, 3, static_cast<double>(static_cast<float>(e["value"].get<double>())));
-        else bindJson(put.s, 3, e["value"]);
+        else if (auto b = bindJson(db, put.s, 3, e["value"]); !b) return Status::failure("profile." + key + ": " + b.error());
         if (sqlite3_step(put.s) != SQLITE_DONE) return Status::failure("profile." + key + ": " + lastError(db));
         ++count;
     }
@@ -273,10 +276,12 @@ Status writeAll(sqlite3* db, const Json& save, int& count) {
                     ++n;
                 }
                 Stmt ins(db, "INSERT INTO " + as + "." + quoted(table) + "(" + cols + ") VALUES (" + marks + ")");
+                std::string where = "stores." + file + "." + table + ": ";
+                if (!ins.s) return Status::failure(where + lastError(db));
                 n = 0;
-                for (const auto& [name, v] : row.items()) bindJson(ins.s, ++n, v);
-                if (!ins.s || sqlite3_step(ins.s) != SQLITE_DONE)
-                    return Status::failure("stores." + file + "." + table + ": " + lastError(db));
+                for (const auto& [name, v] : row.items())
+                    if (auto b = bindJson(db, ins.s, ++n, v); !b) return Status::failure(where + b.error());
+                if (sqlite3_step(ins.s) != SQLITE_DONE) return Status::failure(where + lastError(db));
                 ++count;
             }
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <SDL_image.h>
@@ -245,23 +246,33 @@ TTF_Font* SdlRenderer::font(int size, bool bold) {
     return f;
 }
 
-SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, int size, bool bold, int wrap, Color colour) {
-    TextKey key{text, size, wrap, bold, (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b};
+SdlRenderer::TextKey SdlRenderer::textKey(const std::string& text, int size, const TextStyle& style, int wrap) {
+    Color c = style.color;
+    return {text, size, wrap, style.bold, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b, style.align};
+}
+
+SDL_Surface* SdlRenderer::textSurface(const TextKey& key) {
+    TTF_Font* f = font(key.size, key.bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color fg{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255};
+    return TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), fg, static_cast<Uint32>(key.wrap));
+}
+
+SdlRenderer::TextEntry* SdlRenderer::textTexture(const TextKey& key) {
     if (auto it = texts_.find(key); it != texts_.end()) {
         textAge_.splice(textAge_.begin(), textAge_, it->second.age);
         return &it->second;
     }
-    TTF_Font* f = font(size, bold);
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255},
-                                                    static_cast<Uint32>(wrap));
+    SDL_Surface* s = textSurface(key);
     if (!s) return nullptr;
     TextEntry e;
     e.w = s->w;
     e.h = s->h;
     e.ink = inkOf(s);
-    e.brokeWord = widestWord(f, text) > wrap;
+    e.brokeWord = widestWord(font(key.size, key.bold), key.text) > key.wrap;
     // A wrapped line is drawn centred in a picture as wide as its box: the clear columns around
     // it would be blended every frame for nothing, so only the ink is kept.
     if (SDL_Surface* inked = e.ink.w > 0 ? SDL_CreateRGBSurfaceWithFormatFrom(
@@ -300,7 +311,7 @@ SdlRenderer::TextEntry* SdlRenderer::fittedText(const std::string& text, const T
     TextEntry* e = nullptr;
     // Shrink until the text fits its box, so no language overflows a label.
     for (int size = style.size; size >= kMinFontSize; size = size > 16 ? size * 9 / 10 : size - 1) {
-        e = textTexture(text, size, style.bold, wrap, style.color);
+        e = textTexture(textKey(text, size, style, wrap));
         if (fittedSize) *fittedSize = size;
         // A number or a long word is made smaller rather than split over two lines.
         if (!e || (e->h <= box.h + 2 && e->w <= box.w + 2 && !e->brokeWord)) break;
@@ -318,16 +329,14 @@ Rect SdlRenderer::placed(const TextEntry& e, const TextStyle& style, const Rect&
 
 Rect SdlRenderer::textExtent(const std::string& text, const TextStyle& style, const Rect& box) {
     if (text.empty() || box.w < 1 || box.h < 1) return {box.x, box.y, 0, 0};
-    int size = style.size;
-    TextEntry* e = fittedText(text, style, box, &size);
+    TextEntry* e = fittedText(text, style, box);
     if (!e) return {box.x, box.y, 0, 0};
     Rect at = placed(*e, style, box);
-    // A wrapped picture is as wide as its box; a text that takes one line sits centred in it.
-    int w = 0, h = 0;
-    if (TTF_Font* f = font(size, style.bold); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w < at.w) {
-        at.x += (at.w - static_cast<float>(w)) / 2;
-        at.w = static_cast<float>(w);
-    }
+    // A wrapped text's picture is as wide as its box, its lines aligned inside: what is drawn
+    // is the span of columns that hold ink.
+    if (e->ink.w <= 0) return {at.x, at.y, 0, 0};
+    at.x += static_cast<float>(e->ink.x);
+    at.w = static_cast<float>(e->ink.w);
     return at;
 }
 

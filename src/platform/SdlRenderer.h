@@ -124,9 +124,10 @@ private:
         int size, wrap;
         bool bold;
         std::uint32_t rgb;  // drawn in its colour: a tinted copy takes the renderer's slow path
+        TextAlign align;    // the lines of a wrapped text are aligned inside its picture
         // Spelled out: the browser build's standard library has no three-way comparison of strings.
         bool operator<(const TextKey& o) const {
-            return std::tie(text, size, wrap, bold, rgb) < std::tie(o.text, o.size, o.wrap, o.bold, o.rgb);
+            return std::tie(text, size, wrap, bold, rgb, align) < std::tie(o.text, o.size, o.wrap, o.bold, o.rgb, o.align);
         }
         bool operator==(const TextKey&) const = default;
     };
@@ -164,7 +165,11 @@ private:
     void copyBlocks(const Command& c, const Picture& p, int from, int to);
     void copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode);
     TTF_Font* font(int size, bool bold);
-    TextEntry* textTexture(const std::string& text, int size, bool bold, int wrap, Color colour);
+    static TextKey textKey(const std::string& text, int size, const TextStyle& style, int wrap);
+    TextEntry* textTexture(const TextKey& key);
+    /// The text's pixels as SDL_ttf lays them out: one line as wide as the text, several lines
+    /// as wide as `key.wrap`, each line aligned by `key.align` (null when the font is missing).
+    SDL_Surface* textSurface(const TextKey& key);
     /// The text's picture, shrunk until it fits `box` (null when none can be made).
     TextEntry* fittedText(const std::string& text, const TextStyle& style, const Rect& box, int* fittedSize = nullptr);
     /// Where a fitted text sits in its box, by its alignment.

@@ -17,15 +17,15 @@ namespace puka {
 /// What reached the game before and during one frame (only frames with something are stored).
 struct RecordedInput {
     std::uint32_t frame = 0;     // frames since the run's scene started, from 0
-    std::vector<std::uint8_t> suspends;  // before it, in order: 1 went to the background, 0 came back
+    std::vector<std::uint8_t> suspends{};  // before it, in order: 1 went to the background, 0 came back
     bool jumpKey = false;
     bool pauseKey = false;
     bool confirmKey = false;     // Enter (starts a run from its start panel)
     int skillKey = 0;            // 1 to 4 (a skill by the keyboard), 0 for none
     bool backspace = false;
     float wheel = 0;
-    std::string typed;
-    std::vector<Vec2> taps;      // routed to buttons before the frame, in order
+    std::string typed{};
+    std::vector<Vec2> taps{};    // routed to buttons before the frame, in order
     friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
 };
 

@@ -87,6 +87,7 @@ Status ReplayPlayer::playFromStart(Engine& e) {
     track_.begin(rec_.checkEvery);
     next_ = 0;
     nextInput_ = 0;
+    sceneBegun_ = left_ = false;
     divergence_.clear();
     if (auto s = e.loadSceneNow(rec_.scene); !s) {
         stop(e);
@@ -148,6 +149,19 @@ bool ReplayPlayer::step(Engine& e) {
     ++next_;
     e.frame(kFrame, in);
     return true;
+}
+
+void ReplayPlayer::sceneStarting(Engine&, const std::string&) {
+    if (!active_) return;
+    if (!sceneBegun_) {
+        sceneBegun_ = true;
+        return;
+    }
+    left_ = true;
+    // A faithful replay leaves only in its last frame, as the run it plays did.
+    if (next_ < rec_.frames && divergence_.empty())
+        divergence_ = "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +
+                      std::to_string(rec_.frames - 1);
 }
 
 void ReplayPlayer::frameEnded(Engine& e) {

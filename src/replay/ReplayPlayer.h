@@ -38,7 +38,9 @@ public:
     /// Ends the replay; a set-aside session comes back on the menu.
     void stop(Engine& e);
 
-    [[nodiscard]] bool done() const { return next_ >= rec_.frames; }
+    /// Every recorded frame has been played, or the run has left its scene (a replay that parted
+    /// from its recording): what follows would be recorded input fed to another scene.
+    [[nodiscard]] bool done() const { return next_ >= rec_.frames || left_; }
     [[nodiscard]] bool paused() const { return paused_; }
     [[nodiscard]] int speed() const { return speed_; }
     /// "playing 2x 120/1440" (frames played of the recording's), "paused …", "over …", with
@@ -54,11 +56,12 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
-    /// The outcome equals the recorded one, digest and all.
-    [[nodiscard]] bool matched() const { return done() && outcome() == rec_.outcome; }
+    /// Every frame was played and the outcome equals the recorded one, digest and all.
+    [[nodiscard]] bool matched() const { return next_ >= rec_.frames && outcome() == rec_.outcome; }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
     [[nodiscard]] const std::string& divergence() const { return divergence_; }
 
+    void sceneStarting(Engine& e, const std::string& name) override;
     void frameEnded(Engine& e) override;
 
 private:
@@ -90,6 +93,8 @@ private:
     int speed_ = 1;
     std::uint32_t next_ = 0;       // the next frame to play
     std::size_t nextInput_ = 0;
+    bool sceneBegun_ = false;  // the recording's scene has started
+    bool left_ = false;        // another scene started after it
     std::string divergence_;
     std::optional<SetAside> aside_;
     double watchedSeconds_ = 0;  // game time of the showings before this one (played again)

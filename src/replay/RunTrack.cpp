@@ -102,9 +102,9 @@ std::uint32_t RunTrack::stateCheck(Engine& e) const {
     h.add(static_cast<std::uint64_t>(e.sceneObjectCount()));  // the long-lived objects differ between sessions
     h.add(Profile::coin), h.add(Profile::diamond), h.add(Profile::heart), h.add(Profile::shieldDamage);
     h.add(GameManager::startMagnet ? 1 : 0);
-    if (gm_ && gm_->playerRB) {
-        Vec3 p = gm_->playerRB->gameObject().position();
-        Vec2 v = gm_->playerRB->velocity();
+    if (GameManager* gm = gm_.get(); gm && gm->playerRB) {
+        Vec3 p = gm->playerRB->gameObject().position();
+        Vec2 v = gm->playerRB->velocity();
         h.add(p.x), h.add(p.y), h.add(v.x), h.add(v.y);
     }
     return static_cast<std::uint32_t>(h.h ^ (h.h >> 32));
@@ -116,24 +116,27 @@ void RunTrack::frameEnded(Engine& e) {
         gm_ = e.findObjectOfType<GameManager>();
         looked_ = true;
     }
-    if (gm_ && gm_->gameObject().destroyed()) gm_ = nullptr;  // the scene is about to go
+    GameManager* gm = gm_.get();
+    if (gm && gm->gameObject().destroyed()) {
+        gm_ = gm = nullptr;  // the scene is about to go
+    }
     ++frames_;
     if (frames_ % checkEvery_ == 0) checks_.push_back(lastCheck_ = stateCheck(e));
-    if (!gm_) return updateOutcome();
-    if (!started_ && gm_->panelStart && !gm_->panelStart->activeSelf()) started_ = true;
+    if (!gm) return updateOutcome();
+    if (!started_ && gm->panelStart && !gm->panelStart->activeSelf()) started_ = true;
     if (started_ && !outcome_.gameOver) {
-        elapsed_ = static_cast<float>(e.time().time) - gm_->startTime;
-        if (gm_->playerRB)
+        elapsed_ = static_cast<float>(e.time().time) - gm->startTime;
+        if (gm->playerRB)
             while (elapsed_ >= static_cast<float>(path_.size()) * Recording::kPathStep) {
                 // Where the cat would be had the world never been moved back to the origin.
-                Vec2 p = Vec2{gm_->playerRB->gameObject().position().x, gm_->playerRB->gameObject().position().y} +
+                Vec2 p = Vec2{gm->playerRB->gameObject().position().x, gm->playerRB->gameObject().position().y} +
                          e.worldShift();
                 // Kept as the file keeps it, so a run and its file give the ghost the same path.
                 auto kept = [](float v) { return std::round(v * Recording::kPathScale) / Recording::kPathScale; };
                 path_.push_back({kept(p.x), kept(p.y)});
             }
     }
-    if (gm_->endGames && !outcome_.gameOver) {
+    if (gm->endGames && !outcome_.gameOver) {
         outcome_.gameOver = true;
         lastCheck_ = stateCheck(e);  // the end state itself goes into the digest
     }

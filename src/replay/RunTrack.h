@@ -45,7 +45,8 @@ private:
     [[nodiscard]] std::uint32_t stateCheck(Engine& e) const;
     void updateOutcome();
 
-    GameManager* gm_ = nullptr;
+    // The run's manager, once found: a replay can play on after its scene has gone.
+    Weak<GameManager> gm_;
     bool looked_ = false;
     bool started_ = false;
     std::uint32_t frames_ = 0;

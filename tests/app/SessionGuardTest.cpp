@@ -40,7 +40,9 @@ TEST(SessionGuard, APlayerWithNothingToPressAndNothingMovingIsStuck) {
         SessionGuard guard;
         auto s = play(h, guard, 12);
         EXPECT_EQ(s.ok(), !covered);
-        if (covered) EXPECT_NE(s.error().find("nothing can be pressed"), std::string::npos) << s.error();
+        if (covered) {
+            EXPECT_NE(s.error().find("nothing can be pressed"), std::string::npos) << s.error();
+        }
     }
 }
 
@@ -61,7 +63,9 @@ TEST(SessionGuard, AWayHomeHeldByAPausedClockIsLate) {
         auto s = play(h, guard, 7);
         EXPECT_EQ(s.ok(), !paused) << (s ? "" : s.error());
         EXPECT_EQ(h.engine().sceneName(), paused ? "Gameplay" : "Menu");
-        if (paused) EXPECT_NE(s.error().find("has not come"), std::string::npos) << s.error();
+        if (paused) {
+            EXPECT_NE(s.error().find("has not come"), std::string::npos) << s.error();
+        }
     }
 }
 

@@ -79,7 +79,9 @@ TEST_P(PlantedLink, ItsTargetIsNeverWrittenAndTheGamePlaysOn) {
     EXPECT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
     EXPECT_EQ(readFile(target), before) << "the link's target was written";
     EXPECT_FALSE(fs::is_symlink(data + "/" + c.linkAt)) << "the link is still where the game writes";
-    if (c.asideAs) EXPECT_TRUE(anyNameStartsWith(data, c.asideAs)) << "a link is set aside, not deleted";
+    if (c.asideAs) {
+        EXPECT_TRUE(anyNameStartsWith(data, c.asideAs)) << "a link is set aside, not deleted";
+    }
     std::string error;
     auto profile = readProfile(data, error);
     ASSERT_TRUE(profile) << error;

@@ -81,6 +81,37 @@ TEST_F(ReplayCommand, PlayingChangesNothingInTheDataFolder) {
     EXPECT_EQ(snapshot(data_->path()), before);
 }
 
+TEST_F(ReplayCommand, AFileWhoseRunLeavesItsSceneBeforeItsLastFrameEndsThereWithoutACrash) {
+    // A run left for the menu, in a file that claims ten more seconds of it: the replay reaches
+    // the menu with recorded frames left. It used to play them into the menu, with the run's
+    // freed objects still read each frame.
+    TempDir data("puka-replay-left");
+    stageProfile(data.path(), 3);
+    writeFile(data.file("leave.script"), std::string(kOpenMenu) +
+                                             "press playEndless\nseconds 8\npress startGame\nseconds 3\n"
+                                             "press pauseGame\npress backToHome\nseconds 6\n");
+    RunResult run = runPuka({"--headless", "--data-dir", data.path(), "--script", data.file("leave.script")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto runs = keptRuns(data.path());
+    ASSERT_EQ(runs.size(), 1u);
+    auto rec = readRecording(runs[0]);
+    ASSERT_TRUE(rec) << rec.error();
+    ASSERT_FALSE(rec->outcome.gameOver);
+    std::uint32_t lasted = rec->frames;
+    rec->frames += 600;
+    ASSERT_TRUE(writeRecording(data.file("longer.pukareplay"), *rec));
+    for (const std::string& file : {runs[0], data.file("longer.pukareplay")}) {
+        SCOPED_TRACE(file);
+        bool longer = file != runs[0];
+        RunResult r = runPuka({"--headless", "--replay", file});
+        EXPECT_EQ(r.exitCode, longer ? 3 : 0) << r.err;
+        EXPECT_EQ(r.values()["replay.game_over"], "false");
+        if (longer) {
+            EXPECT_NE(r.err.find("left its scene at frame " + std::to_string(lasted - 1)), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(ReplayCommand, ATenMinuteRunIsUnderOneHundredKilobytes) {
     TempDir data("puka-replay-long");
     stageProfile(data.path(), 100000);  // the run outlasts the session; it is kept when the game quits

@@ -252,5 +252,77 @@ TEST(ReplayRun, ARunLeftForTheMenuIsKeptAsLeftAndARunNeverStartedIsNot) {
     EXPECT_TRUE(p.matched) << p.divergence;
 }
 
+/// A run left for the menu with `seconds` of it played: its recording ends in the frame the
+/// scene changed.
+Recording recordRunLeftForTheMenu(double seconds) {
+    Harness h;
+    Profile::load(h.prefs());
+    Profile::TutorialActive = 1;
+    std::optional<Recording> out;
+    ReplayRecorder recorder([&](Recording&& r) { out = std::move(r); });
+    h.engine().addObserver(&recorder);
+    EXPECT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    EXPECT_TRUE(h.press("startGame"));
+    h.seconds(seconds);
+    EXPECT_TRUE(h.press("pauseGame"));
+    EXPECT_TRUE(h.press("backToHome"));
+    h.seconds(6);
+    h.engine().removeObserver(&recorder);
+    EXPECT_TRUE(out.has_value()) << "the run was not kept";
+    return out.value_or(Recording{});
+}
+
+TEST(ReplayRun, AReplayWhoseRunLeavesItsSceneEarlyEndsThereAndPlaysNothingIntoTheNextScene) {
+    // A replay that has parted from its recording can leave the run's scene while recorded
+    // frames remain (here a file that claims more frames than its run had). Playing on fed the
+    // rest of the input to the menu, and the track read the freed run scene each frame.
+    Recording r = recordRunLeftForTheMenu(3);
+    std::uint32_t lasted = r.frames;
+    r.frames += 600;
+    Harness h(HarnessOptions{.seed = 4242});
+    ASSERT_TRUE(h.load("Menu"));
+    ReplayPlayer player;
+    ASSERT_TRUE(player.start(h.engine(), r, "test", false));
+    std::uint32_t played = 0;
+    while (player.step(h.engine())) ++played;
+    EXPECT_EQ(played, lasted) << "frames were played after the run's scene had gone";
+    EXPECT_TRUE(player.done());
+    EXPECT_FALSE(player.matched());
+    EXPECT_EQ(player.divergence(), "the replay left its scene at frame " + std::to_string(lasted - 1) +
+                                       ", before the recorded end at frame " + std::to_string(r.frames - 1));
+    EXPECT_FALSE(player.outcome().gameOver);
+    EXPECT_EQ(h.engine().sceneName(), "Menu");
+    player.stop(h.engine());
+}
+
+TEST(ReplayRun, ATrackFollowingARunGoesOnSafelyOnceTheRunSceneHasGone) {
+    Harness h;
+    Profile::load(h.prefs());
+    Profile::TutorialActive = 1;
+    ASSERT_TRUE(h.load("Gameplay"));
+    h.seconds(2.1);
+    ASSERT_TRUE(h.press("startGame"));
+    RunTrack track;
+    track.begin(1);
+    for (int f = 0; f < 120; ++f) {
+        h.step(1);
+        track.frameEnded(h.engine());
+    }
+    ASSERT_TRUE(track.started());
+    float ran = track.outcome().time;
+    EXPECT_GT(ran, 1.5f);
+    // The run's objects are freed; the next scene's frames must not reach them.
+    ASSERT_TRUE(h.load("Menu"));
+    for (int f = 0; f < 30; ++f) {
+        h.step(1);
+        track.frameEnded(h.engine());
+    }
+    EXPECT_EQ(track.frames(), 150u);
+    EXPECT_EQ(track.checks().size(), 150u);
+    EXPECT_EQ(track.outcome().time, ran) << "the run clock moved on without its run";
+    EXPECT_FALSE(track.over());
+}
+
 }  // namespace
 }  // namespace puka::test

@@ -17,7 +17,7 @@ struct HarnessOptions {
     std::uint64_t seed = 1;
     DateTime start = DateTime::fromCivil({2026, 1, 1, 12, 0, 0});
     /// Replaces the in-memory store, e.g. to start from a given profile or a real backend.
-    std::unique_ptr<PrefStore> prefs;
+    std::unique_ptr<PrefStore> prefs{};
     /// false: the scene loader reads at once, as on a platform without threads.
     bool backgroundThread = true;
 };

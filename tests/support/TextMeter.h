@@ -2,6 +2,7 @@
 // An off-screen software renderer, used only to measure texts as the game draws them.
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,24 @@ public:
     TextMeter& operator=(const TextMeter&) = delete;
     Rect extent(const std::string& text, const TextStyle& style, const Rect& box) {
         return renderer_->textExtent(text, style, box);
+    }
+    /// Draws the text alone on a black frame and returns the box of the pixels it lit.
+    Rect drawn(const std::string& text, const TextStyle& style, const Rect& box) {
+        renderer_->invalidate();
+        renderer_->begin({0, 0, 0, 255});
+        renderer_->drawText(text, style, box);
+        renderer_->present();
+        int left = surface_->w, right = -1, top = surface_->h, bottom = -1;
+        for (int y = 0; y < surface_->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+            for (int x = 0; x < surface_->w; ++x)
+                if ((row[x] & 0xffffffu) != 0) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        }
+        if (right < 0) return {box.x, box.y, 0, 0};
+        return {float(left), float(top), float(right - left + 1), float(bottom - top + 1)};
     }
 
 private:
