@@ -82,4 +82,10 @@ void registerGameServices(App& app);
 /// The replay library, recorder and player, registered with the engine (Replays.cpp).
 void registerReplays(App& app);
 
+/// The game goes to the background (focus lost, minimised) or comes back, from the window or a
+/// script. While a replay is watched, going away pauses the viewer instead: a replay must play
+/// every frame as recorded, and a trip away in the middle (with the run's resume countdown
+/// after it) was never part of the run it plays.
+void setAway(App& app, bool away);
+
 }  // namespace puka

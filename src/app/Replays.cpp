@@ -32,6 +32,16 @@ void printOutcome(std::ostream& out, const char* prefix, const RunOutcome& o) {
 
 }  // namespace
 
+void setAway(App& app, bool away) {
+    // Coming back leaves a replay alone too: a replay may be away by its own recording (a run
+    // a script played), and only the recording brings it back.
+    if (app.player && app.player->active()) {
+        if (away) app.player->pause();
+        return;
+    }
+    app.engine->setSuspended(away);
+}
+
 void registerReplays(App& app) {
     Engine& e = *app.engine;
     app.replays = app.own(std::make_shared<ReplayLibrary>(app.dataDir));

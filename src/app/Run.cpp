@@ -55,10 +55,12 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
         case SDL_QUIT: in.quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.renderer()) e.renderer()->invalidate();
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                focusChanged(app, true);
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                focusChanged(app, false);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                bool was = e.suspended();
+                setAway(app, true);
+                if (!was && e.suspended()) e.render();  // the paused veil, shown while the game waits
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) setAway(app, false);
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.at.reset();
             break;
         case SDL_MOUSEMOTION:
@@ -132,18 +134,6 @@ void closeSaving(App& app) {
 }
 
 }  // namespace
-
-void focusChanged(App& app, bool lost) {
-    Engine& e = *app.engine;
-    // A replay's own trips to the background are in its recording; the window's are not its.
-    if (app.player && app.player->active()) {
-        if (lost) app.player->pause();
-        return;
-    }
-    bool was = e.suspended();
-    e.setSuspended(lost);
-    if (lost && !was && app.window) e.render();  // the paused veil, shown while the game waits
-}
 
 /// Whether a run is moving: the cat is free and the game clock goes. A finished run (the game
 /// over panel up, the cat still) or a lesson holding the cat costs less and is not play.

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Run.h"
 #include "app/Signals.h"
 #include "engine/Audio.h"
 #include "engine/Query.h"
@@ -193,7 +192,7 @@ Status ScriptRunner::press(const std::vector<std::string>& w, std::size_t from, 
         what = w[from + 1];
     }
     if (!b) return quiet ? Status(Ok{}) : Status::failure("no shown, interactable button for " + what + " is reachable");
-    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    tapOn(*b);
     return Ok{};
 }
 
@@ -214,9 +213,26 @@ Status ScriptRunner::pressAny(const std::vector<std::string>& w) {
     for (auto* b : e.findObjectsOfType<Button>())
         if (!endsProgram(*b) && isReachable(e, *b)) reachable.push_back(b);
     if (reachable.empty()) return Ok{};
-    Button* b = reachable[static_cast<std::size_t>(n) % reachable.size()];
-    e.tap(b->gameObject().getComponent<RectTransform>()->screenRect().center());
+    tapOn(*reachable[static_cast<std::size_t>(n) % reachable.size()]);
     return Ok{};
+}
+
+void ScriptRunner::tapOn(const Button& b) {
+    Vec2 at = b.gameObject().getComponent<RectTransform>()->screenRect().center();
+    // While a replay is watched a click reaches the viewer, as in the window, never the run it plays.
+    if (app_.player && app_.player->active()) pendingTaps_.push_back(at);
+    else app_.engine->tap(at);
+}
+
+std::string ScriptRunner::replayState() const {
+    const ReplayPlayer* p = app_.player && app_.player->active() ? app_.player : nullptr;
+    if (!p) return "none";
+    if (!p->done()) {
+        std::string state = p->paused() ? "paused" : "playing";
+        return p->divergence().empty() ? state : state + ", " + p->divergence();
+    }
+    if (p->matched()) return "over, as recorded";
+    return "over, " + (p->divergence().empty() ? std::string("not at the recorded outcome") : p->divergence());
 }
 
 Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
@@ -225,9 +241,9 @@ Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
     double secs = 0;
     if (suspend) {
         if (!parseOffset(arg, secs) || secs < 0) return Status::failure("suspend needs +Nh, +Nm or +Ns");
-        app_.engine->setSuspended(true);
+        setAway(app_, true);
         clock->advance(secs);
-        app_.engine->setSuspended(false);
+        setAway(app_, false);
         return Ok{};
     }
     if (parseOffset(arg, secs)) {
@@ -263,6 +279,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
+    else if (what == "replay" && w.size() == 2) value = replayState();
+    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
+        // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
+        const ReplayPlayer* p = app_.player && app_.player->active() ? app_.player : nullptr;
+        if (!p) value = "none";
+        else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
+        else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
+    }
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed or frame");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -272,7 +297,6 @@ Status ScriptRunner::print(const ScriptLine& line) {
         value = Profile::savedText();
         std::replace(value.begin(), value.end(), '\n', ' ');
     }
-    else if (what == "replay") value = app_.player ? app_.player->state() : "<none>";
     else if (what == "audio") value = audioLevels(e.audio());
     else if (what == "framerate") value = std::to_string(e.time().pacedFrameRate());
     else if (what == "focus") {
@@ -374,7 +398,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         // The window loses focus (the application goes to the background) or gets it back;
         // frames run on meanwhile, as the desktop loop keeps polling while away.
         if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) return Status::failure("focus needs lost or back");
-        focusChanged(app_, w[1] == "lost");
+        setAway(app_, w[1] == "lost");
         return Ok{};
     }
     if (cmd == "tap") {

@@ -36,7 +36,11 @@ private:
     Status execute(const ScriptLine& line);
     Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
     Status pressAny(const std::vector<std::string>& words);
+    /// Clicks the middle of `b` now (the next frame's click while a replay is watched).
+    void tapOn(const Button& b);
     Status print(const ScriptLine& line);
+    /// How the replay being watched goes, for `print replay`.
+    [[nodiscard]] std::string replayState() const;
     Status moveClock(const std::string& arg, bool suspend);
     std::vector<std::string> takeSounds();
     App& app_;

@@ -365,6 +365,7 @@ void SdlRenderer::present() {
     }
     if (frame_.empty()) begin({0, 0, 0, 255});  // a picture asked for before any frame was drawn
     ++frameNo_;
+    borrowed_ = false;
     prepareSprites();
     planRows();
     clearScreen();
@@ -391,6 +392,16 @@ void SdlRenderer::clearScreen() {
 
 bool SdlRenderer::capturePng(const std::string& path) {
     if (!drawnOnce_) present();
+    if (borrowed_) {
+        // The frame showed a picture at a size it had for that frame only, stretched from a
+        // raster of another size. A frame drawn only to be saved (a script's screenshot) always
+        // is such a frame: it is drawn again with every picture rasterised at its own size.
+        std::swap(frame_, lastFrame_);
+        drawnOnce_ = false;
+        exact_ = true;
+        present();
+        exact_ = false;
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

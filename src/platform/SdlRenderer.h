@@ -193,6 +193,8 @@ private:
     RowCoverage coverage_;
     bool culling_ = true;
     bool drawnOnce_ = false;
+    bool borrowed_ = false;  // the last frame drew a picture on a raster of another size
+    bool exact_ = false;     // every picture of the frame being drawn gets a raster of its size
     bool shownPicture_ = false;
     long skipped_ = 0;
 };

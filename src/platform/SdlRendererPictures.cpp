@@ -118,10 +118,11 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
         bool held = sizesAsked_.held(key);
         if (auto it = sized_.find(key); it != sized_.end()) {
             c.pic = &it->second;
-        } else if (Picture* near = nearestRaster(c.name, w, h); near && !held) {
+        } else if (Picture* near = nearestRaster(c.name, w, h); near && !held && !exact_) {
             // A size seen once (a panel popping in, a pickup flying) borrows the nearest raster;
             // a size that holds for a second frame gets its own.
             c.pic = near;
+            borrowed_ = true;
         } else {
             if (std::find(jobKeys.begin(), jobKeys.end(), key) == jobKeys.end()) {
                 jobs.push_back({&*src.svg, w, h});
@@ -233,6 +234,9 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
     // whole-surface alpha blit instead of the per-pixel one.
     SDL_Surface* solid = p.opaque ? SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
     p.texture = SDL_CreateTextureFromSurface(renderer_, solid ? solid : stored);
+    // A raster drawn at another size than its own (a panel popping in or out borrows the
+    // nearest one) is filtered, not stepped: its rounded edges stay smooth.
+    if (p.texture) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     if (solid) SDL_FreeSurface(solid);
     if (stored != surface) SDL_FreeSurface(stored);
     SDL_FreeSurface(surface);

@@ -31,10 +31,9 @@ constexpr float kPathScale = Recording::kPathScale;
 
 enum Flag : std::uint8_t {
     kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64,
-    kKeys = 128,  // a byte follows: Enter (bit 0) and a skill key (bits 1-3)
+    kKeys = 128  // a second byte follows: the skill key (bits 0-2) and Enter (bit 3)
 };
-constexpr std::uint8_t kConfirmBit = 1;
-constexpr int kSkillShift = 1, kMaxSkillKey = 4;
+constexpr std::uint8_t kSkillBits = 7, kConfirm = 8;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -148,11 +147,10 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
     std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
-                         (!in.taps.empty() ? kTaps : 0) | (in.confirmKey || in.skillKey ? kKeys : 0);
+                         (!in.taps.empty() ? kTaps : 0) | (in.skillKey != 0 || in.confirmKey ? kKeys : 0);
     w.byte(flags);
-    if (flags & kKeys)
-        w.byte(static_cast<std::uint8_t>((in.confirmKey ? kConfirmBit : 0) |
-                                         (std::clamp(in.skillKey, 0, kMaxSkillKey) << kSkillShift)));
+    // Kept out of the first byte, so a file without them is the same as before they were kept.
+    if (flags & kKeys) w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0)));
     if (flags & kSuspends) {
         std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
         w.varint(n);
@@ -174,9 +172,9 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     std::uint8_t flags = r.byte("an input");
     if (flags & kKeys) {
         std::uint8_t keys = r.byte("an input");
-        in.confirmKey = keys & kConfirmBit;
-        in.skillKey = keys >> kSkillShift;
-        if (in.skillKey > kMaxSkillKey) r.fail("an input of an unknown kind");
+        if ((keys & ~(kSkillBits | kConfirm)) != 0 || (keys & kSkillBits) > 4) r.fail("an input of an unknown kind");
+        in.skillKey = keys & kSkillBits;
+        in.confirmKey = keys & kConfirm;
     }
     if (flags & kSuspends) {
         std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");

@@ -20,12 +20,12 @@ struct RecordedInput {
     std::vector<std::uint8_t> suspends{};  // before it, in order: 1 went to the background, 0 came back
     bool jumpKey = false;
     bool pauseKey = false;
-    bool confirmKey = false;     // Enter (starts a run from its start panel)
-    int skillKey = 0;            // 1 to 4 (a skill by the keyboard), 0 for none
     bool backspace = false;
     float wheel = 0;
     std::string typed{};
     std::vector<Vec2> taps{};    // routed to buttons before the frame, in order
+    int skillKey = 0;            // 1 to 4: a skill by its key (0: none)
+    bool confirmKey = false;     // Enter where it confirms (a run's start panel)
     friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
 };
 

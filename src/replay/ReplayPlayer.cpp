@@ -139,9 +139,9 @@ bool ReplayPlayer::step(Engine& e) {
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
         in.jumpKey = r.jumpKey;
-        in.pauseKey = r.pauseKey;
         in.confirmKey = r.confirmKey;
         in.skillKey = r.skillKey;
+        in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;
         in.typed = r.typed;
@@ -151,7 +151,7 @@ bool ReplayPlayer::step(Engine& e) {
     return true;
 }
 
-void ReplayPlayer::sceneStarting(Engine&, const std::string&) {
+void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
     if (!active_) return;
     if (!sceneBegun_) {
         sceneBegun_ = true;
@@ -160,8 +160,14 @@ void ReplayPlayer::sceneStarting(Engine&, const std::string&) {
     left_ = true;
     // A faithful replay leaves only in its last frame, as the run it plays did.
     if (next_ < rec_.frames && divergence_.empty())
-        divergence_ = "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +
-                      std::to_string(rec_.frames - 1);
+        parted(e, "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +
+                      std::to_string(rec_.frames - 1));
+}
+
+void ReplayPlayer::parted(Engine& e, std::string how) {
+    divergence_ = std::move(how);
+    // A run of this version that does not play again as it was played is the game's fault.
+    e.log().error(divergence_);
 }
 
 void ReplayPlayer::frameEnded(Engine& e) {
@@ -173,9 +179,9 @@ void ReplayPlayer::frameEnded(Engine& e) {
     if (track_.checks()[k - 1] != rec_.checks[k - 1]) {
         std::uint32_t last = static_cast<std::uint32_t>(k) * rec_.checkEvery - 1;
         std::uint32_t first = last + 1 - rec_.checkEvery;
-        divergence_ = first == last ? "the replay left the recording at frame " + std::to_string(last)
-                                    : "the replay left the recording between frames " + std::to_string(first) +
-                                          " and " + std::to_string(last);
+        parted(e, first == last ? "the replay left the recording at frame " + std::to_string(last)
+                                : "the replay left the recording between frames " + std::to_string(first) + " and " +
+                                      std::to_string(last));
     }
 }
 
@@ -214,6 +220,8 @@ ViewerKey viewerKey(const KeyBindings& bindings, const std::string& k, int& spee
 }  // namespace
 
 void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
+    // The window and scripts hand over keys by name; the game's own frame, which would bind
+    // them to jump and pause, does not see live input while a replay plays.
     bool leave = live.pauseKey, pause = live.jumpKey;
     for (const std::string& k : live.keys) {
         int speed = 0;
@@ -251,13 +259,6 @@ void ReplayPlayer::stop(Engine& e) {
     e.time().timeScale = aside.timeScale;
     (void)e.swapPrefs(std::move(aside.prefs));
     if (auto s = e.loadSceneNow(kHomeScene); !s) e.log().error(s.error());
-}
-
-std::string ReplayPlayer::state() const {
-    if (!active_) return "<none>";
-    const char* how = done() ? "over" : paused_ ? "paused" : "playing";
-    return std::string(how) + " " + std::to_string(speed_) + "x " + std::to_string(next_) + "/" +
-           std::to_string(rec_.frames) + (divergence_.empty() ? "" : " diverged");
 }
 
 std::string ReplayPlayer::progressText() const {

@@ -43,9 +43,8 @@ public:
     [[nodiscard]] bool done() const { return next_ >= rec_.frames || left_; }
     [[nodiscard]] bool paused() const { return paused_; }
     [[nodiscard]] int speed() const { return speed_; }
-    /// "playing 2x 120/1440" (frames played of the recording's), "paused …", "over …", with
-    /// " diverged" once a state check disagreed; "<none>" when no replay is playing.
-    [[nodiscard]] std::string state() const;
+    /// Recorded frames played so far in this showing.
+    [[nodiscard]] std::uint32_t framesPlayed() const { return next_; }
     /// One of kSpeeds (the viewer's buttons); `anySpeed` also takes 8 to 64 (the command line).
     void setSpeed(int speed, bool anySpeed = false);
     /// Pauses or plays on; at the end, plays the run again from its start.
@@ -77,6 +76,8 @@ private:
     Status playFromStart(Engine& e);
     void drawBar(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
+    /// The replay has left its recording, as `how` tells.
+    void parted(Engine& e, std::string how);
     [[nodiscard]] std::string progressText() const;
 
     /// The bar's words, in the language of the session.

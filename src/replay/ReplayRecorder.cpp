@@ -38,11 +38,11 @@ void ReplayRecorder::frameEnded(Engine& e) {
     const InputFrame& in = e.input();  // after the resume countdown has held it back
     pending_.jumpKey = in.jumpKey;
     pending_.pauseKey = in.pauseKey;
-    pending_.confirmKey = in.confirmKey;
-    pending_.skillKey = in.skillKey;
     pending_.backspace = in.backspace;
     pending_.wheel = in.wheel;
     pending_.typed = in.typed;
+    pending_.skillKey = in.skillKey;
+    pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();
         rec_->inputs.push_back(std::move(pending_));

@@ -148,5 +148,24 @@ TEST(ScriptSession, TheIdleMenuIsInMotion) {
     EXPECT_NE(first, second);
 }
 
+TEST(ScriptSession, AScreenshotIsTheSameWhetherTheFrameBeforeWasDrawnOrNot) {
+    // Without a window only the screenshot's own frame is drawn. A panel that has just reached
+    // its size must still be drawn at that size, not stretched from the picture of another panel
+    // drawn for an earlier screenshot (its rounded frame came out stepped, its corners squashed).
+    TempDir dir, other;
+    std::string alone = dir.file("alone.png"), after = other.file("after.png"), before = other.file("before.png");
+    auto open = [](const TempDir& d) {
+        return std::string(kOpenMenu) + "press PsettingShow\nframes 20\nscreenshot " + d.file("settings.png") +
+               "\npress PsettingHide\npress PexitGameShow\n";
+    };
+    auto a = runScript(dir.path(), open(dir) + "frames 20\nscreenshot " + alone + "\n");
+    auto b = runScript(other.path(), open(other) + "frames 19\nscreenshot " + before + "\nframes 1\nscreenshot " + after + "\n");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    std::string first = readFile(alone);
+    ASSERT_GT(first.size(), 10000u);
+    EXPECT_TRUE(first == readFile(after)) << "the frames differ";
+}
+
 }  // namespace
 }  // namespace puka::test

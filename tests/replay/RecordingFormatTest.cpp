@@ -22,6 +22,8 @@ Recording sample() {
                 {.frame = 400, .suspends = {1, 0}},
                 {.frame = 401, .backspace = true, .wheel = -2, .typed = "1\xC3\x97"},
                 {.frame = 402, .suspends = {1}},
+                {.frame = 403, .skillKey = 4},
+                {.frame = 404, .jumpKey = true, .taps = {{890, 646}}, .skillKey = 1, .confirmKey = true},
                 {.frame = 460, .suspends = {0}},
                 {.frame = 899, .jumpKey = true, .pauseKey = true}};
     r.checkEvery = 60;
@@ -77,7 +79,14 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
     otherVersion.gameVersion = "0.0-old";
     std::string formatTwo = good;
     formatTwo[8] = 2;  // the format number follows the magic
-    std::string unknownInput = good;
+    // The key byte of one input, found as the one byte two recordings differ in: skill 1 and 2.
+    Recording one = sample(), two = sample();
+    one.inputs = {{.frame = 5, .skillKey = 1}}, two.inputs = {{.frame = 5, .skillKey = 2}};
+    std::string unknownKey = encodeRecording(one), other = encodeRecording(two);
+    std::size_t at = 0;
+    while (at < unknownKey.size() && unknownKey[at] == other[at]) ++at;
+    ASSERT_LT(at, unknownKey.size());
+    unknownKey[at] = 7;  // skill 7: there are four
     struct Case {
         const char* name;
         std::string bytes;
@@ -92,6 +101,7 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
         {"the header alone", good.substr(0, 12), "damaged"},
         {"one byte changed", [&] { std::string b = good; b[b.size() / 2] ^= 0x10; return b; }(), "check sum does not match"},
         {"bytes added at the end", resigned(good + "xxxx"), "damaged"},
+        {"a key no version records", resigned(unknownKey), "an input of an unknown kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,8 +20,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// What the player does in frame `f` of the run (counted from the start button).
 using Player = std::function<void(Harness&, int f)>;
 
-/// Plays one run of the real scene with a recorder watching; returns its recording.
-Recording recordRun(const Player& play, int hearts = 2, int checkEvery = 60) {
+/// Plays one run of the real scene with a recorder watching; returns its recording. The run is
+/// started by its button, or by `startKey` when one is named.
+Recording recordRun(const Player& play, int hearts = 2, int checkEvery = 60, const std::string& startKey = "") {
     Harness h;
     Profile::load(h.prefs());
     Profile::TutorialActive = 1;
@@ -31,7 +32,8 @@ Recording recordRun(const Player& play, int hearts = 2, int checkEvery = 60) {
     h.engine().addObserver(&recorder);
     EXPECT_TRUE(h.load("Gameplay"));
     h.seconds(2.1);
-    EXPECT_TRUE(h.press("startGame"));
+    if (startKey.empty()) EXPECT_TRUE(h.press("startGame"));
+    else h.key(startKey);
     for (int f = 0; f < kMaxRunFrames && !out; ++f) {
         play(h, f);
         h.step(1);
@@ -115,6 +117,25 @@ TEST(ReplayRun, ARecordedRunPlaysAgainToTheSameOutcome) {
         EXPECT_TRUE(p.matched) << p.divergence;
         EXPECT_EQ(p.outcome, r.outcome);
     }
+}
+
+TEST(ReplayRun, ARunPlayedByTheKeyboardAlonePlaysAgain) {
+    // Enter starts the run and 1 to 4 are the skills: keys the frame turns into actions that
+    // are neither a jump, a pause nor a tap.
+    Recording r = recordRun(
+        [](Harness& h, int f) {
+            jumpEvery(h, f, 47);
+            if (f == 150) h.key("1");
+            if (f == 300) h.key("2");
+            if (f == 450) h.key("3");
+            if (f == 600) h.key("4");
+        },
+        2, 60, "Return");
+    ASSERT_TRUE(r.outcome.gameOver);
+    EXPECT_GE(r.outcome.itemsUsed, 4);
+    Replayed p = replay(r);
+    EXPECT_TRUE(p.matched) << p.divergence;
+    EXPECT_EQ(p.outcome, r.outcome);
 }
 
 TEST(ReplayRun, ARunAfterARetryPlaysAgainOnAFreshEngine) {

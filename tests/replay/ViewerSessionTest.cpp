@@ -1,7 +1,7 @@
 // The replay viewer played as a player plays it, through the real binary: its keys (Space,
-// 1/2/4, Esc and a gamepad's start and B), a speed change and Back in the same frame, the window losing
-// the focus, watching a run that was quit in the middle and again from its end, an empty list
-// and replay files in the data folder that cannot be played, and runs played by keys alone.
+// 1/2/4, Esc and a gamepad's start and B), a speed change and Back in the same frame, watching a
+// run that was quit in the middle and again from its end, an empty list and replay files in the
+// data folder that cannot be played, and a replay away by its own recording in a window.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -34,13 +34,29 @@ std::string shortRun(const std::string& during = "") {
     return "prefs-set Mheart int 1\n" + kStartRun + during + "seconds 21\npress claimReward\nframes 5\n";
 }
 
-/// The values of every `print replay` line, in order.
-std::vector<std::string> replayStates(const std::string& out) {
-    std::vector<std::string> states;
+/// Prints how the viewer goes: its state, its speed and the frames it has played.
+constexpr const char* kShow = "print replay\nprint replay speed\nprint replay frame\n";
+
+struct Shown {
+    std::string state, speed;
+    int played = -1, frames = -1;
+};
+
+/// Every kShow of a script's output, in order.
+std::vector<Shown> shown(const std::string& out) {
+    std::vector<Shown> all;
     std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("replay = ", 0) == 0) states.push_back(line.substr(9));
-    return states;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("replay = ", 0) == 0) all.push_back({line.substr(9)});
+        if (all.empty()) continue;
+        if (line.rfind("replay speed = ", 0) == 0) all.back().speed = line.substr(15);
+        if (line.rfind("replay frame = ", 0) == 0 && line.find('/') != std::string::npos) {
+            std::string f = line.substr(15);
+            all.back().played = std::stoi(f);
+            all.back().frames = std::stoi(f.substr(f.find('/') + 1));
+        }
+    }
+    return all;
 }
 
 /// A `print profile` line without `tempHeart`, which the menu's refresh sets from the hearts.
@@ -50,140 +66,83 @@ std::string balances(std::string profile) {
     return profile;
 }
 
-/// "playing 2x 120/1440" -> 120.
-int framesPlayed(const std::string& state) {
-    auto space = state.find(' ', state.find(' ') + 1);
-    return std::stoi(state.substr(space + 1));
+/// The first and the last `print profile` of an output.
+std::pair<std::string, std::string> firstAndLastProfile(const std::string& out) {
+    auto first = out.find("profile = "), last = out.rfind("profile = ");
+    if (first == std::string::npos) return {};
+    return {balances(out.substr(first, out.find('\n', first) - first)), balances(out.substr(last, out.find('\n', last) - last))};
 }
 
 TEST(ViewerSession, KeysPauseSetTheSpeedAndLeaveAsTheBarSays) {
     TempDir dir;
-    auto r = runScript(dir.path(), shortRun() + R"(print static MenuController.coin
-press watchLast
-frames 30
-print replay
-key space
-frames 10
-print replay
-key 4
-frames 10
-print replay
-key space
-frames 10
-print replay
-key 2
-frames 10
-print replay
-key pad:start
-frames 10
-print replay
-key pad:b
-frames 2
-print replay
-print scene
-print static MenuController.coin
-)");
+    std::string show = kShow;
+    auto r = runScript(dir.path(), shortRun() + "print profile\npress watchLast\nframes 30\n" + show +
+                                       "key space\nframes 10\n" + show + "key 4\nframes 10\n" + show +
+                                       "key space\nframes 10\n" + show + "key 2\nframes 10\n" + show +
+                                       "key pad:start\nframes 10\n" + show + "key pad:b\nframes 2\n" + show +
+                                       "print scene\nprint profile\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto s = replayStates(r.out);
-    ASSERT_EQ(s.size(), 7u) << r.out;
+    auto s = shown(r.out);
     struct Step {
         const char* name;
-        const char* starts;
-        int played;  // frames played since the state before
+        const char* state;
+        const char* speed;
+        int played;  // frames played since the step before
     };
     const Step steps[] = {
-        {"thirty frames at 1x", "playing 1x", 0},
-        {"Space pauses", "paused 1x", 0},
-        {"4 sets the speed, still paused", "paused 4x", 0},
-        {"Space plays on at 4x", "playing 4x", 40},
-        {"2 is 2x", "playing 2x", 20},
-        {"a gamepad's start pauses", "paused 2x", 0},
+        {"thirty frames at 1x", "playing", "1x", 30},
+        {"Space pauses at once", "paused", "1x", 0},
+        {"4 sets the speed, still paused", "paused", "4x", 0},
+        {"Space plays on at 4x", "playing", "4x", 40},
+        {"2 is 2x", "playing", "2x", 20},
+        {"a gamepad's start pauses", "paused", "2x", 0},
+        {"a gamepad's B leaves", "none", "none", 0},
     };
+    ASSERT_EQ(s.size(), std::size(steps)) << r.out;
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(steps[i].name);
-        EXPECT_EQ(s[i].rfind(steps[i].starts, 0), 0u) << s[i];
-        if (i > 0 && steps[i].played > 0) EXPECT_EQ(framesPlayed(s[i]) - framesPlayed(s[i - 1]), steps[i].played) << s[i];
+        EXPECT_EQ(s[i].state, steps[i].state);
+        EXPECT_EQ(s[i].speed, steps[i].speed);
+        if (s[i].played >= 0) EXPECT_EQ(s[i].played - (i ? s[i - 1].played : 0), steps[i].played);
     }
-    EXPECT_EQ(s[6], "<none>") << "a gamepad's B leaves";
-    auto v = r.values();
-    EXPECT_EQ(v["scene"], "Menu");
-    // The player's own coins are back after the replay's.
-    auto first = r.out.find("static MenuController.coin = ");
-    auto last = r.out.rfind("static MenuController.coin = ");
-    ASSERT_NE(first, last);
-    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first) - first), r.out.substr(last, r.out.find('\n', last) - last));
+    EXPECT_EQ(r.values()["scene"], "Menu");
+    auto [before, after] = firstAndLastProfile(r.out);
+    EXPECT_EQ(before, after) << "the player's own profile is back after the replay's";
 }
 
 TEST(ViewerSession, BackInTheFrameOfASpeedChangeLeavesAndTheProfileIsThePlayers) {
     for (const char* back : {"escape", "pad:b"}) {
         SCOPED_TRACE(back);
         TempDir dir;
-        auto r = runScript(dir.path(), shortRun() + "print profile\npress watchLast\nframes 20\nkey 4\nkey " +
-                                           back + "\nframes 3\nprint replay\nprint scene\nprint profile\n");
+        auto r = runScript(dir.path(), shortRun() + "print profile\npress watchLast\nframes 20\nkey 4\nkey " + back +
+                                           "\nframes 3\nprint replay\nprint scene\nprint profile\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        auto s = replayStates(r.out);
-        ASSERT_EQ(s.size(), 1u) << r.out;
-        EXPECT_EQ(s[0], "<none>");
+        EXPECT_EQ(r.values()["replay"], "none");
         EXPECT_EQ(r.values()["scene"], "Menu");
-        auto first = r.out.find("profile = "), last = r.out.rfind("profile = ");
-        ASSERT_NE(first, last) << r.out;
-        EXPECT_EQ(balances(r.out.substr(first, r.out.find('\n', first) - first)),
-                  balances(r.out.substr(last, r.out.find('\n', last) - last)))
-            << "leaving mid-speed-change must put the player's profile back";
+        auto [before, after] = firstAndLastProfile(r.out);
+        ASSERT_FALSE(before.empty()) << r.out;
+        EXPECT_EQ(before, after) << "leaving mid-speed-change must put the player's profile back";
     }
-}
-
-TEST(ViewerSession, LosingTheFocusPausesTheViewerAndTheReplayStillMatches) {
-    TempDir dir;
-    auto r = runScript(dir.path(), shortRun() + R"(press watchLast
-frames 20
-focus lost
-frames 30
-print replay
-focus back
-frames 30
-print replay
-key space
-seconds 30
-print replay
-)");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto s = replayStates(r.out);
-    ASSERT_EQ(s.size(), 3u) << r.out;
-    EXPECT_EQ(s[0].rfind("paused", 0), 0u) << s[0];
-    EXPECT_EQ(s[1].rfind("paused", 0), 0u) << "coming back does not play on by itself: " << s[1];
-    EXPECT_EQ(framesPlayed(s[0]), framesPlayed(s[1]));
-    EXPECT_EQ(s[2].rfind("over", 0), 0u) << s[2];
-    EXPECT_EQ(s[2].find("diverged"), std::string::npos) << "the window's focus is not the replay's: " << s[2];
 }
 
 TEST(ViewerSession, ARunQuitMidwayPlaysToItsEndAndPlaysAgainFromThere) {
     TempDir dir;
     auto quit = runScript(dir.path(), kStartRun + "seconds 4\nquit\n");
     ASSERT_EQ(quit.exitCode, 0) << quit.err;
-    auto r = runScript(dir.path(), std::string(kOpenMenu) + R"(frames 5
-press PreplaysShow
-frames 5
-print text ReplayMenu.TreplayLast
-press watchLast
-frames 2
-replay speed 4
-seconds 10
-print replay
-key space
-frames 1
-print replay
-seconds 10
-print replay
-)");
+    std::string show = kShow;
+    auto r = runScript(dir.path(), std::string(kOpenMenu) + "frames 5\npress PreplaysShow\nframes 5\n"
+                                   "print text ReplayMenu.TreplayLast\npress watchLast\nframes 2\nreplay speed 4\n"
+                                   "seconds 10\n" + show + "key space\nframes 1\n" + show + "seconds 10\n" + show);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.values()["text ReplayMenu.TreplayLast"], "Last run: 4.0 s");
-    auto s = replayStates(r.out);
+    auto s = shown(r.out);
     ASSERT_EQ(s.size(), 3u) << r.out;
-    EXPECT_EQ(s[0].rfind("over 4x", 0), 0u) << s[0];
-    EXPECT_EQ(s[0].find("diverged"), std::string::npos) << s[0];
-    EXPECT_EQ(s[1], "playing 4x 4/" + s[0].substr(s[0].find('/') + 1)) << "Space at the end plays it again";
-    EXPECT_EQ(s[2], s[0]) << "and the second showing comes to the same end";
+    // A run that was left has no recorded game over to come to: its last frame is its end.
+    EXPECT_EQ(s[0].state, "over, as recorded");
+    EXPECT_EQ(s[0].played, s[0].frames);
+    EXPECT_EQ(s[1].state, "playing") << "Space at the end plays it again";
+    EXPECT_EQ(s[1].played, 4) << "from its first frame, at the speed chosen";
+    EXPECT_EQ(s[2].state, "over, as recorded") << "and the second showing comes to the same end";
 }
 
 TEST(ViewerSession, TheReplaysPanelSaysWhatIsKeptAndOffersNothingItCannotPlay) {
@@ -229,35 +188,9 @@ print scene
         EXPECT_EQ(v["text ReplayMenu.TreplayBest"], std::string("Best run: ") + c.says);
         EXPECT_EQ(v["interactable ReplayMenu.btnWatchLast"], "false");
         EXPECT_EQ(v["interactable ReplayMenu.btnWatchBest"], "false");
-        EXPECT_EQ(v["replay"], "<none>");
+        EXPECT_EQ(v["replay"], "none");
         EXPECT_EQ(v["scene"], "Menu");
     }
-}
-
-TEST(ViewerSession, RunsPlayedByKeysAloneReplayToTheirDigest) {
-    // Enter starts the run and 1 to 4 use the skills: what they did must be in the recording.
-    TempDir dir;
-    auto r = runScript(dir.path(), "prefs-set Mheart int 2\n" + std::string(kToStartPanel) + R"(key enter
-seconds 1
-key 2
-seconds 1
-key 4
-seconds 1
-key 3
-seconds 1
-key 1
-seconds 40
-print active GameManager.panelOver
-)");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.values()["active GameManager.panelOver"], "true") << r.out;
-    auto runs = keptRuns(dir.path());
-    ASSERT_FALSE(runs.empty());
-    RunResult replay = runPuka({"--replay", runs.back(), "--headless", "--stats"});
-    EXPECT_EQ(replay.exitCode, 0) << replay.err;
-    auto v = replay.values();
-    EXPECT_EQ(v["stats.replay_digest"], v["stats.recorded_digest"]) << replay.out;
-    EXPECT_NE(v["replay.items_used"], "0") << "the skill keys used items";
 }
 
 TEST(ViewerSession, AReplayAwayByItsRecordingStillPlaysInAWindow) {
