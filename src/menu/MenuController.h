@@ -107,6 +107,8 @@ public:
     float rewardChance6 = 40, rewardChance7 = 30, rewardChance8 = 20, rewardChance9 = 10, rewardChance10 = 0;
     Animator* animBox = nullptr;
     Text* TluckyCount = nullptr;  // boxes owned, shown on the lucky-box panel (optional)
+    GameObject* luckyWon = nullptr;  // the summary of what the last boxes gave (optional)
+    Text* TluckyWon = nullptr;       // its list
 
     // ---- lucky spin (MenuSpin.cpp) ----
     GameObject* Pluckyspin = nullptr;
@@ -316,6 +318,10 @@ private:
 
     // lucky box helpers
     void showPrize(int prize);
+    void showLuckyWon();
+    /// Totals of the prizes shown since the last box opened on an idle panel, by BoxItems index.
+    std::array<int, 18> luckyWon_{};
+    int luckyPending_ = 0;  // boxes opened whose prize (or blank) has not yet gone back to idle
 
     // spin helpers
     void turnWheel(float degrees);

@@ -1,9 +1,11 @@
 // The lucky box: one box buys a draw among ten prize bundles. The box, the quest-4 step, the draw
 // and its prize are settled in the frame of the press, so a game closed during the opening
 // loses nothing; the prize is shown a second later, and the panel returns to idle three
-// seconds after that.
+// seconds after that. Back at idle, a summary over the prize grid adds up what was won (every
+// box opened before the panel went idle again); it stays until the next box is opened.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
@@ -24,11 +26,13 @@ enum BoxItem { kCoins = 0, kDiamonds = 1, kEnergy = 2, kHearts = 3, kMagnets = 4
                kShield1 = 7, kTickets = 17 };
 constexpr int shieldPicture(int level) { return kShield1 + level - 1; }
 
-/// What a prize adds to one balance: `field` is a profile value, `key` where it is saved.
+/// What a prize adds to one balance: `field` is a profile value, `key` where it is saved,
+/// `item` the BoxItems picture of that balance.
 struct Grant {
     int* field;
     std::string key;
     int amount;
+    int item;
 };
 
 struct Prize {
@@ -36,15 +40,15 @@ struct Prize {
     std::array<Grant, 4> grants;  // saved in this order
 };
 
-Grant coins(int n) { return {&Profile::coin, keys::kCoin, n}; }
-Grant diamonds(int n) { return {&Profile::diamond, keys::kDiamond, n}; }
-Grant energy(int n) { return {&Profile::energy, keys::kEnergy, n}; }
-Grant hearts(int n) { return {&Profile::heart, keys::kHeart, n}; }
-Grant magnets(int n) { return {&Profile::magnetIvalue, keys::kMagnet, n}; }
-Grant supports(int n) { return {&Profile::supportIvalue, keys::kSupport, n}; }
-Grant guns(int n) { return {&Profile::gunIvalue, keys::kGun, n}; }
-Grant tickets(int n) { return {&Profile::ticketSpin, keys::kTicket, n}; }
-Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], shieldKey(level), n}; }
+Grant coins(int n) { return {&Profile::coin, keys::kCoin, n, kCoins}; }
+Grant diamonds(int n) { return {&Profile::diamond, keys::kDiamond, n, kDiamonds}; }
+Grant energy(int n) { return {&Profile::energy, keys::kEnergy, n, kEnergy}; }
+Grant hearts(int n) { return {&Profile::heart, keys::kHeart, n, kHearts}; }
+Grant magnets(int n) { return {&Profile::magnetIvalue, keys::kMagnet, n, kMagnets}; }
+Grant supports(int n) { return {&Profile::supportIvalue, keys::kSupport, n, kSupports}; }
+Grant guns(int n) { return {&Profile::gunIvalue, keys::kGun, n, kGuns}; }
+Grant tickets(int n) { return {&Profile::ticketSpin, keys::kTicket, n, kTickets}; }
+Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], shieldKey(level), n, shieldPicture(level)}; }
 
 const Prize& prize(int k) {
     static const Prize table[10] = {
@@ -70,6 +74,38 @@ bool prizeFits(int k) {
         if (!fitsWhole(*g.field, g.amount)) return false;
     return true;
 }
+
+std::string filledIn(std::string text, const std::string& hole, const std::string& value) {
+    if (auto at = text.find(hole); at != std::string::npos) text.replace(at, hole.size(), value);
+    return text;
+}
+
+/// "50 coins, 10 diamonds, 9 shields (Lv 8, 9, 10)": shields of every level are one entry, and
+/// each other balance has its own phrase ("LUCKY WON 0" coins … "LUCKY WON 17" tickets).
+std::string wonText(const Localization& loc, const std::array<int, kBoxItemCount>& won) {
+    std::vector<std::string> parts;
+    auto add = [&](int item) {
+        if (won[item] > 0) parts.push_back(filledIn(loc.get("LUCKY WON " + std::to_string(item)), "{n}", std::to_string(won[item])));
+    };
+    for (int item : {kCoins, kDiamonds, kEnergy, kHearts}) add(item);
+    int shields = 0;
+    std::string levels;
+    for (int level = 1; level <= 10; ++level)
+        if (int n = won[shieldPicture(level)]; n > 0) {
+            shields += n;
+            levels += (levels.empty() ? "" : ", ") + std::to_string(level);
+        }
+    if (shields > 0)
+        parts.push_back(filledIn(filledIn(loc.get("LUCKY WON SHIELDS"), "{n}", std::to_string(shields)), "{levels}", levels));
+    for (int item : {kMagnets, kGuns, kSupports, kTickets}) add(item);
+    // An entry never breaks over two lines ("6 air" / "supports"): its spaces do not wrap.
+    std::string list;
+    for (auto p : parts) {
+        for (auto at = p.find(' '); at != std::string::npos; at = p.find(' ', at)) p.replace(at, 1, "\u00a0");
+        list += (list.empty() ? "" : ", ") + p;
+    }
+    return list;
+}
 }  // namespace
 
 void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
@@ -81,7 +117,8 @@ void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
         .field("rewardChance5", &M::rewardChance5).field("rewardChance6", &M::rewardChance6)
         .field("rewardChance7", &M::rewardChance7).field("rewardChance8", &M::rewardChance8)
         .field("rewardChance9", &M::rewardChance9).field("rewardChance10", &M::rewardChance10)
-        .field("animBox", &M::animBox).field("TluckyCount", &M::TluckyCount);
+        .field("animBox", &M::animBox).field("TluckyCount", &M::TluckyCount).field("luckyWon", &M::luckyWon)
+        .field("TluckyWon", &M::TluckyWon);
     t.method("PluckyboxShow", &M::PluckyboxShow).method("PluckyboxHide", &M::PluckyboxHide)
         .method("gachaLucky", &M::gachaLucky).method("gachaReward1", &M::gachaReward1)
         .method("gachaReward2", &M::gachaReward2).method("gachaReward3", &M::gachaReward3)
@@ -101,6 +138,7 @@ int MenuController::luckyPrizeFor(float r, const std::array<float, 10>& threshol
 void MenuController::PluckyboxShow() {
     soundManager::cue(&soundManager::btnClick);
     show(PluckyBox);
+    showLuckyWon();  // in the language of now, should it have changed since
 }
 
 void MenuController::PluckyboxHide() {
@@ -125,6 +163,11 @@ void MenuController::gachaLucky() {
         return;
     }
     auto& prefs = engine().prefs();
+    // A box opened on an idle panel starts a new summary; one opened while another is still
+    // on its way adds to it.
+    if (luckyPending_ == 0) luckyWon_.fill(0);
+    ++luckyPending_;
+    showLuckyWon();
     cekQuest[3] = addSaturating(cekQuest[3], 1);
     prefs.setInt(questCounterKey(4), cekQuest[3]);
     if (animBox) animBox->setBool("gacha", true);
@@ -150,6 +193,18 @@ void MenuController::showPrize(int k) {
     if (backGacha) backGacha->interactable = false;
     if (k != 1) show(effectRewards);
     invoke("resetGacha", kResetDelay);
+    // The prize was credited at the press; the summary counts it once it has been shown.
+    for (const Grant& g : prize(k).grants) luckyWon_[g.item] = addSaturating(luckyWon_[g.item], g.amount);
+}
+
+void MenuController::showLuckyWon() {
+    bool any = false;
+    for (int n : luckyWon_) any = any || n > 0;
+    // Only an idle panel sums up: while a box is on its way the grid shows its prizes.
+    bool shown = any && luckyPending_ == 0;
+    if (shown) setLabel(TluckyWon, wonText(engine().localization(), luckyWon_));
+    if (shown) show(luckyWon);
+    else hide(luckyWon);
 }
 
 void MenuController::gachaReward1() { showPrize(1); }
@@ -169,6 +224,8 @@ void MenuController::resetGacha() {
     if (backGacha) backGacha->interactable = true;
     hide(effectRewards);
     if (animBox) animBox->setBool("gacha", false);
+    if (luckyPending_ > 0) --luckyPending_;
+    showLuckyWon();
 }
 
 void MenuController::PnotLuckyShow() {

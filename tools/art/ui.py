@@ -28,6 +28,15 @@ def panel_dark():
     return doc(w, h, body)
 
 
+def banner_won():
+    """The lucky box's summary card: solid, so the prize grid under it does not show through."""
+    w, h = 944, 192
+    body = [rect(4, 4, w - 8, h - 8, 36, fill=OUTLINE, stroke="#ffd65a", stroke_width=6),
+            rect(16, 16, w - 32, h - 32, 26, fill="none", stroke="#ffffff", stroke_opacity=0.14,
+                 stroke_width=3)]
+    return doc(w, h, body)
+
+
 def button(color):
     w, h = 256, 96
     grey = color == BUTTONS["button_grey"]
@@ -263,4 +272,5 @@ def all_sprites():
            "hand_tap": hand_tap(), "arrow": arrow()}
     for name, col in BUTTONS.items():
         out[name] = button(col)
+    out["banner_won"] = banner_won()
     return out
