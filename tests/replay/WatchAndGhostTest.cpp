@@ -95,12 +95,12 @@ TEST(WatchAndGhost, TheViewerPausesChangesSpeedAndLeaves) {
     };
     const Case cases[] = {
         {"a pass at 1x", {}, 1},
-        {"'4' and a pass at 4x", {.typed = "4"}, 4},
+        {"'4' and a pass at 4x", {.keys = {"4"}}, 4},
         {"the 2x button", {.taps = {{776, 116}}}, 2},
         {"Space pauses", {.jumpKey = true}, 0},
         {"paused, a tap on the game's own button does nothing", {.taps = {{1220, 44}}}, 0},
         {"the pause button plays again", {.taps = {{650, 116}}}, 2},
-        {"'7' is no speed", {.typed = "7"}, 2},
+        {"'7' is no speed", {.keys = {"7"}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,10 +174,14 @@ TEST(WatchAndGhost, TheGhostCanBeSwitchedOffAndIsNotShownInAReplay) {
     ReplaySession s;
     s.playRun(1);
     s.openMenu();
-    EXPECT_EQ(s.h.text("ReplayMenu.Tghost"), "Ghost: on");
     ASSERT_TRUE(s.h.press("PsettingShow"));
-    ASSERT_TRUE(s.h.press("ghostSwitch"));
-    EXPECT_EQ(s.h.text("ReplayMenu.Tghost"), "Ghost: off");
+    s.h.step(20);
+    ASSERT_TRUE(s.h.press("open"));
+    s.h.step(20);
+    EXPECT_EQ(s.h.text("ComfortPage.ghostLabel"), "Ghost of your best run: On");
+    ASSERT_TRUE(s.h.press("toggleGhost"));
+    s.h.step(1);
+    EXPECT_EQ(s.h.text("ComfortPage.ghostLabel"), "Ghost of your best run: Off");
     s.h.step(1);
     EXPECT_EQ(s.h.prefs().getInt("Ghost", 1), 0);
     for (bool replaying : {false, true}) {
