@@ -1,7 +1,7 @@
 // The layout check: in every scene and in both languages, open each panel in turn and list every
 // pair of shown texts or buttons of that panel whose boxes overlap, every one that leaves the
-// 1280x720 canvas, and every button that touches or crosses the inner border of the frame it
-// sits in. A text's box is what it really covers once drawn in that language (shrunk to fit and
+// 1280x720 canvas, every button that touches or crosses the inner border of the frame it sits
+// in, and every label that spills over the rim of the round button it sits on. A text's box is what it really covers once drawn in that language (shrunk to fit and
 // aligned by the renderer); a button's is its rectangle. A label inside its own button is no
 // overlap. The test passes when the list is empty, and prints it otherwise.
 #include <gtest/gtest.h>
@@ -30,6 +30,22 @@ struct FrameArt {
     float left, top, right, bottom;  // from each edge to the inner border
 };
 constexpr FrameArt kFrames[] = {{"panel", 512, 384, 22, 22, 22, 28}, {"panel_dark", 512, 384, 20, 20, 20, 20}};
+
+/// A round button's picture: a face circle, its middle and its radius to the inside of the rim
+/// in the picture's own pixels (see its SVG).
+struct RoundArt {
+    const char* sprite;
+    float size, cx, cy, inner;
+};
+constexpr RoundArt kRounds[] = {{"button_round", 128, 64, 60, 53.5f}};
+
+const RoundArt* roundArt(const GameObject& o) {
+    auto* image = o.getComponent<Image>();
+    if (!image || !image->enabled) return nullptr;
+    for (const RoundArt& r : kRounds)
+        if (image->sprite.name == r.sprite) return &r;
+    return nullptr;
+}
 
 const FrameArt* frameArt(const GameObject& o) {
     auto* image = o.getComponent<Image>();
@@ -161,11 +177,41 @@ private:
                                 pathOf(frame) + " (inside " + boxText(inner) + ")");
     }
 
+    /// A label on a round button keeps every corner of its box on the button's face. A text on a
+    /// picture of its own (a count pill) or whose middle is off the face (a caption under the
+    /// button) is not such a label.
+    void checkRound(const GameObject& group, const Element& text) {
+        for (const GameObject* q = text.object; q && q != &group; q = q->parent()) {
+            auto* rt = q->getComponent<RectTransform>();
+            const RoundArt* art = roundArt(*q);
+            if (!art || !rt) {
+                if (auto* image = q->getComponent<Image>(); image && image->enabled) return;
+                continue;
+            }
+            Rect r = rt->screenRect();
+            float scale = r.w / art->size;
+            float cx = r.x + art->cx * scale, cy = r.y + art->cy * r.h / art->size, radius = art->inner * scale;
+            const Rect& b = text.box;
+            float mx = b.x + b.w / 2 - cx, my = b.y + b.h / 2 - cy;
+            if (mx * mx + my * my > radius * radius) return;
+            for (Vec2 corner : {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y + b.h}}) {
+                float dx = corner.x - cx, dy = corner.y - cy;
+                if (dx * dx + dy * dy > (radius + kTolerance) * (radius + kTolerance)) {
+                    findings_.push_back(pathOf(text.object) + " (" + text.what + ") " + boxText(b) +
+                                        " spills over the rim of " + pathOf(q));
+                    return;
+                }
+            }
+            return;
+        }
+    }
+
     void report(const GameObject& group, const std::vector<Element>& shown) {
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Element& a = shown[i];
             if (offCanvas(a.box)) findings_.push_back(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " leaves the canvas");
             if (a.what == "button") checkFrame(group, a);
+            else checkRound(group, a);
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Element& b = shown[j];
                 if (within(a.object, b.object) || within(b.object, a.object)) continue;
