@@ -114,7 +114,9 @@ void ReplayPlayer::requestWatch(const std::string& path, const std::string& titl
 }
 
 void ReplayPlayer::beginRequested(Engine& e) {
-    if (requestedPath_.empty() || active_) return;
+    // The game clock of a run stands still under a rewarded video and while the game is away:
+    // a replay begun then would play its frames without time. It begins once they have gone.
+    if (requestedPath_.empty() || active_ || e.gameClockHeld() || e.suspended()) return;
     std::string path = std::exchange(requestedPath_, {});
     auto rec = readRecording(path);
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
@@ -247,6 +249,8 @@ void ReplayPlayer::stop(Engine& e) {
     active_ = false;
     e.removeObserver(this);
     e.overlay = nullptr;
+    // Left in one of the run's recorded trips away: the watcher is here.
+    if (e.suspended()) e.setSuspended(false);
     leaveScene(e);
     run::setReplaying(false);
     if (!aside_) return;

@@ -25,7 +25,8 @@ public:
     Status start(Engine& e, Recording rec, std::string title, bool setAside);
     /// A watch asked for by a button during a frame; it begins before the next one.
     void requestWatch(const std::string& path, const std::string& title);
-    /// Call between frames: begins a requested watch (a refused file is shown as a banner).
+    /// Call between frames: begins a requested watch (a refused file is shown as a banner), once
+    /// nothing holds the game clock.
     void beginRequested(Engine& e);
     [[nodiscard]] bool active() const { return active_; }
 

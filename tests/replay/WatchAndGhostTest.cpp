@@ -148,6 +148,36 @@ TEST(WatchAndGhost, AKeptFileThatCannotBePlayedIsToldAndTheMenuStays) {
     EXPECT_NE(s.h.engine().currentBanner().find("cannot be played"), std::string::npos) << s.h.engine().currentBanner();
 }
 
+TEST(WatchAndGhost, AWatchAskedForWhileTheGameClockStandsStillBeginsOnceItMovesAgain) {
+    // Begun at once, the replay's first frames would pass without game time and part from
+    // the recording.
+    struct Case {
+        const char* name;
+        void (*still)(Engine&, bool);
+    };
+    const Case cases[] = {
+        {"a rewarded video covers the game", [](Engine& e, bool on) { e.holdGameClock(on); }},
+        {"the game is away while frames run on", [](Engine& e, bool on) { e.setSuspended(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaySession s;
+        s.playRun(1);
+        s.openMenu();
+        c.still(s.h.engine(), true);
+        s.player.requestWatch(s.library.lastPath(), "Last run");
+        s.tick();
+        s.tick();
+        EXPECT_FALSE(s.player.active());
+        EXPECT_EQ(s.h.engine().sceneName(), "Menu");
+        c.still(s.h.engine(), false);
+        s.tick();
+        ASSERT_TRUE(s.player.active());
+        while (!s.player.done()) s.tick();
+        EXPECT_TRUE(s.player.matched()) << s.player.divergence();
+    }
+}
+
 TEST(WatchAndGhost, TheGhostRunsTheBestPathAndSaysWhereThePlayerIs) {
     ReplaySession s;
     s.playRun(1);  // never jumps: the best run's cat stays on the ground
