@@ -40,31 +40,43 @@ row "run frame, moving, headless run, median / p99 (µs)" \
 "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null
 row "rendered frame 1280x720 off screen, no present, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
 row "rendered frame 1280x720 off screen, no present, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
-# Replays and the ghost side by side with both off, in one run: the same rendered session (a
-# best run kept, so the ghost runs), three of each interleaved, the median of their medians.
+# Replays and the ghost side by side, in one run: the same rendered session (a best run kept, so
+# the ghost runs) with both on and with both off, the same with only the ghost off (its runs are
+# recorded), and the first run of that one played again from its recording. Each mode plays once
+# per round, the modes taking turns, so the machine's load weighs on all alike; a figure is the
+# median of the rounds' medians.
 printf 'prefs-set Mtutorial int 1\nprefs-set Mheart int 1\n' > "$tmp/stage.script"
 printf '{"autoplayMissChance": 0.25}' > "$tmp/miss.json"
 "$bin" --headless --data-dir "$tmp/best" --script "$tmp/stage.script" >/dev/null 2>&1
 "$bin" --headless --autoplay --seed 4 --frames 2400 --settings "$tmp/miss.json" --data-dir "$tmp/best" >/dev/null 2>&1
-printf 'prefs-set Ghost int 0\n' > "$tmp/noghost.script"
+# Every mode's data folder is set up by the same kind of session, so they differ only in the switch.
+printf 'prefs-set Ghost int 1\n' > "$tmp/ghost-on.script"
+printf 'prefs-set Ghost int 0\n' > "$tmp/ghost-off.script"
 printf '{"recordReplays": false}' > "$tmp/norec.json"
-for i in 1 2 3; do
-    for mode in on off; do
+reps=${BENCH_REPLAY_ROUNDS:-5}
+for i in $(seq "$reps"); do
+    for mode in on off live; do
         d="$tmp/rg-$mode-$i"; mkdir -p "$d/replays"
         cp "$tmp/best/replays/best.pukareplay" "$d/replays/" 2>/dev/null
         extra=()
-        if [ "$mode" = off ]; then
-            "$bin" --headless --data-dir "$d" --script "$tmp/noghost.script" >/dev/null 2>&1
-            extra=(--settings "$tmp/norec.json")
-        fi
+        "$bin" --headless --data-dir "$d" --script "$tmp/ghost-$([ "$mode" = on ] && echo on || echo off).script" >/dev/null 2>&1
+        [ "$mode" = off ] && extra=(--settings "$tmp/norec.json")
         "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$d" "${extra[@]}" \
             > "$tmp/rg-$mode-$i.txt" 2>/dev/null
     done
+    first=$(ls "$tmp/rg-live-$i/replays/"run-*.pukareplay 2>/dev/null | head -1)
+    [ -n "$first" ] && "$bin" --replay "$first" --headless --render --stats > "$tmp/rg-replay-$i.txt" 2>/dev/null
 done
-med() { for i in 1 2 3; do stat frame_ms_median "$tmp/rg-$1-$i.txt"; done | sort -n | sed -n 2p; }
-on=$(med on); off=$(med off)
-pct=$(python3 -c "import sys; a,b=sys.argv[1:]; print('%+.1f %%' % ((float(a)/float(b)-1)*100)) if a and b else print('n/a')" "$on" "$off")
-row "rendered frame, replay and ghost on / off, median (ms)" "$(num "$on" 2) / $(num "$off" 2) ($pct)" "< +5 %"
+med() { for i in $(seq "$reps"); do stat "$2" "$tmp/rg-$1-$i.txt"; done | sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+pct() { python3 -c "import sys; a,b=sys.argv[1:]; print('%+.1f %%' % ((float(a)/float(b)-1)*100)) if a and b else print('n/a')" "$1" "$2"; }
+on=$(med on frame_ms_median); off=$(med off frame_ms_median)
+row "rendered frame, replay recording and ghost on / off, median of $reps rounds (ms)" "$(num "$on" 2) / $(num "$off" 2) ($(pct "$on" "$off"))" "< +5 %"
+on=$(med on play_frame_ms_median); off=$(med off play_frame_ms_median); noghost=$(med live play_frame_ms_median)
+row "rendered run frame (moving), recording and ghost on / off (ms)" "$(num "$on" 2) / $(num "$off" 2) ($(pct "$on" "$off"))" "< +5 %"
+row "rendered run frame (moving), ghost on / off, both recorded (ms)" "$(num "$on" 2) / $(num "$noghost" 2) ($(pct "$on" "$noghost"))" "< +5 %"
+replay=$(med replay play_frame_ms_median)
+row "rendered run frame (moving), replay played / the live run (ms)" "$(num "$replay" 2) / $(num "$noghost" 2) ($(pct "$replay" "$noghost"))" "< +5 %"
+row "machine load while the replay rows ran (1-min average; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
 row "menu frame, drawn, picture unchanged (µs)" "$(bm BM_MenuFrameDrawn)" "<= 100"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"

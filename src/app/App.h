@@ -83,9 +83,9 @@ void registerGameServices(App& app);
 void registerReplays(App& app);
 
 /// The game goes to the background (focus lost, minimised) or comes back, from the window or a
-/// script. While a replay is watched, going away pauses the viewer instead: a replay must play
-/// every frame as recorded, and a trip away in the middle (with the run's resume countdown
-/// after it) was never part of the run it plays.
+/// script. While a replay is watched, going away pauses the viewer instead and coming back does
+/// nothing: a replay must play every frame as recorded, with the run's own trips away and none
+/// of the watcher's (nor a resume countdown after one).
 void setAway(App& app, bool away);
 
 }  // namespace puka

@@ -33,7 +33,12 @@ void printOutcome(std::ostream& out, const char* prefix, const RunOutcome& o) {
 }  // namespace
 
 void setAway(App& app, bool away) {
-    if (away && app.player && app.player->active()) return app.player->pause();
+    // Coming back leaves a replay alone too: a replay may be away by its own recording (a run
+    // a script played), and only the recording brings it back.
+    if (app.player && app.player->active()) {
+        if (away) app.player->pause();
+        return;
+    }
     app.engine->setSuspended(away);
 }
 

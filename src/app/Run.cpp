@@ -159,13 +159,20 @@ InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats) {
     return in;
 }
 
-/// One frame of the game, timed, and what it showed.
-void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+/// One frame of the game made by `play` (a live frame or a replayed one), timed, and what it
+/// showed; false when `play` made none.
+template <class Play>
+bool timedFrame(Engine& e, Stats& stats, Play&& play) {
     auto t0 = Clock::now();
-    e.frame(dt, in);
+    if (!play()) return false;
     double spent = secondsSince(t0);
     stats.frame(e.liveObjectCount(), spent, runMoving(e));
     if (e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+    return true;
+}
+
+void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
+    timedFrame(e, stats, [&] { return e.frame(dt, in), true; });
 }
 
 }  // namespace
@@ -200,7 +207,9 @@ int runWindowed(App& app, Stats& stats) {
         if (e.quitRequested()) return false;
         WindowInput in;
         SDL_Event ev;
-        if (e.suspended()) {
+        // A replay may be away by its recording (a run a script played): its frames still play.
+        auto away = [&e, player] { return e.suspended() && !(player && player->active()); };
+        if (away()) {
             // Nothing runs in the background: the game clock stands still and the CPU rests.
             if (waitForEvent(ev, kSuspendedWaitMs)) handleEvent(app, ev, in, loop->pointer);
             loop->last = Clock::now();
@@ -210,7 +219,7 @@ int runWindowed(App& app, Stats& stats) {
         in.frame.pointer = loop->pointer.at;
         in.frame.pointerHeld = loop->pointer.held;
         if (in.quit || quitSignal()) return false;
-        if (e.suspended()) return true;
+        if (away()) return true;
         auto now = Clock::now();
         loop->owed += std::min(kMaxFrameSeconds, static_cast<float>(std::chrono::duration<double>(now - loop->last).count()));
         loop->last = now;
@@ -251,7 +260,8 @@ int runHeadless(App& app, Stats& stats) {
     ReplayPlayer* player = app.player && app.player->active() ? app.player : nullptr;
     long limit = app.options.frames >= 0 ? app.options.frames : player ? LONG_MAX : 60L * 60 * 10;
     for (long i = 0; i < limit && !e.quitRequested() && !quitSignal(); ++i) {
-        if (player && !player->step(e)) break;
+        // Replayed frames are timed like live ones, so the two can be compared.
+        if (player && !timedFrame(e, stats, [&] { return player->step(e); })) break;
         if (!player) timedFrame(e, stats, kFrame, pilotInput(app, pilot, stats));
     }
     closeSaving(app);

@@ -279,7 +279,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
-    else if (what == "replay") value = replayState();
+    else if (what == "replay" && w.size() == 2) value = replayState();
+    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
+        // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
+        const ReplayPlayer* p = app_.player && app_.player->active() ? app_.player : nullptr;
+        if (!p) value = "none";
+        else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
+        else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
+    }
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed or frame");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -373,7 +381,7 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() == 3 && w[1] == "speed" && parseLong(w[2], n) && (n == 1 || n == 2 || n == 4)) {
             p->setSpeed(static_cast<int>(n));
         } else if (w.size() == 2 && w[1] == "pause") {
-            p->togglePause();
+            p->togglePause(e);
         } else if (w.size() == 2 && w[1] == "leave") {
             p->stop(e);
         } else {

@@ -15,11 +15,13 @@ PUKA_REGISTER(ComfortPage) {
         .field("motionLabel", &ComfortPage::motionLabel).field("saverLabel", &ComfortPage::saverLabel)
         .field("remindersLabel", &ComfortPage::remindersLabel).field("keyJumpLabel", &ComfortPage::keyJumpLabel)
         .field("keyPauseLabel", &ComfortPage::keyPauseLabel).field("padJumpLabel", &ComfortPage::padJumpLabel)
-        .field("padPauseLabel", &ComfortPage::padPauseLabel).field("message", &ComfortPage::message);
+        .field("padPauseLabel", &ComfortPage::padPauseLabel).field("ghostLabel", &ComfortPage::ghostLabel)
+        .field("message", &ComfortPage::message);
     t.method("open", &ComfortPage::open).method("close", &ComfortPage::close)
         .method("volumeUp", &ComfortPage::volumeUp).method("volumeDown", &ComfortPage::volumeDown)
         .method("toggleReducedMotion", &ComfortPage::toggleReducedMotion)
         .method("toggleFrameSaver", &ComfortPage::toggleFrameSaver).method("toggleReminders", &ComfortPage::toggleReminders)
+        .method("toggleGhost", &ComfortPage::toggleGhost)
         .method("remap", &ComfortPage::remap).method("resetKeys", &ComfortPage::resetKeys);
 }
 
@@ -100,6 +102,13 @@ void ComfortPage::toggleReminders() {
     refresh();
 }
 
+void ComfortPage::toggleGhost() {
+    soundManager::cue(&soundManager::btnClick);
+    auto& p = engine().prefs();
+    p.setInt(keys::kGhost, p.getInt(keys::kGhost, 1) != 0 ? 0 : 1);  // read by the next run
+    refresh();
+}
+
 void ComfortPage::remap(int which) {
     if (which < 0 || which > 3) return;
     soundManager::cue(&soundManager::btnClick);
@@ -169,6 +178,7 @@ void ComfortPage::refresh() {
     onOff(motionLabel, "COMFORT REDUCED MOTION", Profile::reducedMotion != 0);
     onOff(saverLabel, "COMFORT FRAME SAVER", Profile::frameSaver != 0);
     onOff(remindersLabel, "COMFORT REMINDERS", e.prefs().getInt(keys::kDesktopReminders, 1) != 0);
+    onOff(ghostLabel, "COMFORT GHOST", e.prefs().getInt(keys::kGhost, 1) != 0);
     auto key = [&](Text* t, int which, const char* phrase) {
         if (!t) return;
         const Device d = which < 2 ? Device::Keyboard : Device::Gamepad;

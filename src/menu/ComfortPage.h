@@ -1,5 +1,5 @@
 // The Comfort page of the settings: the three volume sliders, reduced motion, the 30 fps saver,
-// reminders while the game is closed, and the keys for jump and pause (keyboard and gamepad)
+// reminders while the game is closed, the ghost of the best run, and the keys for jump and pause (keyboard and gamepad)
 // with a reset to the defaults. Every change is applied at once and saved in the profile.
 #pragma once
 #include "engine/Behaviour.h"
@@ -24,6 +24,7 @@ public:
     Text* keyPauseLabel = nullptr;
     Text* padJumpLabel = nullptr;
     Text* padPauseLabel = nullptr;
+    Text* ghostLabel = nullptr;
     Text* message = nullptr;
 
     void open();
@@ -34,6 +35,7 @@ public:
     void toggleReducedMotion();
     void toggleFrameSaver();
     void toggleReminders();
+    void toggleGhost();
     /// 0 jump key, 1 pause key, 2 jump button, 3 pause button: the next key or button pressed.
     void remap(int which);
     void resetKeys();

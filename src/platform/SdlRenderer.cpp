@@ -26,22 +26,20 @@ int px(float v) { return static_cast<int>(std::lround(v)); }
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-/// The columns [first, end) of a text's picture that hold any ink; first == end when none do.
-std::pair<int, int> inkedColumns(SDL_Surface* s) {
-    SDL_assert(s->format->BytesPerPixel == 4);  // SDL_ttf's blended pictures are 32-bit ARGB
-    int first = s->w, end = 0;
-    SDL_LockSurface(s);
-    const SDL_PixelFormat* format = s->format;
+/// The smallest rectangle of a 32-bit surface that holds every pixel not fully clear; empty
+/// when none shows.
+SDL_Rect inkOf(const SDL_Surface* s) {
+    const Uint32 alpha = s->format->Amask;
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] & format->Amask) != 0) {
-                first = std::min(first, x);
-                end = std::max(end, x + 1);
+            if (!alpha || (row[x] & alpha)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = y;
             }
     }
-    SDL_UnlockSurface(s);
-    return {std::min(first, end), end};
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 /// Width of the widest word at this font: a wrap narrower than it has to split the word.
@@ -73,7 +71,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, p] : sized_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [k, p] : tints_) SDL_DestroyTexture(p.texture);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -270,15 +269,24 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const TextKey& key) {
     SDL_Surface* s = textSurface(key);
     if (!s) return nullptr;
     TextEntry e;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
+    e.ink = inkOf(s);
     e.brokeWord = widestWord(font(key.size, key.bold), key.text) > key.wrap;
+    // A wrapped line is drawn centred in a picture as wide as its box: the clear columns around
+    // it would be blended every frame for nothing, so only the ink is kept.
+    if (SDL_Surface* inked = e.ink.w > 0 ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                               static_cast<Uint8*>(s->pixels) + e.ink.y * s->pitch + e.ink.x * 4,
+                                               e.ink.w, e.ink.h, 32, s->pitch, s->format->format)
+                                         : nullptr) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+        SDL_FreeSurface(inked);
+    }
     SDL_FreeSurface(s);
-    if (!e.texture) return nullptr;
+    if (!e.texture && e.ink.w > 0) return nullptr;  // a blank text keeps an entry without a texture
     if (texts_.size() >= kMaxCachedTexts) {
         auto& oldest = textAge_.back();
-        SDL_DestroyTexture(texts_[oldest].texture);
+        if (SDL_Texture* t = texts_[oldest].texture) SDL_DestroyTexture(t);
         texts_.erase(oldest);
         textAge_.pop_back();
     }
@@ -321,28 +329,24 @@ Rect SdlRenderer::placed(const TextEntry& e, const TextStyle& style, const Rect&
 
 Rect SdlRenderer::textExtent(const std::string& text, const TextStyle& style, const Rect& box) {
     if (text.empty() || box.w < 1 || box.h < 1) return {box.x, box.y, 0, 0};
-    int size = style.size;
-    TextEntry* e = fittedText(text, style, box, &size);
+    TextEntry* e = fittedText(text, style, box);
     if (!e) return {box.x, box.y, 0, 0};
     Rect at = placed(*e, style, box);
     // A wrapped text's picture is as wide as its box, its lines aligned inside: what is drawn
     // is the span of columns that hold ink.
-    SDL_Surface* s = textSurface(textKey(text, size, style, std::max(1, static_cast<int>(box.w))));
-    if (!s) return at;
-    auto [first, end] = inkedColumns(s);
-    SDL_FreeSurface(s);
-    if (end <= first) return {at.x, at.y, 0, 0};
-    at.x += static_cast<float>(first);
-    at.w = static_cast<float>(end - first);
+    if (e->ink.w <= 0) return {at.x, at.y, 0, 0};
+    at.x += static_cast<float>(e->ink.x);
+    at.w = static_cast<float>(e->ink.w);
     return at;
 }
 
 void SdlRenderer::executeText(const Command& c) {
     TextEntry* e = fittedText(c.name, c.style, c.dst);
-    if (!e) return;
+    if (!e || !e->texture) return;
     SDL_SetTextureAlphaMod(e->texture, c.style.color.a);
     Rect at = placed(*e, c.style, c.dst);
-    SDL_FRect d{at.x, at.y, at.w, at.h};
+    SDL_FRect d{at.x + static_cast<float>(e->ink.x), at.y + static_cast<float>(e->ink.y),
+                static_cast<float>(e->ink.w), static_cast<float>(e->ink.h)};
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &d);
 }
 

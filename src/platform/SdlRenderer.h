@@ -133,7 +133,8 @@ private:
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;        // the whole picture, as wide as the wrap width: what layout measures
+        SDL_Rect ink{};          // the part with any pixel that shows; only it is kept and drawn
         bool brokeWord = false;  // a word wider than the wrap width was split across lines
         std::list<TextKey>::iterator age;
     };

@@ -85,6 +85,7 @@ inline constexpr const char* kVolAmbience = "VolAmbience";
 inline constexpr const char* kVolEffects = "VolEffects";
 /// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
 inline constexpr const char* kDesktopReminders = "DesktopReminders";
+inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
 }  // namespace keys
 
 /// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".

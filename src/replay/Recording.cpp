@@ -302,6 +302,11 @@ Result<Recording> decodeRecording(std::string_view bytes) {
 }
 
 Result<Recording> readRecording(const std::string& path) {
+    // Something else left under a replay's name (a folder, a pipe that would never end) is
+    // refused before it is opened.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        return Result<Recording>::failure("cannot play " + path + ": it is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<Recording>::failure("cannot read the replay " + path);
     std::string bytes;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
+#include "profile/Profile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
 #include "services/soundManager.h"
@@ -17,8 +18,9 @@ void setText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-std::string runText(Localization& loc, const char* phrase, const Recording* r) {
-    if (!r) return loc.get(phrase) + ": " + loc.get("REPLAY NONE");
+/// "Last run: 12.3 s"; a kept file that cannot be read says so rather than "none kept yet".
+std::string runText(Localization& loc, const char* phrase, const Recording* r, bool fileKept) {
+    if (!r) return loc.get(phrase) + ": " + loc.get(fileKept ? "REPLAY DAMAGED" : "REPLAY NONE");
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(r->outcome.time));
     return loc.get(phrase) + ": " + buf;
@@ -29,16 +31,13 @@ std::string runText(Localization& loc, const char* phrase, const Recording* r) {
 PUKA_REGISTER(ReplayMenu) {
     t.field("Preplays", &ReplayMenu::Preplays).field("TreplayLast", &ReplayMenu::TreplayLast)
         .field("TreplayBest", &ReplayMenu::TreplayBest).field("btnWatchLast", &ReplayMenu::btnWatchLast)
-        .field("btnWatchBest", &ReplayMenu::btnWatchBest).field("Tghost", &ReplayMenu::Tghost)
+        .field("btnWatchBest", &ReplayMenu::btnWatchBest)
         .field("btnWatchOver", &ReplayMenu::btnWatchOver).field("shownWith", &ReplayMenu::shownWith);
     t.method("PreplaysShow", &ReplayMenu::PreplaysShow).method("PreplaysHide", &ReplayMenu::PreplaysHide)
-        .method("watchLast", &ReplayMenu::watchLast).method("watchBest", &ReplayMenu::watchBest)
-        .method("ghostSwitch", &ReplayMenu::ghostSwitch);
+        .method("watchLast", &ReplayMenu::watchLast).method("watchBest", &ReplayMenu::watchBest);
 }
 
-bool ReplayMenu::ghostOn(const PrefStore& prefs) { return prefs.getInt(kGhostKey, 1) != 0; }
-
-void ReplayMenu::start() { refreshGhostText(); }
+bool ReplayMenu::ghostOn(const PrefStore& prefs) { return prefs.getInt(keys::kGhost, 1) != 0; }
 
 void ReplayMenu::update() {
     // Watching is offered once the reward is claimed: leaving the panel earlier would lose it.
@@ -50,12 +49,13 @@ void ReplayMenu::PreplaysShow() {
     soundManager::cue(&soundManager::btnClick);
     auto* library = engine().services().find<ReplayLibrary>();
     std::optional<Recording> last;
-    if (std::string p = library ? library->lastPath() : ""; !p.empty())
-        if (auto r = readRecording(p)) last = std::move(*r);
+    std::string lastPath = library ? library->lastPath() : "";
+    if (!lastPath.empty())
+        if (auto r = readRecording(lastPath)) last = std::move(*r);
     const Recording* best = library ? library->best() : nullptr;
     Localization& loc = engine().localization();
-    setText(TreplayLast, runText(loc, "REPLAY LAST", last ? &*last : nullptr));
-    setText(TreplayBest, runText(loc, "REPLAY BEST", best));
+    setText(TreplayLast, runText(loc, "REPLAY LAST", last ? &*last : nullptr, !lastPath.empty()));
+    setText(TreplayBest, runText(loc, "REPLAY BEST", best, library && !library->bestPath().empty()));
     if (btnWatchLast) btnWatchLast->interactable = last.has_value();
     if (btnWatchBest) btnWatchBest->interactable = best != nullptr;
     if (Preplays) Preplays->setActive(true);
@@ -84,17 +84,6 @@ void ReplayMenu::watchLast() {
 void ReplayMenu::watchBest() {
     auto* library = engine().services().find<ReplayLibrary>();
     watch(library ? library->bestPath() : "", "REPLAY BEST");
-}
-
-void ReplayMenu::ghostSwitch() {
-    soundManager::cue(&soundManager::btnClick);
-    engine().prefs().setInt(kGhostKey, ghostOn(engine().prefs()) ? 0 : 1);
-    refreshGhostText();
-}
-
-void ReplayMenu::refreshGhostText() {
-    Localization& loc = engine().localization();
-    setText(Tghost, loc.get("GHOST") + ": " + loc.get(ghostOn(engine().prefs()) ? "GHOST ON" : "GHOST OFF"));
 }
 
 }  // namespace puka

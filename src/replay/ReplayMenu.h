@@ -1,7 +1,7 @@
 // ReplayMenu: the ways to watch a kept run. On the menu, the "Replays" panel offers the last
 // run and the best run with their times; on the run's game-over panel, a watch button for
-// the run just ended shows once the reward is claimed (with the home button). It also keeps
-// the ghost setting, switched on the settings panel.
+// the run just ended shows once the reward is claimed (with the home button). It also reads
+// the ghost setting (switched on the Comfort page).
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/PrefStore.h"
@@ -11,34 +11,28 @@ namespace puka {
 
 class ReplayMenu final : public Behaviour {
 public:
-    static constexpr const char* kGhostKey = "Ghost";  // int 0/1, default 1
-
     // ---- menu ----
     GameObject* Preplays = nullptr;
     Text* TreplayLast = nullptr;
     Text* TreplayBest = nullptr;
     Button* btnWatchLast = nullptr;
     Button* btnWatchBest = nullptr;
-    Text* Tghost = nullptr;  // the settings panel's ghost switch label
     // ---- game over ----
     GameObject* btnWatchOver = nullptr;
     GameObject* shownWith = nullptr;  // the watch button shows while this shows (the home button)
 
-    void start() override;
     void update() override;
 
     void PreplaysShow();
     void PreplaysHide();
     void watchLast();
     void watchBest();
-    void ghostSwitch();
 
     /// The ghost setting as stored (on unless switched off).
     [[nodiscard]] static bool ghostOn(const PrefStore& prefs);
 
 private:
     void watch(const std::string& path, const char* titlePhrase);
-    void refreshGhostText();
 };
 
 }  // namespace puka

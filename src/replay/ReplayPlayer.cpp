@@ -22,7 +22,9 @@ constexpr Rect kTitleBox{256, 88, 336, 56};
 constexpr Rect kPauseButton{600, 96, 100, 40};
 constexpr Rect kLeaveButton{910, 96, 116, 40};
 constexpr Rect speedButton(int i) { return {710.0f + 66.0f * static_cast<float>(i), 96, 60, 40}; }
-const Color kBarColor{20, 16, 40, 215}, kButtonColor{70, 60, 110, 255}, kChosenColor{240, 150, 40, 255};
+// Opaque: a translucent bar would blend its whole area every frame, and what it would let
+// through there is sky.
+const Color kBarColor{20, 16, 40, 255}, kButtonColor{70, 60, 110, 255}, kChosenColor{240, 150, 40, 255};
 
 std::string clockText(float seconds) {
     int s = static_cast<int>(std::max(0.0f, seconds));
@@ -68,13 +70,21 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
     title_ = std::move(title);
     run::setReplaying(true);
     e.addObserver(this);
+    active_ = true;
+    paused_ = false;
+    watchedSeconds_ = 0;
+    Localization& loc = e.localization();
+    labels_ = {loc.get("REPLAY PAUSE"), loc.get("REPLAY PLAY"), loc.get("REPLAY AGAIN"), loc.get("REPLAY LEAVE"),
+               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER")};
+    e.overlay = [this](RenderBackend& r) { drawBar(r); };
+    return playFromStart(e);
+}
+
+Status ReplayPlayer::playFromStart(Engine& e) {
     e.random().setState(rec_.random);
-    clockAtStart_ = e.time().time;
     e.time().time = rec_.gameClock;
     e.time().timeScale = rec_.timeScale;
     track_.begin(rec_.checkEvery);
-    active_ = true;
-    paused_ = false;
     next_ = 0;
     nextInput_ = 0;
     sceneBegun_ = left_ = false;
@@ -83,8 +93,19 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
         stop(e);
         return s;
     }
-    e.overlay = [this](RenderBackend& r) { drawBar(r); };
     return Ok{};
+}
+
+void ReplayPlayer::playAgain(Engine& e) {
+    if (!active_) return;
+    // The run starts over from the state it was recorded in, as at the first showing; what the
+    // last showing changed (its scene, its fields, its writes) is gone first.
+    leaveScene(e);
+    watchedSeconds_ += std::max(0.0, e.time().time - rec_.gameClock);
+    (void)restoreStatics(rec_.statics);
+    if (aside_) (void)e.swapPrefs(copyOf(*aside_->prefs));
+    paused_ = false;
+    (void)playFromStart(e);
 }
 
 void ReplayPlayer::requestWatch(const std::string& path, const std::string& title) {
@@ -93,7 +114,9 @@ void ReplayPlayer::requestWatch(const std::string& path, const std::string& titl
 }
 
 void ReplayPlayer::beginRequested(Engine& e) {
-    if (requestedPath_.empty() || active_) return;
+    // The game clock of a run stands still under a rewarded video and while the game is away:
+    // a replay begun then would play its frames without time. It begins once they have gone.
+    if (requestedPath_.empty() || active_ || e.gameClockHeld() || e.suspended()) return;
     std::string path = std::exchange(requestedPath_, {});
     auto rec = readRecording(path);
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
@@ -178,21 +201,43 @@ void ReplayPlayer::tick(Engine& e, const InputFrame& live) {
     if (n == 0 && everyFrame) e.render();
 }
 
+namespace {
+
+/// What a live key does in the viewer. The keys come by name, as the window reads them: none of
+/// them reaches the replayed game, so the viewer reads them itself.
+enum class ViewerKey { None, Leave, Pause, Speed };
+
+ViewerKey viewerKey(const KeyBindings& bindings, const std::string& k, int& speed) {
+    // Back leaves whatever the bindings say: Esc, a gamepad's B, a phone's back key.
+    if (k == "Escape" || k == "pad:b" || k == "pad:back" || k == "AC Back") return ViewerKey::Leave;
+    if (bindings.triggers(Action::Jump, k) || bindings.triggers(Action::Pause, k)) return ViewerKey::Pause;
+    std::string digit = k.rfind("Keypad ", 0) == 0 ? k.substr(7) : k;
+    if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') {
+        speed = digit[0] - '0';
+        return ViewerKey::Speed;
+    }
+    return ViewerKey::None;
+}
+
+}  // namespace
+
 void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
     // The window and scripts hand over keys by name; the game's own frame, which would bind
     // them to jump and pause, does not see live input while a replay plays.
-    bool leave = live.pauseKey, playOrPause = live.jumpKey;
+    bool leave = live.pauseKey, pause = live.jumpKey;
     for (const std::string& k : live.keys) {
-        leave = leave || k == "Escape" || e.keyBindings().triggers(Action::Pause, k);
-        playOrPause = playOrPause || e.keyBindings().triggers(Action::Jump, k);
-        if (k.size() == 1 && k[0] >= '1' && k[0] <= '9') setSpeed(k[0] - '0');
+        int speed = 0;
+        switch (viewerKey(e.keyBindings(), k, speed)) {
+            case ViewerKey::Leave: leave = true; break;
+            case ViewerKey::Pause: pause = !pause; break;
+            case ViewerKey::Speed: setSpeed(speed); break;
+            case ViewerKey::None: break;
+        }
     }
     if (leave) return stop(e);
-    if (playOrPause) togglePause();
-    for (char c : live.typed)
-        if (c >= '1' && c <= '9') setSpeed(c - '0');
+    if (pause) togglePause(e);
     for (Vec2 p : live.taps) {
-        if (kPauseButton.contains(p)) togglePause();
+        if (kPauseButton.contains(p)) togglePause(e);
         for (int i = 0; i < 3; ++i)
             if (speedButton(i).contains(p)) setSpeed(kSpeeds[i]);
         if (kLeaveButton.contains(p)) return stop(e);
@@ -204,6 +249,8 @@ void ReplayPlayer::stop(Engine& e) {
     active_ = false;
     e.removeObserver(this);
     e.overlay = nullptr;
+    // Left in one of the run's recorded trips away: the watcher is here.
+    if (e.suspended()) e.setSuspended(false);
     leaveScene(e);
     run::setReplaying(false);
     if (!aside_) return;
@@ -212,7 +259,7 @@ void ReplayPlayer::stop(Engine& e) {
     (void)restoreStatics(aside.statics);
     e.random().setState(aside.random);
     // The game clock goes on from where the session left it: nothing waiting on it runs early.
-    e.time().time = aside.gameClock + std::max(0.0, e.time().time - rec_.gameClock);
+    e.time().time = aside.gameClock + watchedSeconds_ + std::max(0.0, e.time().time - rec_.gameClock);
     e.time().timeScale = aside.timeScale;
     (void)e.swapPrefs(std::move(aside.prefs));
     if (auto s = e.loadSceneNow(kHomeScene); !s) e.log().error(s.error());
@@ -220,8 +267,8 @@ void ReplayPlayer::stop(Engine& e) {
 
 std::string ReplayPlayer::progressText() const {
     std::string t = clockText(outcome().time) + " / " + clockText(rec_.outcome.time);
-    if (done()) return t + "  over";
-    if (paused_) return t + "  paused";
+    if (done()) return t + "  " + labels_.over;
+    if (paused_) return t + "  " + labels_.paused;
     return t;
 }
 
@@ -237,13 +284,13 @@ void ReplayPlayer::drawBar(RenderBackend& r) const {
     label.bold = true;
     label.wrap = false;
     r.drawRect(kPauseButton, kButtonColor);
-    r.drawText(paused_ || done() ? "Play" : "Pause", label, kPauseButton);
+    r.drawText(done() ? labels_.again : paused_ ? labels_.play : labels_.pause, label, kPauseButton);
     for (int i = 0; i < 3; ++i) {
         r.drawRect(speedButton(i), kSpeeds[i] == speed_ ? kChosenColor : kButtonColor);
         r.drawText(std::to_string(kSpeeds[i]) + "\xC3\x97", label, speedButton(i));
     }
     r.drawRect(kLeaveButton, kButtonColor);
-    r.drawText("Leave", label, kLeaveButton);
+    r.drawText(labels_.leave, label, kLeaveButton);
 }
 
 }  // namespace puka

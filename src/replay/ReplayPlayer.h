@@ -25,7 +25,8 @@ public:
     Status start(Engine& e, Recording rec, std::string title, bool setAside);
     /// A watch asked for by a button during a frame; it begins before the next one.
     void requestWatch(const std::string& path, const std::string& title);
-    /// Call between frames: begins a requested watch (a refused file is shown as a banner).
+    /// Call between frames: begins a requested watch (a refused file is shown as a banner), once
+    /// nothing holds the game clock.
     void beginRequested(Engine& e);
     [[nodiscard]] bool active() const { return active_; }
 
@@ -43,9 +44,14 @@ public:
     [[nodiscard]] bool done() const { return next_ >= rec_.frames || left_; }
     [[nodiscard]] bool paused() const { return paused_; }
     [[nodiscard]] int speed() const { return speed_; }
+    /// Recorded frames played so far in this showing.
+    [[nodiscard]] std::uint32_t framesPlayed() const { return next_; }
     /// One of kSpeeds (the viewer's buttons); `anySpeed` also takes 8 to 64 (the command line).
     void setSpeed(int speed, bool anySpeed = false);
-    void togglePause() { paused_ = !paused_; }
+    /// Pauses or plays on; at the end, plays the run again from its start.
+    void togglePause(Engine& e) { done() ? playAgain(e) : void(paused_ = !paused_); }
+    /// The run again from its first frame, as it was recorded.
+    void playAgain(Engine& e);
     void pause() { paused_ = true; }
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
@@ -67,14 +73,22 @@ private:
         std::unique_ptr<PrefStore> prefs;
     };
     static void leaveScene(Engine& e);
+    /// Sets the recording's clock and random state and loads its scene.
+    Status playFromStart(Engine& e);
     void drawBar(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
     /// The replay has left its recording, as `how` tells.
     void parted(Engine& e, std::string how);
     [[nodiscard]] std::string progressText() const;
 
+    /// The bar's words, in the language of the session.
+    struct Labels {
+        std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over";
+    };
+
     Recording rec_;
     std::string title_;
+    Labels labels_;
     RunTrack track_;
     bool active_ = false;
     bool paused_ = false;
@@ -85,7 +99,7 @@ private:
     bool left_ = false;        // another scene started after it
     std::string divergence_;
     std::optional<SetAside> aside_;
-    double clockAtStart_ = 0;
+    double watchedSeconds_ = 0;  // game time of the showings before this one (played again)
     std::string requestedPath_, requestedTitle_;
 };
 

@@ -1,12 +1,12 @@
 // The layout check: in every scene and in both languages, open each panel in turn and list every
-// pair of shown texts or buttons of that panel whose boxes overlap, and every one that leaves the
-// 1280x720 canvas. A text's box is what it really covers once drawn in that language (shrunk to
-// fit and aligned by the renderer); a button's is its rectangle. A label inside its own button
-// is no overlap. The test passes when the list is empty, and prints it otherwise. Screens built
-// only when asked for (the games service's achievements) are opened and checked the same way.
+// pair of shown texts or buttons of that panel whose boxes overlap, every one that leaves the
+// 1280x720 canvas, every button that touches or crosses the inner border of the frame it sits
+// in, and every label that spills over the rim of the round button it sits on. A text's box is what it really covers once drawn in that language (shrunk to fit and
+// aligned by the renderer); a button's is its rectangle. A label inside its own button is no
+// overlap. The test passes when the list is empty, and prints it otherwise.
+// Screens built only when asked for (the games service's achievements) are opened and checked
+// the same way.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <memory>
 #include <sstream>
@@ -17,38 +17,54 @@
 #include "engine/UI.h"
 #include "platform/DesktopGamesScreen.h"
 #include "platform/DesktopGamesService.h"
-#include "platform/SdlRenderer.h"
 #include "support/Harness.h"
+#include "support/TextMeter.h"
 
 namespace puka::test {
 namespace {
 
 constexpr float kTolerance = 1.0f;  // px: boxes that only touch do not overlap
+constexpr float kFrameGap = 6.0f;   // px a button keeps from the inner border of its frame
 
-/// An off-screen software renderer, used only to measure texts as the game draws them.
-class TextMeter {
-public:
-    TextMeter() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, PUKA_TEST_ASSETS);
-    }
-    ~TextMeter() {
-        renderer_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-    }
-    TextMeter(const TextMeter&) = delete;
-    TextMeter& operator=(const TextMeter&) = delete;
-    Rect extent(const std::string& text, const TextStyle& style, const Rect& box) {
-        return renderer_->textExtent(text, style, box);
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+/// A picture panels are framed with, and its border in the picture's own pixels (see its SVG in
+/// assets/sprites): a frame is drawn stretched to its box, and its border with it.
+struct FrameArt {
+    const char* sprite;
+    float w, h;                      // the picture's own size
+    float left, top, right, bottom;  // from each edge to the inner border
 };
+constexpr FrameArt kFrames[] = {{"panel", 512, 384, 22, 22, 22, 28}, {"panel_dark", 512, 384, 20, 20, 20, 20}};
+
+/// A round button's picture: a face circle, its middle and its radius to the inside of the rim
+/// in the picture's own pixels (see its SVG).
+struct RoundArt {
+    const char* sprite;
+    float size, cx, cy, inner;
+};
+constexpr RoundArt kRounds[] = {{"button_round", 128, 64, 60, 53.5f}};
+
+const RoundArt* roundArt(const GameObject& o) {
+    auto* image = o.getComponent<Image>();
+    if (!image || !image->enabled) return nullptr;
+    for (const RoundArt& r : kRounds)
+        if (image->sprite.name == r.sprite) return &r;
+    return nullptr;
+}
+
+const FrameArt* frameArt(const GameObject& o) {
+    auto* image = o.getComponent<Image>();
+    if (!image || !image->enabled) return nullptr;
+    for (const FrameArt& f : kFrames)
+        if (image->sprite.name == f.sprite) return &f;
+    return nullptr;
+}
+
+/// The area inside a frame drawn over `r`, less the gap a button keeps from its border.
+Rect innerOf(const FrameArt& art, const Rect& r) {
+    float sx = r.w / art.w, sy = r.h / art.h;
+    float left = art.left * sx + kFrameGap, top = art.top * sy + kFrameGap;
+    return {r.x + left, r.y + top, r.w - left - art.right * sx - kFrameGap, r.h - top - art.bottom * sy - kFrameGap};
+}
 
 struct Element {
     GameObject* object;
@@ -80,6 +96,11 @@ bool overlap(const Rect& a, const Rect& b) {
     float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
     return w > kTolerance && h > kTolerance;
+}
+
+bool inside(const Rect& inner, const Rect& r) {
+    return r.x >= inner.x - kTolerance && r.y >= inner.y - kTolerance && r.x + r.w <= inner.x + inner.w + kTolerance &&
+           r.y + r.h <= inner.y + inner.h + kTolerance;
 }
 
 bool offCanvas(const Rect& r) {
@@ -136,10 +157,68 @@ private:
         for (auto* c : o->children()) collect(c, group, out);
     }
 
+    /// The nearest frame around `o` within its group, and the area inside that frame's border
+    /// less the gap a button keeps.
+    static const GameObject* frameOf(const GameObject* o, const GameObject& group, Rect& inner) {
+        for (const GameObject* q = o->parent(); q; q = q->parent()) {
+            auto* rt = q->getComponent<RectTransform>();
+            if (const FrameArt* art = frameArt(*q); art && rt) {
+                inner = innerOf(*art, rt->screenRect());
+                return q;
+            }
+            if (q == &group) break;
+        }
+        return nullptr;
+    }
+
+    void checkFrame(const GameObject& group, const Element& button) {
+        Rect inner;
+        const GameObject* frame = frameOf(button.object, group, inner);
+        if (!frame) return;
+        // A badge whose middle lies on or beyond the border (a close button on the frame's
+        // corner) is part of the frame's outline, not of what the frame holds.
+        Vec2 middle{button.box.x + button.box.w / 2, button.box.y + button.box.h / 2};
+        if (!inside(inner, {middle.x, middle.y, 0, 0})) return;
+        if (!inside(inner, button.box))
+            findings_.push_back(pathOf(button.object) + " (button) " + boxText(button.box) + " touches the border of " +
+                                pathOf(frame) + " (inside " + boxText(inner) + ")");
+    }
+
+    /// A label on a round button keeps every corner of its box on the button's face. A text on a
+    /// picture of its own (a count pill) or whose middle is off the face (a caption under the
+    /// button) is not such a label.
+    void checkRound(const GameObject& group, const Element& text) {
+        for (const GameObject* q = text.object; q && q != &group; q = q->parent()) {
+            auto* rt = q->getComponent<RectTransform>();
+            const RoundArt* art = roundArt(*q);
+            if (!art || !rt) {
+                if (auto* image = q->getComponent<Image>(); image && image->enabled) return;
+                continue;
+            }
+            Rect r = rt->screenRect();
+            float scale = r.w / art->size;
+            float cx = r.x + art->cx * scale, cy = r.y + art->cy * r.h / art->size, radius = art->inner * scale;
+            const Rect& b = text.box;
+            float mx = b.x + b.w / 2 - cx, my = b.y + b.h / 2 - cy;
+            if (mx * mx + my * my > radius * radius) return;
+            for (Vec2 corner : {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y + b.h}}) {
+                float dx = corner.x - cx, dy = corner.y - cy;
+                if (dx * dx + dy * dy > (radius + kTolerance) * (radius + kTolerance)) {
+                    findings_.push_back(pathOf(text.object) + " (" + text.what + ") " + boxText(b) +
+                                        " spills over the rim of " + pathOf(q));
+                    return;
+                }
+            }
+            return;
+        }
+    }
+
     void report(const GameObject& group, const std::vector<Element>& shown) {
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Element& a = shown[i];
             if (offCanvas(a.box)) findings_.push_back(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " leaves the canvas");
+            if (a.what == "button") checkFrame(group, a);
+            else checkRound(group, a);
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Element& b = shown[j];
                 if (within(a.object, b.object) || within(b.object, a.object)) continue;
@@ -148,7 +227,6 @@ private:
                                         pathOf(b.object) + " (" + b.what + ") " + boxText(b.box));
             }
         }
-        (void)group;
     }
 
     Harness& h_;
@@ -211,17 +289,16 @@ TEST_P(AchievementsLayout, RowsFitTheCardAndKeepTheirTextsReadable) {
     ASSERT_EQ(screen->rows.size(), 10u);
 
     auto findings = LayoutCheck(h, meter).run();
-    // The rows and the close button sit on the card's cream field, clear of its frame: the panel
-    // picture's frame is 22 of its 512 x 384 on the sides and the top, 28 at the bottom.
-    const Rect card = h.object("GamesServiceAchievements/Card")->getComponent<RectTransform>()->screenRect();
-    constexpr float kClear = 8;  // px between the field's edge and what is on it
-    float side = card.w * 22 / 512 + kClear, top = card.h * 22 / 384 + kClear, bottom = card.h * 28 / 384 + kClear;
-    const Rect field{card.x + side, card.y + top, card.w - 2 * side, card.h - top - bottom};
+    // The rows and the close button sit inside the card's frame. (The check lets a close button
+    // on a frame's corner be; this screen keeps its own inside, clear of the rim.)
+    GameObject* card = h.object("GamesServiceAchievements/Card");
+    ASSERT_NE(card, nullptr);
+    const FrameArt* art = frameArt(*card);
+    ASSERT_NE(art, nullptr);
+    const Rect field = innerOf(*art, card->getComponent<RectTransform>()->screenRect());
     auto onField = [&](GameObject* o) {
         Rect r = o->getComponent<RectTransform>()->screenRect();
-        if (r.x < field.x - kTolerance || r.y < field.y - kTolerance || r.x + r.w > field.x + field.w + kTolerance ||
-            r.y + r.h > field.y + field.h + kTolerance)
-            findings.push_back(pathOf(o) + " " + boxText(r) + " is not on the card's field " + boxText(field));
+        if (!inside(field, r)) findings.push_back(pathOf(o) + " " + boxText(r) + " is not inside the card's frame " + boxText(field));
     };
     for (GameObject* row : screen->rows) onField(row);
     onField(h.object("GamesServiceAchievements/Card/Close"));

@@ -95,12 +95,12 @@ TEST(WatchAndGhost, TheViewerPausesChangesSpeedAndLeaves) {
     };
     const Case cases[] = {
         {"a pass at 1x", {}, 1},
-        {"'4' and a pass at 4x", {.typed = "4"}, 4},
+        {"'4' and a pass at 4x", {.keys = {"4"}}, 4},
         {"the 2x button", {.taps = {{776, 116}}}, 2},
         {"Space pauses", {.jumpKey = true}, 0},
         {"paused, a tap on the game's own button does nothing", {.taps = {{1220, 44}}}, 0},
         {"the pause button plays again", {.taps = {{650, 116}}}, 2},
-        {"'7' is no speed", {.typed = "7"}, 2},
+        {"'7' is no speed", {.keys = {"7"}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +148,36 @@ TEST(WatchAndGhost, AKeptFileThatCannotBePlayedIsToldAndTheMenuStays) {
     EXPECT_NE(s.h.engine().currentBanner().find("cannot be played"), std::string::npos) << s.h.engine().currentBanner();
 }
 
+TEST(WatchAndGhost, AWatchAskedForWhileTheGameClockStandsStillBeginsOnceItMovesAgain) {
+    // Begun at once, the replay's first frames would pass without game time and part from
+    // the recording.
+    struct Case {
+        const char* name;
+        void (*still)(Engine&, bool);
+    };
+    const Case cases[] = {
+        {"a rewarded video covers the game", [](Engine& e, bool on) { e.holdGameClock(on); }},
+        {"the game is away while frames run on", [](Engine& e, bool on) { e.setSuspended(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaySession s;
+        s.playRun(1);
+        s.openMenu();
+        c.still(s.h.engine(), true);
+        s.player.requestWatch(s.library.lastPath(), "Last run");
+        s.tick();
+        s.tick();
+        EXPECT_FALSE(s.player.active());
+        EXPECT_EQ(s.h.engine().sceneName(), "Menu");
+        c.still(s.h.engine(), false);
+        s.tick();
+        ASSERT_TRUE(s.player.active());
+        while (!s.player.done()) s.tick();
+        EXPECT_TRUE(s.player.matched()) << s.player.divergence();
+    }
+}
+
 TEST(WatchAndGhost, TheGhostRunsTheBestPathAndSaysWhereThePlayerIs) {
     ReplaySession s;
     s.playRun(1);  // never jumps: the best run's cat stays on the ground
@@ -174,10 +204,14 @@ TEST(WatchAndGhost, TheGhostCanBeSwitchedOffAndIsNotShownInAReplay) {
     ReplaySession s;
     s.playRun(1);
     s.openMenu();
-    EXPECT_EQ(s.h.text("ReplayMenu.Tghost"), "Ghost: on");
     ASSERT_TRUE(s.h.press("PsettingShow"));
-    ASSERT_TRUE(s.h.press("ghostSwitch"));
-    EXPECT_EQ(s.h.text("ReplayMenu.Tghost"), "Ghost: off");
+    s.h.step(20);
+    ASSERT_TRUE(s.h.press("open"));
+    s.h.step(20);
+    EXPECT_EQ(s.h.text("ComfortPage.ghostLabel"), "Ghost of your best run: On");
+    ASSERT_TRUE(s.h.press("toggleGhost"));
+    s.h.step(1);
+    EXPECT_EQ(s.h.text("ComfortPage.ghostLabel"), "Ghost of your best run: Off");
     s.h.step(1);
     EXPECT_EQ(s.h.prefs().getInt("Ghost", 1), 0);
     for (bool replaying : {false, true}) {

@@ -63,6 +63,21 @@ TEST(WatchInSession, ThePlayersInputSteersTheViewerAndTheReplayKeepsToItsRecordi
     EXPECT_EQ(r.values()["scene"], "Menu");
 }
 
+TEST(WatchInSession, TheRunsOwnTripAwayIsPlayedAsRecordedWhateverTheWatcherDoesMeanwhile) {
+    // The run went to the background for two seconds; the watcher's own focus comes and goes
+    // in the middle of that trip as it is played again, which used to end it early.
+    TempDir data("puka-watch-away");
+    stageProfile(data.path(), 3);
+    std::string script = std::string(kOpenMenu) + kRun + "focus lost\nframes 120\nfocus back\nseconds 4\n" + kWatch +
+                         "frames 1100\nfocus lost\nframes 5\nfocus back\nframes 5\nprint replay\nkey space\n"
+                         "frames 900\nprint replay\nkey escape\nframes 2\nprint scene\nprint replay\n";
+    RunResult r = runScript(data.path(), script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> expected = {"playing", "paused", "over, as recorded", "none"};
+    EXPECT_EQ(replayStates(r), expected) << r.out;
+    EXPECT_EQ(r.values()["scene"], "Menu");
+}
+
 TEST(WatchInSession, ARunPlayedByTheKeyboardIsWatchedAsItWasPlayed) {
     // Enter starts the run, 1 to 4 use the skills: none of them is a tap, a jump or a pause.
     TempDir data("puka-watch-keys");
