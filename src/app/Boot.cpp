@@ -96,6 +96,8 @@ Status openDisplay(App& app) {
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir());
+    // `partialRedraw: false` in the settings draws every frame whole (measuring the difference).
+    renderer->setPartialRedraw(app.engine->settings().getBool("partialRedraw", true));
     app.engine->setRenderer(app.own(renderer));
     return Ok{};
 }

@@ -63,6 +63,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), shortcuts_(renderer), assetsDir_(std::move(assetsDir)), coverage_(kScreenW, kScreenH) {
     if (!TTF_WasInit()) TTF_Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A software renderer draws into a surface that holds its pixels; a GPU's back buffer is
+    // undefined after each present.
+    SDL_RendererInfo info;
+    keepsPicture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -368,13 +372,69 @@ void SdlRenderer::present() {
     borrowed_ = false;
     prepareSprites();
     planRows();
-    clearScreen();
-    for (std::size_t i = 1; i < frame_.size(); ++i)
-        if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
+    if (std::vector<DamageRect> parts; changedParts(parts)) {
+        ++partFrames_;
+        for (const DamageRect& part : parts) drawPart(part);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        clearScreen();
+        for (std::size_t i = 1; i < frame_.size(); ++i)
+            if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
+    }
     SDL_RenderPresent(renderer_);
     shownPicture_ = shownPicture_ || frame_.size() > 1;
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
+}
+
+bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
+    // The picture on screen must be exactly the last frame, drawn 1:1 over an opaque clear.
+    if (!partial_ || !keepsPicture_ || !drawnOnce_ || exact_ || frame_.size() != lastFrame_.size()) return false;
+    const Command& clear = frame_.front();
+    if (!clear.clipped || clear.color.a != 255 || !(clear == lastFrame_.front())) return false;
+    FrameDamage damage(kScreenW, kScreenH);
+    bounds_.assign(frame_.size(), DamageRect{});
+    for (std::size_t i = 1; i < frame_.size(); ++i) {
+        const Command &now = frame_[i], &before = lastFrame_[i];
+        bounds_[i] = bounds(now);
+        // The same call drawn from another raster (its own size, once that size has held)
+        // changes pixels too.
+        if (now == before && now.pic == before.pic) continue;
+        damage.add(bounds_[i]);
+        damage.add(bounds(before));
+    }
+    bool worthIt = false;
+    parts = damage.parts(worthIt);
+    return worthIt;
+}
+
+DamageRect SdlRenderer::bounds(const Command& c) {
+    Rect r = c.dst;
+    if (c.kind == Command::TextCmd) {
+        // A text that cannot shrink enough spills out of its box.
+        if (TextEntry* e = fittedText(c.name, c.style, c.dst)) {
+            Rect at = placed(*e, c.style, c.dst);
+            float x0 = std::min(r.x, at.x), y0 = std::min(r.y, at.y);
+            r = {x0, y0, std::max(r.x + r.w, at.x + at.w) - x0, std::max(r.y + r.h, at.y + at.h) - y0};
+        }
+    } else if (std::fmod(c.angle, 360.0f) != 0) {
+        float half = std::hypot(r.w, r.h) / 2;
+        r = {r.x + r.w / 2 - half, r.y + r.h / 2 - half, 2 * half, 2 * half};
+    }
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0};
+}
+
+void SdlRenderer::drawPart(const DamageRect& part) {
+    SDL_Rect clip{part.x, part.y, part.w, part.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    fillRect({static_cast<float>(part.x), static_cast<float>(part.y), static_cast<float>(part.w),
+              static_cast<float>(part.h)},
+             frame_.front().color);
+    for (std::size_t i = 1; i < frame_.size(); ++i) {
+        const Command& c = frame_[i];
+        if ((!c.clipped || !c.shown.empty()) && bounds_[i].meets(part)) execute(c);
+    }
 }
 
 void SdlRenderer::clearScreen() {

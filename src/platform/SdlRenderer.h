@@ -4,6 +4,7 @@
 // A frame is recorded first and drawn at present(): unchanged frames are not drawn at all, rows
 // hidden under opaque pictures drawn later are skipped, and opaque rows are copied unblended.
 #pragma once
+#include <cmath>
 #include <list>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/Render.h"
+#include "platform/FrameDamage.h"
 #include "platform/RowCoverage.h"
 #include "platform/SdlDrawCache.h"
 #include "platform/SvgRaster.h"
@@ -51,6 +53,12 @@ public:
     /// Whether rows hidden under opaque pictures drawn later are left undrawn (on unless turned
     /// off, which only comparisons of the two ways need).
     void setCulling(bool on) { culling_ = on; }
+    /// Whether a frame that differs from the one on screen in a few places is drawn again only
+    /// there (on unless turned off, which only comparisons of the two ways need). Only a
+    /// software renderer keeps its picture between frames; any other always draws it all.
+    void setPartialRedraw(bool on) { partial_ = on; }
+    /// Frames drawn again only where they changed.
+    [[nodiscard]] long partialFrames() const { return partFrames_; }
 
 private:
     struct Picture {
@@ -81,9 +89,17 @@ private:
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
         bool clipped = false;    // drawn 1:1 and only over `shown` (not part of the comparison)
         RowRange shown;
+        /// Pictures and rectangles are drawn at whole pixels: one that moved by less than a
+        /// pixel (a slowly drifting cloud) paints the same pixels. A text is placed from its
+        /// box's middle, so its box is compared as given.
+        [[nodiscard]] bool sameBox(const Command& o) const {
+            if (kind == TextCmd) return dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h;
+            auto whole = [](float v) { return std::lround(v); };
+            return whole(dst.x) == whole(o.dst.x) && whole(dst.y) == whole(o.dst.y) && whole(dst.w) == whole(o.dst.w) &&
+                   whole(dst.h) == whole(o.dst.h);
+        }
         bool operator==(const Command& o) const {
-            return kind == o.kind && name == o.name && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-                   dst.h == o.dst.h && angle == o.angle && color == o.color && flip == o.flip && fill == o.fill &&
+            return kind == o.kind && name == o.name && sameBox(o) && angle == o.angle && color == o.color && flip == o.flip && fill == o.fill &&
                    method == o.method && style.size == o.style.size && style.color == o.style.color &&
                    style.align == o.style.align && style.bold == o.style.bold;
         }
@@ -119,6 +135,12 @@ private:
     void executeSprite(const Command& c);
     void executeText(const Command& c);
     void clearScreen();
+    /// The parts of the screen to draw again when only they changed since the frame on screen;
+    /// false when the whole frame is to be drawn.
+    bool changedParts(std::vector<DamageRect>& parts);
+    /// Everything a command may paint (a text's fitted picture, a turned picture's corners).
+    DamageRect bounds(const Command& c);
+    void drawPart(const DamageRect& part);
     struct TextKey {
         std::string text;
         int size, wrap;
@@ -192,6 +214,10 @@ private:
     std::vector<Command> frame_, lastFrame_;
     RowCoverage coverage_;
     bool culling_ = true;
+    bool partial_ = true;
+    bool keepsPicture_ = false;        // the renderer's picture stays as drawn until drawn over
+    std::vector<DamageRect> bounds_;  // of each command of the frame being drawn in parts
+    long partFrames_ = 0;
     bool drawnOnce_ = false;
     bool borrowed_ = false;  // the last frame drew a picture on a raster of another size
     bool exact_ = false;     // every picture of the frame being drawn gets a raster of its size

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/PlatformTestUtil.h"
+#include "platform/FrameDamage.h"
 #include "platform/RowCoverage.h"
 #include "platform/SdlRenderer.h"
 
@@ -42,12 +43,13 @@ constexpr const char* kRing =
   <circle cx="32" cy="32" r="28" fill="none" stroke="#f0c020" stroke-width="8"/></svg>)";
 
 struct Op {
-    std::string sprite;  // empty: a rectangle of `tint`
+    std::string sprite;  // empty: a rectangle of `tint`, or `text` when that is set
     Rect r;
     Color tint{};
     float angle = 0;
     float fill = 1;
     bool flip = false;
+    std::string text;
 };
 
 struct Case {
@@ -108,12 +110,13 @@ std::vector<Case> cases() {
 
 class Target {
 public:
-    Target(const std::string& assets, bool culling, int w = 1280, int h = 720) {
+    Target(const std::string& assets, bool culling, int w = 1280, int h = 720, bool partial = true) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         if (w != 1280 || h != 720) SDL_RenderSetLogicalSize(sdl_, 1280, 720);
         renderer_ = std::make_unique<SdlRenderer>(sdl_, assets);
         renderer_->setCulling(culling);
+        renderer_->setPartialRedraw(partial);
     }
     ~Target() {
         renderer_.reset();
@@ -127,7 +130,9 @@ public:
         renderer_->begin({12, 34, 56, 255});
         for (const Op& op : ops) {
             Rect r{op.r.x + shift, op.r.y, op.r.w, op.r.h};
-            if (op.sprite.empty())
+            if (!op.text.empty())
+                renderer_->drawText(op.text, {28, op.tint, TextAlign::Center, true}, r);
+            else if (op.sprite.empty())
                 renderer_->drawRect(r, op.tint);
             else
                 renderer_->drawSprite(op.sprite, r, op.angle, op.tint, op.flip, op.fill, FillMethod::Horizontal);
@@ -203,6 +208,102 @@ TEST_F(SdlRendererShortcuts, ALetterboxedWindowIsDrawnInFull) {
             full.draw(c.ops, shift);
             EXPECT_EQ(culled.differenceFrom(full), "") << "shifted by " << shift;
         }
+    }
+}
+
+TEST_F(SdlRendererShortcuts, FramesDrawnAgainInPartsMatchDrawingEverything) {
+    // An idle menu: still layers, with a cloud drifting between them, a turning ring, a clock
+    // text ticking, a text too long for its box, a fading veil and a badge that jumps across
+    // the screen. Each frame differs from the one on screen in a few places only.
+    std::filesystem::create_directories(dir_.file("fonts"));
+    std::filesystem::copy_file(std::string(PUKA_TEST_ASSETS) + "/fonts/DejaVuSans-Bold.ttf",
+                               dir_.file("fonts/DejaVuSans-Bold.ttf"));
+    auto frame = [](int n) {
+        std::vector<Op> ops = {tile("bg_sky", 0, 0, 1283, 720)};
+        ops.push_back({"band", {100.f + 2.5f * static_cast<float>(n), 80, 200, 100}, {255, 255, 255, 200}});
+        ops.push_back(tile("bg_hills", -3, 0, 1283, 720));
+        ops.push_back(tile("blobs", 300, 260, 611, 203));
+        ops.push_back({"ring", {700, 120, 64, 64}, {}, 7.f * static_cast<float>(n)});
+        ops.push_back({"", {40, 620, 300, 60}, {20, 20, 40, 255}, 0, 1, false, n < 4 ? "0 : 0 : 59" : "0 : 1 : 0"});
+        // Its lines spill out of its box, up into the cloud's path.
+        ops.push_back({"", {250, 200, 60, 30}, {250, 240, 200, 255}, 0, 1, false,
+                       "A label far too long for the little box it has to hold it"});
+        ops.push_back({"veil", {1000, 500, 100, 100}, {255, 255, 255, static_cast<std::uint8_t>(250 - 20 * n)}});
+        ops.push_back(tile("coin", n % 2 ? 1100.f : 60.f, n % 2 ? 600.f : 40.f, 43, 43));
+        return ops;
+    };
+    Target parts(dir_.path(), true), whole(dir_.path(), false, 1280, 720, false);
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        parts.draw(frame(n), 0);
+        whole.draw(frame(n), 0);
+        EXPECT_EQ(parts.differenceFrom(whole), "");
+    }
+    EXPECT_GE(parts.renderer().partialFrames(), 5) << "the frames after the first are drawn in parts";
+    EXPECT_EQ(whole.renderer().partialFrames(), 0);
+}
+
+TEST_F(SdlRendererShortcuts, APictureDriftingByLessThanAPixelIsDrawnOnlyWhenItsPixelsMove) {
+    // The menu's clouds drift a fifth of a pixel a frame; pictures are drawn at whole pixels.
+    Target parts(dir_.path(), true), whole(dir_.path(), false, 1280, 720, false);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const std::vector<Op> ops = {tile("block", 0, 0, 1280, 720),
+                                     {"band", {100.f + 0.2f * static_cast<float>(n), 80.3f, 200, 100}, {255, 255, 255, 200}}};
+        parts.draw(ops, 0);
+        whole.draw(ops, 0);
+        EXPECT_EQ(parts.differenceFrom(whole), "");
+    }
+    // 100.0 to 102.2: whole pixels 100, 101 and 102, so three frames are drawn and nine skipped.
+    EXPECT_EQ(parts.renderer().skippedFrames(), 9);
+    EXPECT_EQ(parts.renderer().partialFrames(), 2);
+}
+
+TEST_F(SdlRendererShortcuts, AFrameThatChangesMuchOrInItsListIsDrawnWhole) {
+    Target t(dir_.path(), true);
+    std::vector<Op> ops = {tile("block", 0, 0, 1280, 720), tile("band", 100, 100, 200, 100)};
+    t.draw(ops, 0);
+    t.draw(ops, 40);  // everything moved
+    ops.push_back(tile("band", 500, 300, 200, 100));
+    t.draw(ops, 40);  // one more call than the frame on screen
+    EXPECT_EQ(t.renderer().partialFrames(), 0);
+    ops[2].r.x += 5;
+    t.draw(ops, 40);
+    EXPECT_EQ(t.renderer().partialFrames(), 1);
+}
+
+TEST(FrameDamage, ChangesAreDrawnInFewPartsOrWhole) {
+    struct Case {
+        const char* name;
+        std::vector<DamageRect> changed;
+        std::size_t parts;
+        bool worthIt;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, true},
+        {"two far apart stay apart", {{10, 10, 50, 50}, {1000, 600, 50, 50}}, 2, true},
+        {"overlapping ones join", {{10, 10, 50, 50}, {40, 40, 50, 50}}, 1, true},
+        {"neighbours whose box wastes little join", {{10, 10, 100, 40}, {10, 52, 100, 40}}, 1, true},
+        {"off the screen is nothing", {{-200, -200, 100, 100}, {1300, 10, 50, 50}}, 0, true},
+        {"most of the screen is drawn whole", {{0, 0, 1280, 400}}, 1, false},
+        {"a cloud of small changes is one box",
+         [] {
+             std::vector<DamageRect> v;
+             for (int i = 0; i < 40; ++i) v.push_back({(i % 10) * 120, (i / 10) * 170, 20, 20});
+             return v;
+         }(),
+         1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameDamage d(1280, 720);
+        for (const DamageRect& r : c.changed) d.add(r);
+        bool worthIt = false;
+        auto parts = d.parts(worthIt);
+        EXPECT_EQ(parts.size(), c.parts);
+        EXPECT_EQ(worthIt, c.worthIt);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].meets(parts[j])) << "parts overlap";
     }
 }
 
