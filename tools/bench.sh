@@ -50,8 +50,9 @@ printf '{"autoplayMissChance": 0.25}' > "$tmp/miss.json"
 "$bin" --headless --data-dir "$tmp/best" --script "$tmp/stage.script" >/dev/null 2>&1
 "$bin" --headless --autoplay --seed 4 --frames 2400 --settings "$tmp/miss.json" --data-dir "$tmp/best" >/dev/null 2>&1
 # Every mode's data folder is set up by the same kind of session, so they differ only in the switch.
-printf 'prefs-set Ghost int 1\n' > "$tmp/ghost-on.script"
-printf 'prefs-set Ghost int 0\n' > "$tmp/ghost-off.script"
+# The tutorial done, as for the best run: a first run would be the tutorial's course, not a race.
+printf 'prefs-set Mtutorial int 1\nprefs-set Ghost int 1\n' > "$tmp/ghost-on.script"
+printf 'prefs-set Mtutorial int 1\nprefs-set Ghost int 0\n' > "$tmp/ghost-off.script"
 printf '{"recordReplays": false}' > "$tmp/norec.json"
 reps=${BENCH_REPLAY_ROUNDS:-5}
 for i in $(seq "$reps"); do
