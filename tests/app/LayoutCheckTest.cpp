@@ -43,21 +43,18 @@ struct RoundArt {
 };
 constexpr RoundArt kRounds[] = {{"button_round", 128, 64, 60, 53.5f}};
 
-const RoundArt* roundArt(const GameObject& o) {
+/// The entry of `table` for the picture `o` shows, if it shows one of them.
+template <class Art, std::size_t N>
+const Art* artOf(const GameObject& o, const Art (&table)[N]) {
     auto* image = o.getComponent<Image>();
     if (!image || !image->enabled) return nullptr;
-    for (const RoundArt& r : kRounds)
-        if (image->sprite.name == r.sprite) return &r;
+    for (const Art& a : table)
+        if (image->sprite.name == a.sprite) return &a;
     return nullptr;
 }
 
-const FrameArt* frameArt(const GameObject& o) {
-    auto* image = o.getComponent<Image>();
-    if (!image || !image->enabled) return nullptr;
-    for (const FrameArt& f : kFrames)
-        if (image->sprite.name == f.sprite) return &f;
-    return nullptr;
-}
+const RoundArt* roundArt(const GameObject& o) { return artOf(o, kRounds); }
+const FrameArt* frameArt(const GameObject& o) { return artOf(o, kFrames); }
 
 /// The area inside a frame drawn over `r`, less the gap a button keeps from its border.
 Rect innerOf(const FrameArt& art, const Rect& r) {
