@@ -88,6 +88,29 @@ TEST_F(GameplayScene, ActiveLabelsStandClearOfTheirSkillButtons) {
     }
 }
 
+// A lesson's hand points at its skill's button without hiding the name under it, all the way
+// through its bob.
+TEST_F(GameplayScene, TutorialHandsLeaveTheirButtonsNameInSight) {
+    ASSERT_TRUE(h.load("Gameplay"));
+    const std::pair<const char*, const char*> lessons[] = {
+        {"Hand2", "BtnShield"}, {"Hand3", "BtnGun"}, {"Hand4", "BtnSupport"}, {"Hand5", "BtnMagnet"}};
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+        float ht = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+        return w > 1 && ht > 1;
+    };
+    for (auto [hand, button] : lessons) {
+        SCOPED_TRACE(hand);
+        GameObject* hd = h.object(hand);
+        GameObject* b = h.object(button);
+        ASSERT_TRUE(hd && b);
+        Rect r = hd->getComponent<RectTransform>()->screenRect();
+        EXPECT_TRUE(overlaps(r, b->getComponent<RectTransform>()->screenRect())) << "the hand is at its button";
+        Rect name = b->find("Name")->getComponent<RectTransform>()->screenRect();
+        for (float bob : {0.f, 18.f})  // it bobs up from its place EXPECT_FALSE(overlaps({r.x, r.y - bob, r.w, r.h}, name)) << "bobbed " << bob;
+    }
+}
+
 TEST_F(GameplayScene, EveryPromptHasAnEnglishAndAnIndonesianPhrase) {
     ASSERT_TRUE(h.load("Gameplay"));
     for (const char* lang : {"en", "id"}) {
