@@ -107,7 +107,8 @@ TEST_F(GameplayScene, TutorialHandsLeaveTheirButtonsNameInSight) {
         Rect r = hd->getComponent<RectTransform>()->screenRect();
         EXPECT_TRUE(overlaps(r, b->getComponent<RectTransform>()->screenRect())) << "the hand is at its button";
         Rect name = b->find("Name")->getComponent<RectTransform>()->screenRect();
-        for (float bob : {0.f, 18.f})  // it bobs up from its place EXPECT_FALSE(overlaps({r.x, r.y - bob, r.w, r.h}, name)) << "bobbed " << bob;
+        // It bobs up from its place.
+        for (float bob : {0.f, 18.f}) EXPECT_FALSE(overlaps({r.x, r.y - bob, r.w, r.h}, name)) << "bobbed " << bob;
     }
 }
 
