@@ -213,11 +213,9 @@ void DailyRewardsInterface::onClaimPrize(int day) {
     if (imageReward) imageReward->sprite = reward->sprite;
     if (reward->reward >= 1) {
         soundManager::cue(&soundManager::rewardPopAudio);
-        if (textReward) textReward->text = got + " " + std::to_string(reward->reward) + " " + reward->unit;
         creditPrize(engine().prefs(), PrizeColumn::Daily, *reward);
-    } else if (textReward) {
-        textReward->text = got + " " + reward->unit;
     }
+    if (textReward) textReward->text = got + " " + shownReward(engine().localization(), *reward);
 }
 
 }  // namespace puka

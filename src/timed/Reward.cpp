@@ -59,6 +59,18 @@ bool creditPrize(PrefStore& store, PrizeColumn column, const Reward& reward) {
 
 std::string describe(const Reward& reward) { return std::to_string(reward.reward) + " " + reward.unit; }
 
+std::string shownUnit(const Localization& loc, const Reward& reward) {
+    const std::string key = "REWARD UNIT " + reward.unit;
+    if (reward.reward < 1) return reward.unit;
+    if (reward.reward == 1 && loc.has(key + " ONE")) return loc.get(key + " ONE");
+    return loc.has(key) ? loc.get(key) : reward.unit;
+}
+
+std::string shownReward(const Localization& loc, const Reward& reward) {
+    if (reward.reward < 1) return reward.unit;
+    return std::to_string(reward.reward) + " " + shownUnit(loc, reward);
+}
+
 bool FieldCodec<Reward>::load(Reward& f, const Json& j, LoadContext& ctx, std::string& e) {
     if (!j.is_object()) { e = "expected {\"unit\": TEXT, \"reward\": N, \"sprite\": NAME}"; return false; }
     for (auto& [k, v] : j.items()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/Localization.h"
 #include "engine/PrefStore.h"
 #include "engine/TypeRegistry.h"
 
@@ -25,6 +26,14 @@ bool creditPrize(PrefStore& store, PrizeColumn column, const Reward& reward);
 
 /// "100 coins": how log lines name an entry.
 [[nodiscard]] std::string describe(const Reward& reward);
+
+/// The entry as the player reads it in the current language: "5 diamonds", "1 magnet",
+/// "10 Olive skin pieces", "100 koin". A unit is named by its phrase "REWARD UNIT <unit>" (and
+/// "REWARD UNIT <unit> ONE" for an amount of one) where the language has one, by its bookkeeping
+/// word otherwise; an entry that grants nothing shows its word alone.
+[[nodiscard]] std::string shownReward(const Localization& loc, const Reward& reward);
+/// Only the unit's part of it: "diamonds".
+[[nodiscard]] std::string shownUnit(const Localization& loc, const Reward& reward);
 
 template <>
 struct FieldCodec<Reward> {

@@ -1,5 +1,7 @@
 #include "timed/TimedRewardUI.h"
 
+#include "engine/Engine.h"
+
 namespace puka {
 
 PUKA_REGISTER(TimedRewardUI) {
@@ -12,7 +14,7 @@ void TimedRewardUI::Initialize(int giftIndex, const Reward& entry) {
     index = giftIndex;
     reward = entry;
     if (textReward) textReward->text = std::to_string(reward.reward);
-    if (textUnit) textUnit->text = reward.unit;
+    if (textUnit) textUnit->text = shownUnit(engine().localization(), reward);
     if (imageReward) imageReward->sprite = reward.sprite;
 }
 

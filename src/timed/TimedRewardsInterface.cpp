@@ -142,11 +142,9 @@ void TimedRewardsInterface::claimGift(int index) {
     if (imageRewardMessage) imageRewardMessage->sprite = reward->sprite;
     if (reward->reward >= 1) {
         soundManager::cue(&soundManager::rewardPopAudio);
-        if (textReward) textReward->text = got + " " + std::to_string(reward->reward) + " " + reward->unit;
         creditPrize(engine().prefs(), PrizeColumn::Timed, *reward);
-    } else if (textReward) {
-        textReward->text = got + " " + reward->unit;
     }
+    if (textReward) textReward->text = got + " " + shownReward(engine().localization(), *reward);
 }
 
 void TimedRewardsInterface::refreshInfo() {

@@ -66,7 +66,7 @@ print pref Mticket
 )");
     ASSERT_EQ(s.exitCode, 0) << s.out;
     auto v = s.values();
-    EXPECT_EQ(v["text TimedRewardsInterface.textReward"], "You got 200 coin") << "the gift claimed must be coins";
+    EXPECT_EQ(v["text TimedRewardsInterface.textReward"], "You got 200 coins") << "the gift claimed must be coins";
     EXPECT_EQ(s.out.find("pref Mcoin = -"), std::string::npos) << s.out;
     EXPECT_EQ(v["pref Mcoin"], kMax);
     EXPECT_EQ(v["pref MY_REWARD_KEY"], kMax);

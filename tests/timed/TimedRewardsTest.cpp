@@ -56,7 +56,7 @@ TEST_F(TimedTest, OneGiftIsClaimedDirectlyWithoutCueOrReminder) {
     EXPECT_EQ(h.prefs().getInt("MY_REWARD_KEY", -1), 50);
     EXPECT_EQ(h.cues(), std::vector<std::string>{"rewardPopAudio"});
     EXPECT_TRUE(notes.scheduled.empty());
-    EXPECT_EQ(h.text("TimedRewardsInterface.textReward"), "You got 50 coin");
+    EXPECT_EQ(h.text("TimedRewardsInterface.textReward"), "You got 50 coins");
     EXPECT_FALSE(h.interactable("TimedRewardsInterface.buttonClaim"));
     h.step();
     EXPECT_EQ(h.text("TimedRewardsInterface.textInfo"), "00:59:59");
