@@ -457,6 +457,7 @@ void Engine::unloadScene() {
 }
 
 void Engine::sceneStarting(const std::string& name) {
+    if (renderer_) renderer_->sceneStarting();
     for (auto* o : observers_) o->sceneStarting(*this, name);
 }
 

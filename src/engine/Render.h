@@ -34,6 +34,9 @@ public:
     virtual bool capturePng(const std::string& path) = 0;
     /// The next frame must be drawn in full even if it equals the last one (window exposed, resized).
     virtual void invalidate() {}
+    /// A new scene begins: what only the last one drew need not be kept once the next frame
+    /// is drawn.
+    virtual void sceneStarting() {}
     /// Whether a presented frame has held a picture or text, not only the clear colour (the
     /// first such frame is where start-up ends for the player).
     [[nodiscard]] virtual bool showsPicture() const { return false; }

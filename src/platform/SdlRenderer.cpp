@@ -169,7 +169,8 @@ void SdlRenderer::executeSprite(const Command& cmd) {
         SDL_FRect out{d.x, d.y + ty0 * sy, x1 * sx, (ty1 - ty0) * sy};
         bool trimmed = p->top != 0 || p->rows != p->h;
         SDL_FPoint centre{d.w / 2, d.h / 2 - (out.y - d.y)};  // a trimmed picture still turns about its middle
-        SDL_RenderCopyExF(renderer_, p->texture, &src, &out, cmd.angle, trimmed ? &centre : nullptr,
+        // A one-colour picture is stored as one pixel: any part of it is all of it.
+        SDL_RenderCopyExF(renderer_, p->texture, p->uniform ? nullptr : &src, &out, cmd.angle, trimmed ? &centre : nullptr,
                           cmd.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return;
     }
@@ -371,8 +372,11 @@ void SdlRenderer::present() {
     ++frameNo_;
     borrowed_ = false;
     prepareSprites();
+    // Dropped pictures' places may be taken by new ones: the frame is drawn whole after.
+    bool forgot = std::exchange(forgetUndrawn_, false);
+    if (forgot) forgetUndrawn();
     planRows();
-    if (std::vector<DamageRect> parts; changedParts(parts)) {
+    if (std::vector<DamageRect> parts; !forgot && changedParts(parts)) {
         ++partFrames_;
         for (const DamageRect& part : parts) drawPart(part);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -423,6 +427,21 @@ DamageRect SdlRenderer::bounds(const Command& c) {
     }
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0};
+}
+
+void SdlRenderer::forgetUndrawn() {
+    auto drop = [this](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed == frameNo_) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = map.erase(it);
+        }
+    };
+    drop(sized_);
+    drop(tints_);
 }
 
 void SdlRenderer::drawPart(const DamageRect& part) {

@@ -45,6 +45,11 @@ public:
     void present() override;
     bool capturePng(const std::string& path) override;
     void invalidate() override { drawnOnce_ = false; }
+    /// The rasters and tinted copies the next drawn frame does not use are let go: the menu's
+    /// pictures are not carried through a run (the peak memory would be both scenes' sum).
+    void sceneStarting() override { forgetUndrawn_ = true; }
+    /// Rasters and tinted copies kept.
+    [[nodiscard]] std::size_t rasters() const { return sized_.size(); }
     [[nodiscard]] bool showsPicture() const override { return shownPicture_; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
     [[nodiscard]] std::size_t tintedCopies() const { return tints_.size(); }
@@ -141,6 +146,8 @@ private:
     /// Everything a command may paint (a text's fitted picture, a turned picture's corners).
     DamageRect bounds(const Command& c);
     void drawPart(const DamageRect& part);
+    /// Lets go of every raster and tinted copy the frame being drawn does not use.
+    void forgetUndrawn();
     struct TextKey {
         std::string text;
         int size, wrap;
@@ -215,6 +222,7 @@ private:
     RowCoverage coverage_;
     bool culling_ = true;
     bool partial_ = true;
+    bool forgetUndrawn_ = false;
     bool keepsPicture_ = false;        // the renderer's picture stays as drawn until drawn over
     std::vector<DamageRect> bounds_;  // of each command of the frame being drawn in parts
     long partFrames_ = 0;

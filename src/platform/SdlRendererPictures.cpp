@@ -224,7 +224,14 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
     // transparent pixels still costs a read and a test per pixel.
     bool trim = p.w * p.h >= kMinTrimPixels && (p.h - info.rows) * 10 >= p.h && info.rows > 0;
     SDL_Surface* stored = surface;
-    if (trim) {
+    if (p.uniform) {
+        // One colour throughout (a screen-wide fill) is drawn as a rectangle of it, or stretched
+        // whole when turned or cut round: a pixel of it serves, not a screen of them.
+        if (SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, surface->format->format)) {
+            static_cast<Uint32*>(dot->pixels)[0] = SDL_MapRGBA(dot->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a);
+            stored = dot;
+        }
+    } else if (trim) {
         stored = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + info.top * surface->pitch, p.w,
                                                     info.rows, 32, surface->pitch, surface->format->format);
         if (stored) p.top = info.top, p.rows = info.rows;

@@ -259,6 +259,26 @@ TEST_F(SdlRendererShortcuts, APictureDriftingByLessThanAPixelIsDrawnOnlyWhenItsP
     EXPECT_EQ(parts.renderer().partialFrames(), 2);
 }
 
+TEST_F(SdlRendererShortcuts, ANewSceneLetsGoOfThePicturesOnlyTheLastOneDrew) {
+    // Kept, the menu's full-screen pictures would stay beside the run's the whole run long.
+    Target t(dir_.path(), true), whole(dir_.path(), false, 1280, 720, false);
+    const std::vector<Op> menu = {tile("bg_sky", 0, 0, 1280, 720), tile("blobs", 10, 10, 611, 203),
+                                  {"ring", {100, 100, 64, 64}, {255, 80, 80, 255}}};
+    const std::vector<Op> run = {tile("bg_sky", 0, 0, 1280, 720), tile("band", 100, 100, 200, 100)};
+    for (int i = 0; i < 3; ++i) t.draw(menu, static_cast<float>(i));  // the ring's tint holds: a copy is made
+    EXPECT_EQ(t.renderer().rasters(), 3u);
+    EXPECT_EQ(t.renderer().tintedCopies(), 1u);
+    t.renderer().sceneStarting();
+    t.draw(run, 0);
+    whole.draw(run, 0);
+    EXPECT_EQ(t.renderer().rasters(), 2u) << "the sky and the band";
+    EXPECT_EQ(t.renderer().tintedCopies(), 0u);
+    EXPECT_EQ(t.differenceFrom(whole), "");
+    t.draw(run, 1);  // the frame after is drawn as usual
+    whole.draw(run, 1);
+    EXPECT_EQ(t.differenceFrom(whole), "");
+}
+
 TEST_F(SdlRendererShortcuts, AFrameThatChangesMuchOrInItsListIsDrawnWhole) {
     Target t(dir_.path(), true);
     std::vector<Op> ops = {tile("block", 0, 0, 1280, 720), tile("band", 100, 100, 200, 100)};
