@@ -1,6 +1,7 @@
 // Game frames on the shipped scenes: the menu's per-frame refresh with every panel present
 // (without a renderer, and drawn to a 1280x720 software surface), and a moving run frame without
 // rendering.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,8 +48,9 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
-/// The same frame drawn as a window would draw it: an unchanged picture is not redrawn, but the
-/// draw list is still built and compared, and texts come from the cache.
+/// The same frame drawn as a window would draw it: an unchanged picture is not redrawn and a
+/// changed one only where it changed, but the draw list is still built and compared, and texts
+/// come from the cache. `redrawn` is the share of frames drawn at all, `parts` of those in parts.
 void BM_MenuFrameDrawn(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -63,10 +65,11 @@ void BM_MenuFrameDrawn(benchmark::State& state) {
         c.assetsDir = PUKA_BENCH_ASSETS;
         Engine e(c);
         if (openMenu(state, e, renderer.get())) {
-            long skippedBefore = renderer->skippedFrames();
+            long skippedBefore = renderer->skippedFrames(), partsBefore = renderer->partialFrames();
             for (auto _ : state) e.frame(1.0f / 60);
             long redrawn = static_cast<long>(state.iterations()) - (renderer->skippedFrames() - skippedBefore);
             state.counters["redrawn"] = benchmark::Counter(static_cast<double>(redrawn), benchmark::Counter::kAvgIterations);
+            state.counters["parts"] = static_cast<double>(renderer->partialFrames() - partsBefore) / std::max(1L, redrawn);
         }
         e.setRenderer(nullptr);
     }

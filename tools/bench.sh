@@ -79,7 +79,8 @@ replay=$(med replay play_frame_ms_median)
 row "rendered run frame (moving), replay played / the live run (ms)" "$(num "$replay" 2) / $(num "$noghost" 2) ($(pct "$replay" "$noghost"))" "< +5 %"
 row "machine load while the replay rows ran (1-min average; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
-row "menu frame, drawn, picture unchanged (µs)" "$(bm BM_MenuFrameDrawn)" "<= 100"
+# The menu moves (drifting clouds, an idling cat): what an idle window costs is the idle CPU row.
+row "menu frame, drawn, every panel shown, clouds drifting (µs)" "$(bm BM_MenuFrameDrawn)" "-"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
 row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
 row "engine: load of a 300-object scene (µs)" "$(bm BM_SceneLoad300)" "-"
