@@ -1,5 +1,7 @@
 #include "timed/DailyRewardsInterface.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "services/notifController.h"
 #include "services/soundManager.h"
@@ -60,7 +62,13 @@ void DailyRewardsInterface::listen() {
 }
 
 void DailyRewardsInterface::update() {
-    if (ready()) perFrameCheck();
+    if (!ready()) return;
+    // The texts are written from phrases once: a language chosen since writes them again.
+    if (int now = engine().localization().revision(); built_ && std::exchange(language_, now) != now) {
+        for (DailyRewardUI* ui : dailyRewardsUI) ui->Initialize(ui->day, ui->reward);
+        UpdateUI();
+    }
+    perFrameCheck();
 }
 
 void DailyRewardsInterface::PCanvaShow() {
@@ -80,6 +88,7 @@ void DailyRewardsInterface::onComponentReady(DailyRewards& component, bool mayOp
 void DailyRewardsInterface::ensureBuilt() {
     if (built_) return;
     built_ = true;
+    language_ = engine().localization().revision();
     if (!dailyRewards) dailyRewards = DailyRewards::GetInstance();
     if (dailyRewards && dailyRewardsGroup && !dailyRewardPrefab.empty()) {
         int day = 1;

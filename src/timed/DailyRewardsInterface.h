@@ -67,6 +67,7 @@ private:
     [[nodiscard]] bool ready() const;
 
     bool built_ = false;
+    int language_ = -1;  // the phrase book's revision the texts were written in
     Signal<int>::Token claimToken_ = 0;
     Weak<DailyRewards> subscribedTo_;
 };

@@ -1,5 +1,7 @@
 #include "timed/TimedRewardsInterface.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "services/notifController.h"
 #include "services/soundManager.h"
@@ -36,7 +38,13 @@ bool TimedRewardsInterface::ready() const {
 void TimedRewardsInterface::start() { ensureBuilt(); }
 
 void TimedRewardsInterface::update() {
-    if (ready()) refreshInfo();
+    if (!ready()) return;
+    // The texts are written from phrases once: a language chosen since writes them again.
+    if (int now = engine().localization().revision(); built_ && std::exchange(language_, now) != now) {
+        for (TimedRewardUI* ui : rewardsUI) ui->Initialize(ui->index, ui->reward);
+        claimShown_ = false;
+    }
+    refreshInfo();
 }
 
 void TimedRewardsInterface::PCanvaShow() {
@@ -55,6 +63,7 @@ void TimedRewardsInterface::onComponentReady(TimedRewards& component, bool mayOp
 void TimedRewardsInterface::ensureBuilt() {
     if (built_) return;
     built_ = true;
+    language_ = engine().localization().revision();
     if (!timedRewards) timedRewards = TimedRewards::GetInstance();
     buildList();
     if (buttonClaim) buttonClaim->interactable = false;

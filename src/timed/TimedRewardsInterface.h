@@ -56,6 +56,7 @@ private:
     [[nodiscard]] bool ready() const;
 
     bool built_ = false;
+    int language_ = -1;  // the phrase book's revision the texts were written in
     bool claimShown_ = false;  // the claim state has been put on screen
 };
 
