@@ -31,7 +31,7 @@ void registerReminderHandover(App& app, DesktopServices& services) {
     if (int n = handover->takeBack()) app.engine->log().info("took back " + std::to_string(n) + " reminder timers");
     Engine* e = app.engine.get();
     app.atExit.push_back([e, handover, &services] {
-        if (e->prefs().getInt(keys::kDesktopReminders, 1) == 0) return;
+        if (!switchedOn(e->prefs(), keys::kDesktopReminders)) return;
         std::vector<std::pair<DateTime, std::pair<std::string, std::string>>> due;
         for (const auto& p : services.notifications.pending())
             if (auto at = parseClockText(p.dueText)) due.push_back({*at, {p.request.title, p.request.message}});

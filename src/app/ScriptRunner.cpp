@@ -220,12 +220,14 @@ Status ScriptRunner::pressAny(const std::vector<std::string>& w) {
 void ScriptRunner::tapOn(const Button& b) {
     Vec2 at = b.gameObject().getComponent<RectTransform>()->screenRect().center();
     // While a replay is watched a click reaches the viewer, as in the window, never the run it plays.
-    if (app_.player && app_.player->active()) pendingTaps_.push_back(at);
+    if (watched()) pendingTaps_.push_back(at);
     else app_.engine->tap(at);
 }
 
+const ReplayPlayer* ScriptRunner::watched() const { return app_.player && app_.player->active() ? app_.player : nullptr; }
+
 std::string ScriptRunner::replayState() const {
-    const ReplayPlayer* p = app_.player && app_.player->active() ? app_.player : nullptr;
+    const ReplayPlayer* p = watched();
     if (!p) return "none";
     if (!p->done()) {
         std::string state = p->paused() ? "paused" : "playing";
@@ -282,7 +284,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "replay" && w.size() == 2) value = replayState();
     else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
         // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
-        const ReplayPlayer* p = app_.player && app_.player->active() ? app_.player : nullptr;
+        const ReplayPlayer* p = watched();
         if (!p) value = "none";
         else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);

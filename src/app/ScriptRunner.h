@@ -39,6 +39,8 @@ private:
     /// Clicks the middle of `b` now (the next frame's click while a replay is watched).
     void tapOn(const Button& b);
     Status print(const ScriptLine& line);
+    /// The replay being watched, if one is.
+    [[nodiscard]] const ReplayPlayer* watched() const;
     /// How the replay being watched goes, for `print replay`.
     [[nodiscard]] std::string replayState() const;
     Status moveClock(const std::string& arg, bool suspend);

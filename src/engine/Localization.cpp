@@ -56,6 +56,13 @@ std::string Localization::get(const std::string& key) const {
     return key;
 }
 
+std::string Localization::filled(std::string phrase, const std::string& hole, const std::string& value) {
+    if (hole.empty()) return phrase;
+    for (auto at = phrase.find(hole); at != std::string::npos; at = phrase.find(hole, at + value.size()))
+        phrase.replace(at, hole.size(), value);
+    return phrase;
+}
+
 std::vector<std::string> Localization::available() const {
     std::vector<std::string> out;
     std::error_code ec;

@@ -20,6 +20,8 @@ public:
     Status setLanguage(const std::string& lang);
     [[nodiscard]] const std::string& language() const { return lang_; }
     [[nodiscard]] std::string get(const std::string& key) const;
+    /// `phrase` with every `hole` in it ("{n}", "{name}") filled with `value`.
+    [[nodiscard]] static std::string filled(std::string phrase, const std::string& hole, const std::string& value);
     [[nodiscard]] bool has(const std::string& key) const { return phrases_.count(key) != 0; }
     [[nodiscard]] std::vector<std::string> available() const;
     void setLog(Log* log) { log_ = log; }

@@ -95,17 +95,14 @@ void ComfortPage::toggleFrameSaver() {
     saveAndApply();
 }
 
-void ComfortPage::toggleReminders() {
-    soundManager::cue(&soundManager::btnClick);
-    auto& p = engine().prefs();
-    p.setInt(keys::kDesktopReminders, p.getInt(keys::kDesktopReminders, 1) != 0 ? 0 : 1);
-    refresh();
-}
+void ComfortPage::toggleReminders() { flip(keys::kDesktopReminders); }
 
-void ComfortPage::toggleGhost() {
+void ComfortPage::toggleGhost() { flip(keys::kGhost); }  // read by the next run
+
+void ComfortPage::flip(const char* key) {
     soundManager::cue(&soundManager::btnClick);
     auto& p = engine().prefs();
-    p.setInt(keys::kGhost, p.getInt(keys::kGhost, 1) != 0 ? 0 : 1);  // read by the next run
+    p.setInt(key, switchedOn(p, key) ? 0 : 1);
     refresh();
 }
 
@@ -177,8 +174,8 @@ void ComfortPage::refresh() {
     };
     onOff(motionLabel, "COMFORT REDUCED MOTION", Profile::reducedMotion != 0);
     onOff(saverLabel, "COMFORT FRAME SAVER", Profile::frameSaver != 0);
-    onOff(remindersLabel, "COMFORT REMINDERS", e.prefs().getInt(keys::kDesktopReminders, 1) != 0);
-    onOff(ghostLabel, "COMFORT GHOST", e.prefs().getInt(keys::kGhost, 1) != 0);
+    onOff(remindersLabel, "COMFORT REMINDERS", switchedOn(e.prefs(), keys::kDesktopReminders));
+    onOff(ghostLabel, "COMFORT GHOST", switchedOn(e.prefs(), keys::kGhost));
     auto key = [&](Text* t, int which, const char* phrase) {
         if (!t) return;
         const Device d = which < 2 ? Device::Keyboard : Device::Gamepad;

@@ -49,6 +49,8 @@ private:
     void changeVolume(int which, int delta);
     void saveAndApply();
     void refresh();
+    /// Turns an on-by-default switch the other way.
+    void flip(const char* key);
     void say(const std::string& text);
     int waiting_ = -1;  // which binding waits for a key, -1 none
 };

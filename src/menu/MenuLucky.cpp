@@ -75,17 +75,12 @@ bool prizeFits(int k) {
     return true;
 }
 
-std::string filledIn(std::string text, const std::string& hole, const std::string& value) {
-    if (auto at = text.find(hole); at != std::string::npos) text.replace(at, hole.size(), value);
-    return text;
-}
-
 /// "50 coins, 10 diamonds, 9 shields (Lv 8, 9, 10)": shields of every level are one entry, and
 /// each other balance has its own phrase ("LUCKY WON 0" coins … "LUCKY WON 17" tickets).
 std::string wonText(const Localization& loc, const std::array<int, kBoxItemCount>& won) {
     std::vector<std::string> parts;
     auto add = [&](int item) {
-        if (won[item] > 0) parts.push_back(filledIn(loc.get("LUCKY WON " + std::to_string(item)), "{n}", std::to_string(won[item])));
+        if (won[item] > 0) parts.push_back(Localization::filled(loc.get("LUCKY WON " + std::to_string(item)), "{n}", std::to_string(won[item])));
     };
     for (int item : {kCoins, kDiamonds, kEnergy, kHearts}) add(item);
     int shields = 0;
@@ -96,7 +91,7 @@ std::string wonText(const Localization& loc, const std::array<int, kBoxItemCount
             levels += (levels.empty() ? "" : ", ") + std::to_string(level);
         }
     if (shields > 0)
-        parts.push_back(filledIn(filledIn(loc.get("LUCKY WON SHIELDS"), "{n}", std::to_string(shields)), "{levels}", levels));
+        parts.push_back(Localization::filled(Localization::filled(loc.get("LUCKY WON SHIELDS"), "{n}", std::to_string(shields)), "{levels}", levels));
     for (int item : {kMagnets, kGuns, kSupports, kTickets}) add(item);
     // An entry never breaks over two lines ("6 air" / "supports"): its spaces do not wrap.
     std::string list;

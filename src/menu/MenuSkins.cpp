@@ -17,13 +17,6 @@ template <class T>
 T* at(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
 }
-
-// "{name} is locked" with its place holder filled in.
-std::string filled(std::string text, const std::string& hole, const std::string& value) {
-    for (auto at = text.find(hole); at != std::string::npos; at = text.find(hole, at + value.size()))
-        text.replace(at, hole.size(), value);
-    return text;
-}
 }  // namespace
 
 void MenuController::describeSkins(TypeBuilder<MenuController>& t) {
@@ -61,9 +54,9 @@ void MenuController::PskinLockedShow(int dataSkin) {
     const Localization& loc = engine().localization();
     std::string name = loc.get("SKIN NAME " + std::to_string(dataSkin + 1));
     int missing = kUnlockProgress - skinProValue[dataSkin];
-    std::string need = filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
-    setLabel(TskinLockedTitle, filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
-    setLabel(TskinLockedText, filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
+    std::string need = Localization::filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
+    setLabel(TskinLockedTitle, Localization::filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
+    setLabel(TskinLockedText, Localization::filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
     if (skinLockedCat && dataSkin < static_cast<int>(charSkinMenu.size())) skinLockedCat->sprite = charSkinMenu[dataSkin];
     show(PskinLocked);
 }

@@ -400,16 +400,20 @@ bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
     bounds_.assign(frame_.size(), DamageRect{});
     for (std::size_t i = 1; i < frame_.size(); ++i) {
         const Command &now = frame_[i], &before = lastFrame_[i];
-        bounds_[i] = bounds(now);
         // The same call drawn from another raster (its own size, once that size has held)
         // changes pixels too.
         if (now == before && now.pic == before.pic) continue;
-        damage.add(bounds_[i]);
+        damage.add(bounds_[i] = bounds(now));
         damage.add(bounds(before));
     }
     bool worthIt = false;
     parts = damage.parts(worthIt);
-    return worthIt;
+    if (!worthIt) return false;
+    // The calls that did not change are drawn again too where they reach a part; a frame drawn
+    // whole (a run, where everything moves) never needs their places.
+    for (std::size_t i = 1; i < frame_.size(); ++i)
+        if (bounds_[i].empty()) bounds_[i] = bounds(frame_[i]);
+    return true;
 }
 
 DamageRect SdlRenderer::bounds(const Command& c) {

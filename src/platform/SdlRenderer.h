@@ -48,7 +48,7 @@ public:
     /// The rasters and tinted copies the next drawn frame does not use are let go: the menu's
     /// pictures are not carried through a run (the peak memory would be both scenes' sum).
     void sceneStarting() override { forgetUndrawn_ = true; }
-    /// Rasters and tinted copies kept.
+    /// Rasters kept (tinted copies are counted by tintedCopies()).
     [[nodiscard]] std::size_t rasters() const { return sized_.size(); }
     [[nodiscard]] bool showsPicture() const override { return shownPicture_; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }

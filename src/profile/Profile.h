@@ -88,6 +88,10 @@ inline constexpr const char* kDesktopReminders = "DesktopReminders";
 inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
 }  // namespace keys
 
+/// A 0/1 setting saved under `key` that is on until the player turns it off (the desktop
+/// reminders, the ghost).
+inline bool switchedOn(const PrefStore& prefs, const char* key) { return prefs.getInt(key, 1) != 0; }
+
 /// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
 std::string skinKey(int k);       // k = 1..10
 std::string shieldKey(int k);

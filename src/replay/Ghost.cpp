@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
+#include "profile/Profile.h"
 #include "replay/ReplayLibrary.h"
-#include "replay/ReplayMenu.h"
 #include "run/GameManager.h"
 #include "run/RunServices.h"
 
@@ -25,7 +25,7 @@ void Ghost::start() {
     auto* library = engine().services().find<ReplayLibrary>();
     const Recording* best = library ? library->best() : nullptr;
     // A replay shows the run as it was, without the ghost of another.
-    on_ = best && best->path.size() > 1 && !run::replaying() && ReplayMenu::ghostOn(engine().prefs());
+    on_ = best && best->path.size() > 1 && !run::replaying() && switchedOn(engine().prefs(), keys::kGhost);
     if (on_) {
         path_ = best->path;  // a copy: the best may be replaced when this run ends
         bestTime_ = best->outcome.time;

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/TypeRegistry.h"
-#include "profile/Profile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
 #include "services/soundManager.h"
@@ -36,8 +35,6 @@ PUKA_REGISTER(ReplayMenu) {
     t.method("PreplaysShow", &ReplayMenu::PreplaysShow).method("PreplaysHide", &ReplayMenu::PreplaysHide)
         .method("watchLast", &ReplayMenu::watchLast).method("watchBest", &ReplayMenu::watchBest);
 }
-
-bool ReplayMenu::ghostOn(const PrefStore& prefs) { return prefs.getInt(keys::kGhost, 1) != 0; }
 
 void ReplayMenu::update() {
     // Watching is offered once the reward is claimed: leaving the panel earlier would lose it.

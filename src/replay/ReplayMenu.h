@@ -1,10 +1,8 @@
 // ReplayMenu: the ways to watch a kept run. On the menu, the "Replays" panel offers the last
 // run and the best run with their times; on the run's game-over panel, a watch button for
-// the run just ended shows once the reward is claimed (with the home button). It also reads
-// the ghost setting (switched on the Comfort page).
+// the run just ended shows once the reward is claimed (with the home button).
 #pragma once
 #include "engine/Behaviour.h"
-#include "engine/PrefStore.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -27,9 +25,6 @@ public:
     void PreplaysHide();
     void watchLast();
     void watchBest();
-
-    /// The ghost setting as stored (on unless switched off).
-    [[nodiscard]] static bool ghostOn(const PrefStore& prefs);
 
 private:
     void watch(const std::string& path, const char* titlePhrase);

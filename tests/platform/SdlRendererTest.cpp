@@ -49,7 +49,7 @@ struct Op {
     float angle = 0;
     float fill = 1;
     bool flip = false;
-    std::string text;
+    std::string text{};
 };
 
 struct Case {
