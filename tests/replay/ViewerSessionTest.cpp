@@ -38,7 +38,7 @@ std::string shortRun(const std::string& during = "") {
 constexpr const char* kShow = "print replay\nprint replay speed\nprint replay frame\n";
 
 struct Shown {
-    std::string state, speed;
+    std::string state, speed{};
     int played = -1, frames = -1;
 };
 
@@ -103,7 +103,9 @@ TEST(ViewerSession, KeysPauseSetTheSpeedAndLeaveAsTheBarSays) {
         SCOPED_TRACE(steps[i].name);
         EXPECT_EQ(s[i].state, steps[i].state);
         EXPECT_EQ(s[i].speed, steps[i].speed);
-        if (s[i].played >= 0) EXPECT_EQ(s[i].played - (i ? s[i - 1].played : 0), steps[i].played);
+        if (s[i].played >= 0) {
+            EXPECT_EQ(s[i].played - (i ? s[i - 1].played : 0), steps[i].played);
+        }
     }
     EXPECT_EQ(r.values()["scene"], "Menu");
     auto [before, after] = firstAndLastProfile(r.out);
