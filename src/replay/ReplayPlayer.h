@@ -56,6 +56,8 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
+    /// The run as played so far: its state checks, the cat's path and the outcome.
+    [[nodiscard]] const RunTrack& track() const { return track_; }
     /// Every frame was played and the outcome equals the recorded one, digest and all.
     [[nodiscard]] bool matched() const { return next_ >= rec_.frames && outcome() == rec_.outcome; }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
