@@ -65,6 +65,7 @@ Result<ServerOptions> parseServerOptions(int argc, char** argv) {
         double n = 0;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--verify-only") o.verifyOnly = true;
+        else if (a == "--sandbox-check") o.sandboxCheck = true;
         else if (a == "--listen") {
             if (!value()) return fail("--listen needs HOST:PORT");
             auto colon = v.rfind(':');

@@ -19,6 +19,7 @@ struct ServerOptions {
     std::string workDir;        // where verification folders go
     ApiLimits limits;
     std::string verifyChild;    // internal: be a verification child for this file
+    bool sandboxCheck = false;  // put up a child's walls here and report what they stop
     bool help = false;
 };
 

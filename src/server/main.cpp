@@ -8,12 +8,15 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include "replay/Recording.h"
 #include "server/BoardApi.h"
+#include "server/Sandbox.h"
 #include "server/ServerOptions.h"
 #include "server/Verifier.h"
 #include "server/Workers.h"
@@ -48,6 +51,20 @@ std::thread stopOnSignal(std::function<void()> stop) {
         sigwait(&set, &sig);
         stop();
     });
+}
+
+/// What a verification child's walls stop, tried from inside them in the working folder.
+int sandboxCheck() {
+    std::error_code ec;
+    SandboxReport walls = enterSandbox(std::filesystem::current_path(ec).string());
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    int outside = open("../outside-the-sandbox", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int inside = open("inside-the-sandbox", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::cout << "sandbox.socket = " << (s < 0 ? "refused" : "allowed") << "\n"
+              << "sandbox.write_outside = " << (outside < 0 ? "refused" : "allowed") << "\n"
+              << "sandbox.write_inside = " << (inside < 0 ? "refused" : "allowed") << "\n"
+              << "sandbox.note = " << walls.note << "\n";
+    return 0;
 }
 
 int serve(const ServerOptions& o) {
@@ -111,6 +128,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o->verifyChild.empty()) return verifyChild(o->verifyChild, o->assets);
+    if (o->sandboxCheck) return sandboxCheck();
     signal(SIGPIPE, SIG_IGN);
     return serve(*o);
 }

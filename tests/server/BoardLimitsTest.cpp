@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,35 @@ TEST_F(BoardLimits, RequestsThatAreNotHttpGet400AndNoCrash) {
     }
     EXPECT_EQ(getJson(*b, "/v1/health").status, 200);
     EXPECT_EQ(b->stop(), 0) << b->errors();
+}
+
+}  // namespace
+}  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(VerifierSandbox, AVerificationChildHasNoNetworkAndWritesOnlyInItsFolder) {
+    TempDir dir("puka-board-sandbox");
+    std::filesystem::create_directories(dir.file("box"));
+    std::string cmd = "cd '" + dir.file("box") + "' && '" PUKA_SERVER_BINARY "' --sandbox-check";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[1024];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    ASSERT_EQ(pclose(p), 0);
+    auto v = r.values();
+    EXPECT_EQ(v["sandbox.socket"], "refused") << r.out;
+    EXPECT_EQ(v["sandbox.write_inside"], "allowed") << r.out;
+    // Landlock is the kernel's; where it is missing the server says so in its log instead.
+    if (v["sandbox.note"].find("Landlock") == std::string::npos) {
+        EXPECT_EQ(v["sandbox.write_outside"], "refused") << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("outside-the-sandbox")));
+    } else {
+        std::printf("writes outside the folder not fenced here: %s\n", v["sandbox.note"].c_str());
+    }
 }
 
 }  // namespace
