@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
            "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n"
-           "            [--replay FILE [--speed N]]\n";
+           "            [--replay FILE [--speed N]] [--submit FILE --server URL [--name NAME]]\n";
 }
 
 const char* helpText() {
@@ -32,6 +32,8 @@ const char* helpText() {
            "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
            "  --replay FILE       play a recorded run again (its own data folder; nothing of yours changes)\n"
            "  --speed N           with --replay in a window: N recorded frames a frame (1 to 64)\n"
+           "  --submit FILE       send a recorded run to the online board at --server URL, wait for its\n"
+           "                      verdict and print it (submit.status, submit.rank); --name NAME names you\n"
            "  --help, --version   print this text or the version and exit\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
@@ -75,6 +77,9 @@ Result<Options> parseOptions(int argc, char** argv) {
         else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
         else if (a == "--export") { if (!value(o.exportFile)) return fail("--export needs a file"); }
         else if (a == "--import") { if (!value(o.importFile)) return fail("--import needs a file"); }
+        else if (a == "--submit") { if (!value(o.submitFile)) return fail("--submit needs a replay file"); }
+        else if (a == "--server") { if (!value(o.serverUrl)) return fail("--server needs the board's address"); }
+        else if (a == "--name") { if (!value(o.playerName)) return fail("--name needs a name"); }
         else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             char* end = nullptr;
