@@ -1,5 +1,7 @@
 #include "platform/DesktopGamesScreen.h"
 
+#include <cstdio>
+
 #include "engine/Engine.h"
 
 namespace puka {
@@ -10,6 +12,23 @@ constexpr Color kLockedIcon{150, 146, 160, 150};
 constexpr Color kUnlockedIcon{255, 255, 255, 255};
 constexpr Color kLockedTitle{118, 112, 130, 255};
 constexpr Color kUnlockedTitle{59, 42, 26, 255};
+constexpr int kBoardFontSize = 21;    // ten rows and the player's own under the title
+constexpr std::size_t kNameColumn = 18;  // code points a name is padded or cut to
+
+/// "Name" padded with spaces (or cut with an ellipsis) to `width` code points, for a column.
+std::string column(const std::string& name, std::size_t width) {
+    std::size_t points = 0, cut = name.size();
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xc0) != 0x80 && ++points == width) cut = i;
+    if (points > width) return name.substr(0, cut) + "…";
+    return name + std::string(width - points, ' ');
+}
+
+std::string rowText(const BoardRow& r) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", r.time);
+    return (r.rank < 10 ? " " : "") + std::to_string(r.rank) + ".   " + column(r.name, kNameColumn) + "   " + time;
+}
 
 template <class T>
 T* at(const std::vector<T*>& list, std::size_t i) {
@@ -22,8 +41,8 @@ PUKA_REGISTER(DesktopGamesScreen) {
     t.field("title", &S::title).field("body", &S::body).field("rows", &S::rows).field("rowBack", &S::rowBack)
         .field("rowBadge", &S::rowBadge).field("rowIcon", &S::rowIcon).field("rowTitle", &S::rowTitle)
         .field("rowDetail", &S::rowDetail).field("rowDate", &S::rowDate).field("rowLocked", &S::rowLocked)
-        .field("rowUnlocked", &S::rowUnlocked);
-    t.method("close", &S::close);
+        .field("rowUnlocked", &S::rowUnlocked).field("raceButton", &S::raceButton).field("raceLabel", &S::raceLabel);
+    t.method("close", &S::close).method("raceFirst", &S::raceFirst);
 }
 
 void DesktopGamesScreen::close() { engine().destroy(&gameObject()); }
@@ -45,6 +64,59 @@ DesktopGamesScreen* DesktopGamesScreen::build(Engine& engine, const char* tmpl, 
 
 bool DesktopGamesScreen::open(Engine& engine, const std::string& title, const std::string& body) {
     return build(engine, kTemplate, title, body) != nullptr;
+}
+
+bool DesktopGamesScreen::openOnline(Engine& engine, const std::string& title, const std::string& localBody,
+                                    OnlineBoardService& board) {
+    DesktopGamesScreen* screen = build(engine, kTemplate, title, engine.localization().get("GS_ONLINE_LOADING"));
+    if (!screen) return false;
+    screen->board_ = &board;
+    screen->localBody_ = localBody;
+    if (screen->body) screen->body->fontSize = kBoardFontSize;
+    board.requestBoard();
+    return true;
+}
+
+void DesktopGamesScreen::update() {
+    if (!board_) return;
+    if (auto view = board_->takeBoard()) showBoard(*view);
+    if (auto race = board_->takeRace()) {
+        racing_ = false;
+        Localization& loc = engine().localization();
+        if (*race) {
+            engine().showBanner(loc.get("GS_RACE_SET"), 5.0f);
+        } else {
+            engine().log().error("online board: " + race->error());
+            engine().showBanner(loc.get("GS_RACE_FAILED") + ": " + race->error(), 6.0f);
+        }
+    }
+}
+
+void DesktopGamesScreen::showBoard(const Result<BoardView>& view) {
+    Localization& loc = engine().localization();
+    firstRun_ = 0;
+    std::string text;
+    if (!view) {
+        engine().log().info("online board: " + view.error());
+        text = loc.get("GS_ONLINE_UNREACHABLE") + "\n\n" + localBody_;
+    } else if (view.value().top.empty()) {
+        text = loc.get("GS_ONLINE_EMPTY");
+    } else {
+        const BoardView& v = view.value();
+        firstRun_ = v.top.front().run;
+        for (const BoardRow& r : v.top) text += rowText(r) + "\n";
+        text += "\n";
+        if (v.mine) text += loc.get("GS_ONLINE_YOU") + ":  " + rowText(*v.mine);
+        else text += loc.get("GS_ONLINE_NOT_RANKED");
+    }
+    if (body) body->text = text;
+    if (raceButton) raceButton->setActive(firstRun_ != 0);
+}
+
+void DesktopGamesScreen::raceFirst() {
+    if (!board_ || firstRun_ == 0 || racing_) return;  // a second press while it downloads does nothing
+    racing_ = true;
+    board_->requestRace(firstRun_);
 }
 
 bool DesktopGamesScreen::openAchievements(Engine& engine, const std::string& title, const std::string& body,
