@@ -120,9 +120,13 @@ std::optional<Result<std::string>> OnlineBoard::takeRace() {
     return std::exchange(race_, std::nullopt);
 }
 
-std::optional<SubmitOutcome> OnlineBoard::takeSent() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(sent_, std::nullopt);
+bool OnlineBoard::idle() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (busy_ || wantBoard_ || wantRace_ || wake_) return false;
+        if (!share_ || url_.empty()) return true;
+    }
+    return queued() == 0;
 }
 
 std::optional<BoardIdentity> OnlineBoard::identity(bool make) {
@@ -144,6 +148,7 @@ void OnlineBoard::work() {
         bool share = share_, board = std::exchange(wantBoard_, false);
         auto race = std::exchange(wantRace_, std::nullopt);
         bool due = std::exchange(wake_, false) || std::chrono::steady_clock::now() >= nextTry;
+        busy_ = true;
         lock.unlock();
         // Nothing is held while the network is waited on.
         if (!url.empty() && board) {
@@ -186,6 +191,7 @@ void OnlineBoard::work() {
                                                              std::chrono::duration<double>(kRetrySeconds));
         }
         lock.lock();
+        busy_ = false;
     }
 }
 
@@ -199,8 +205,6 @@ void OnlineBoard::sendQueued(const std::string& url, const std::string& name) {
         if (stopping_ || (out.status == "failed" && out.retry)) return;  // offline or busy: all of it later
         std::error_code ec;
         fs::remove(file, ec);  // taken (or refused for what it is: sending it again would not help)
-        std::lock_guard lock(mutex_);
-        sent_ = out;
     }
 }
 

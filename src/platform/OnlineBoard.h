@@ -44,8 +44,7 @@ public:
     /// Downloads a verified run into DATA/replays/race.pukareplay; takeRace() has its path.
     void requestRace(std::int64_t run) override;
     std::optional<Result<std::string>> takeRace() override;
-    /// The last submission's outcome, once (for a banner), or nullopt.
-    std::optional<SubmitOutcome> takeSent();
+    [[nodiscard]] bool idle() const override;
 
 private:
     void work();
@@ -56,12 +55,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::string url_, name_;
-    bool share_ = false, wantBoard_ = false, wake_ = false;
+    bool share_ = false, wantBoard_ = false, wake_ = false, busy_ = false;
     std::atomic<bool> stopping_{false};
     std::optional<std::int64_t> wantRace_;
     std::optional<Result<BoardView>> board_;
     std::optional<Result<std::string>> race_;
-    std::optional<SubmitOutcome> sent_;
     std::optional<BoardIdentity> identity_;
     std::thread thread_;
 };

@@ -39,6 +39,9 @@ public:
     /// Downloads a verified run to race it; takeRace() has the file's path once it came.
     virtual void requestRace(std::int64_t run) = 0;
     virtual std::optional<Result<std::string>> takeRace() = 0;
+    /// Nothing asked for is still waiting or on its way, and no shared run waits to be sent
+    /// (scripts wait for this; a board that cannot be reached keeps it false).
+    [[nodiscard]] virtual bool idle() const = 0;
 };
 
 /// The setting and the saved choices, handed to the board (at boot and before each use).
