@@ -88,11 +88,13 @@ MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
-# One PNG per screen in docs/screens/, from a scripted session with a new profile.
+# One PNG per screen in docs/screens/, from a scripted session with a new profile (and the online
+# board's screen, from a puka-server on loopback).
 screens: build
 	@mkdir -p docs/screens
 	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
+	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
 
 # 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the

@@ -66,6 +66,7 @@ void ComfortPage::open() {
     say("");
     if (nameField) {
         nameField->setText(engine().prefs().getString(keys::kPlayerName));
+        shownName_ = nameField->text;
         nameField->placeholder = engine().localization().get("COMFORT BOARD NAME");
     }
     gameObject().setActive(true);
@@ -119,7 +120,8 @@ void ComfortPage::toggleBoard() {
 }
 
 void ComfortPage::saveName() {
-    if (!nameField || nameField->text == engine().prefs().getString(keys::kPlayerName)) return;
+    if (!nameField || nameField->text == shownName_) return;
+    shownName_ = nameField->text;
     engine().prefs().setString(keys::kPlayerName, nameField->text);
     boardChanged();
 }

@@ -61,6 +61,7 @@ private:
     void saveName();
     void boardChanged();
     int waiting_ = -1;  // which binding waits for a key, -1 none
+    std::string shownName_;  // the saved name the field opened with: only what the player types replaces it
 };
 
 }  // namespace puka

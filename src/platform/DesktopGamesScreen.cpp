@@ -13,21 +13,13 @@ constexpr Color kUnlockedIcon{255, 255, 255, 255};
 constexpr Color kLockedTitle{118, 112, 130, 255};
 constexpr Color kUnlockedTitle{59, 42, 26, 255};
 constexpr int kBoardFontSize = 21;    // ten rows and the player's own under the title
-constexpr std::size_t kNameColumn = 18;  // code points a name is padded or cut to
 
-/// "Name" padded with spaces (or cut with an ellipsis) to `width` code points, for a column.
-std::string column(const std::string& name, std::size_t width) {
-    std::size_t points = 0, cut = name.size();
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if ((static_cast<unsigned char>(name[i]) & 0xc0) != 0x80 && ++points == width) cut = i;
-    if (points > width) return name.substr(0, cut) + "…";
-    return name + std::string(width - points, ' ');
-}
+std::string rowText(const BoardRow& r) { return std::to_string(r.rank) + ".   " + r.name; }
 
-std::string rowText(const BoardRow& r) {
+std::string timeText(const BoardRow& r) {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", r.time);
-    return (r.rank < 10 ? " " : "") + std::to_string(r.rank) + ".   " + column(r.name, kNameColumn) + "   " + time;
+    return time;
 }
 
 template <class T>
@@ -38,7 +30,7 @@ T* at(const std::vector<T*>& list, std::size_t i) {
 
 PUKA_REGISTER(DesktopGamesScreen) {
     using S = DesktopGamesScreen;
-    t.field("title", &S::title).field("body", &S::body).field("rows", &S::rows).field("rowBack", &S::rowBack)
+    t.field("title", &S::title).field("body", &S::body).field("times", &S::times).field("rows", &S::rows).field("rowBack", &S::rowBack)
         .field("rowBadge", &S::rowBadge).field("rowIcon", &S::rowIcon).field("rowTitle", &S::rowTitle)
         .field("rowDetail", &S::rowDetail).field("rowDate", &S::rowDate).field("rowLocked", &S::rowLocked)
         .field("rowUnlocked", &S::rowUnlocked).field("raceButton", &S::raceButton).field("raceLabel", &S::raceLabel);
@@ -95,7 +87,7 @@ void DesktopGamesScreen::update() {
 void DesktopGamesScreen::showBoard(const Result<BoardView>& view) {
     Localization& loc = engine().localization();
     firstRun_ = 0;
-    std::string text;
+    std::string text, column;
     if (!view) {
         engine().log().info("online board: " + view.error());
         text = loc.get("GS_ONLINE_UNREACHABLE") + "\n\n" + localBody_;
@@ -104,12 +96,14 @@ void DesktopGamesScreen::showBoard(const Result<BoardView>& view) {
     } else {
         const BoardView& v = view.value();
         firstRun_ = v.top.front().run;
-        for (const BoardRow& r : v.top) text += rowText(r) + "\n";
+        for (const BoardRow& r : v.top) text += rowText(r) + "\n", column += timeText(r) + "\n";
         text += "\n";
-        if (v.mine) text += loc.get("GS_ONLINE_YOU") + ":  " + rowText(*v.mine);
+        column += "\n";
+        if (v.mine) text += loc.get("GS_ONLINE_YOU") + ":   " + rowText(*v.mine), column += timeText(*v.mine);
         else text += loc.get("GS_ONLINE_NOT_RANKED");
     }
     if (body) body->text = text;
+    if (times) times->text = column;
     if (raceButton) raceButton->setActive(firstRun_ != 0);
 }
 

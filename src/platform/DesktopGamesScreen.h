@@ -28,6 +28,7 @@ public:
 
     Text* title = nullptr;
     Text* body = nullptr;
+    Text* times = nullptr;  // the online board's time column, right-aligned beside the body's rows
     // The achievements screen's rows (empty on the leaderboard's).
     std::vector<GameObject*> rows;
     std::vector<Image*> rowBack;
