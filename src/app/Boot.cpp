@@ -24,6 +24,7 @@
 #include "platform/SqlitePrefBackend.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -156,6 +157,9 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
+    if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
+    else if (!done->empty()) app.engine->log().info("saved game: " + *done);
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
