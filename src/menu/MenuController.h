@@ -22,6 +22,10 @@ namespace puka {
 // them as CLASS.FIELD; nothing outside this class writes them.
 class MenuController final : public Behaviour, public Profile {
 public:
+    // ---- prizes flying to their counters (MenuPrizeFlight.cpp) ----
+    std::vector<GameObject*> prizeFlyers;   // pictures that fly, free while hidden
+    std::vector<GameObject*> prizeTargets;  // the bar's counters: 0 coins, 1 diamonds, 2 energy, 3 hearts
+
     // ---- frame, play, balances (MenuController.cpp) ----
     Text* Tcoins = nullptr;
     Text* Tdiamonds = nullptr;
@@ -48,6 +52,7 @@ public:
     Animator* Aloading = nullptr;
     GameObject* Ploader = nullptr;
     GameObject* PnotEnoughEnergy = nullptr;
+    Text* TnotEnoughEnergy = nullptr;  // names what is missing: energy, hearts or both (optional)
     GameObject* PComingSoon = nullptr;
     GameObject* Pmessage = nullptr;  // why a deal or a store purchase did not happen
     Text* Tmessage = nullptr;
@@ -69,6 +74,9 @@ public:
     Text* InfoItems = nullptr;
     Text* TitleItems = nullptr;  // "Oops!" over a failure, "Done!" over a use or a sale
     int IdataItem = 0;  // selected item 1..15, 0 = none yet this visit
+    Button* btnUseItem = nullptr;   // use and sell act on the selected item: usable once one is
+    Button* btnSellItem = nullptr;  // chosen (optional)
+    Text* TsellItem = nullptr;      // the sell button's label, with the selected item's price (optional)
 
     // ---- skins (MenuSkins.cpp) ----
     GameObject* Pskins = nullptr;
@@ -278,6 +286,9 @@ public:
     [[nodiscard]] static int spinFinalAngle(float startDeg, int steps);
     /// Rounds to the nearest integer, halves to the even neighbour.
     [[nodiscard]] static int roundHalfEven(float v);
+    /// Coins a sale of inventory item 1..15 pays: never more than the shop asks in coins for one
+    /// of the same item, else the fixed price for items the shop does not sell for coins.
+    [[nodiscard]] static int sellPrice(int item);
     /// Messages of the message panel (phrase keys).
     static constexpr const char* kBalanceFullMessage = "MENU BALANCE FULL";
     static constexpr const char* kStoreUnavailableMessage = "MENU STORE UNAVAILABLE";
@@ -297,10 +308,12 @@ public:
     static void describeSpin(TypeBuilder<MenuController>& t);
     static void describeQuests(TypeBuilder<MenuController>& t);
     static void describeSettings(TypeBuilder<MenuController>& t);
+    static void describePrizeFlight(TypeBuilder<MenuController>& t);
 
 private:
     // per-frame refresh steps
     void refreshBalances();
+    void refreshInventory();
     void refreshQuests();
     void refreshSkins();
     void refreshRateMe();
@@ -329,6 +342,21 @@ private:
     /// Credits the prize of the sector at `finalAngle`; returns the sector, or -1 for none.
     int grantSpinPrize();
     void showSpinPrize(int sector);
+
+    // prize flight helpers
+    /// Keeps `amount` of a balance already credited off the counters until it lands.
+    void holdPrize(int* field, int amount);
+    void releasePrize(int* field, int amount);
+    /// A held prize's picture flies from `from` (screen) to its counter; it is shown there on landing.
+    void flyPrize(int* field, int amount, const Sprite& picture, Rect from);
+    Routine FlyPrize(GameObject* flyer, Vec2 from, Vec2 to, int* field, int amount);
+    /// The balance the counters show: the stored one less what is still on its way.
+    [[nodiscard]] int shown(const int& field) const;
+    struct Held {
+        int* field;
+        int amount;
+    };
+    std::vector<Held> held_;  // credited, not yet landed
 
     // settings helpers
     void openSetting(const char* key);

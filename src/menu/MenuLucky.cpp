@@ -1,7 +1,7 @@
 // The lucky box: one box buys a draw among ten prize bundles. The box, the quest-4 step, the draw
 // and its prize are settled in the frame of the press, so a game closed during the opening
-// loses nothing; the prize is shown a second later, and the panel returns to idle three
-// seconds after that. Back at idle, a summary over the prize grid adds up what was won (every
+// loses nothing; the prize is shown a second later and flies to the counters, which count it on
+// landing, and the panel returns to idle three seconds after that. Back at idle, a summary over the prize grid adds up what was won (every
 // box opened before the panel went idle again); it stays until the next box is opened.
 #include <array>
 #include <string>
@@ -169,7 +169,10 @@ void MenuController::gachaLucky() {
     lucky -= 1;
     prefs.setInt(keys::kLucky, lucky);
     if (k > 0) {
-        for (const Grant& g : prize(k).grants) gain(prefs, *g.field, g.key, g.amount);
+        for (const Grant& g : prize(k).grants) {
+            gain(prefs, *g.field, g.key, g.amount);
+            holdPrize(g.field, g.amount);
+        }
         engine().log().info("reward " + std::to_string(k));
         invoke("gachaReward" + std::to_string(k), kPrizeDelay);
         return;
@@ -184,6 +187,14 @@ void MenuController::showPrize(int k) {
     soundManager::cue(&soundManager::rewardPopAudio);
     for (int picture : prize(k).pictures)
         if (picture < static_cast<int>(BoxItems.size())) show(BoxItems[picture]);
+    // Each picture flies from its place in the grid to its counter, which then counts it.
+    for (const Grant& g : prize(k).grants) {
+        GameObject* from = g.item < static_cast<int>(BoxItems.size()) ? BoxItems[g.item] : nullptr;
+        auto* rect = from ? from->getComponent<RectTransform>() : nullptr;
+        auto* image = from ? from->getComponent<Image>() : nullptr;
+        if (rect && image) flyPrize(g.field, g.amount, image->sprite, rect->screenRect());
+        else releasePrize(g.field, g.amount);
+    }
     if (gachaPLay) gachaPLay->interactable = false;
     if (backGacha) backGacha->interactable = false;
     if (k != 1) show(effectRewards);
