@@ -73,6 +73,8 @@ void MenuController::update() {
     if (heart < 0) heart = 0;
     refreshBalances();
     refreshInventory();
+    refreshAdsOffer();
+    refreshLanguageMarks();
     refreshQuests();
     refreshSkins();
     refreshRateMe();

@@ -122,6 +122,7 @@ public:
     GameObject* Pluckyspin = nullptr;
     GameObject* PnotEnoughSpin = nullptr;
     GameObject* PwatchAdsSpin = nullptr;
+    Text* TadsSpin = nullptr;  // the offer's text; says "+1 ticket" once a video has earned it (optional)
     GameObject* PrewardSpin = nullptr;
     Button* backSpin = nullptr;
     Image* rewardSpin = nullptr;
@@ -138,11 +139,13 @@ public:
     std::vector<Button*> questButton;  // 0..9 claim quest n+1, 10 claim-all
     std::vector<Text*> TquestProgress;  // "counter / target" per quest (optional)
     std::vector<Image*> questBar;       // progress bar per quest (optional)
+    std::vector<Text*> questLabels;     // the claim buttons' labels, "Claimed" once claimed (optional)
     int questClaimed = 0;  // claims made since the scene was loaded
 
     // ---- redeem, rating, links, settings (MenuSettings.cpp) ----
     GameObject* Psettings = nullptr;
     GameObject* Planguage = nullptr;
+    std::vector<GameObject*> languageMarks;  // the check on the current language's button: 0 en, 1 id
     GameObject* Pcredits = nullptr;
     GameObject* Predeems = nullptr;
     GameObject* PnotValidCode = nullptr;
@@ -225,6 +228,7 @@ public:
     void resetGacha();
     void PnotLuckyShow();
     void PnotLuckyHide();
+    void luckyBoxToShop();  // from the no-boxes notice: closes it and the box panel, opens the shop
 
     // lucky spin
     void PluckyspinShow();
@@ -315,6 +319,7 @@ private:
     void refreshBalances();
     void refreshInventory();
     void refreshQuests();
+    void refreshQuestLooks(int n);
     void refreshSkins();
     void refreshRateMe();
     void refreshRedeem();
@@ -358,7 +363,13 @@ private:
     };
     std::vector<Held> held_;  // credited, not yet landed
 
+    // spin helpers, the video offer
+    void refreshAdsOffer();
+    bool adAsked_ = false;  // a video was asked for from the offer and has not paid yet
+    int adTickets_ = 0;     // tickets when it was asked for
+
     // settings helpers
+    void refreshLanguageMarks();
     void openSetting(const char* key);
     void useLanguage(const char* lang);
 

@@ -17,7 +17,6 @@ namespace puka {
 namespace {
 constexpr float kPrizeDelay = 1.0f;   // s from opening to the prize
 constexpr float kResetDelay = 3.0f;   // s the prize stays on show
-constexpr float kNoticeSeconds = 1.0f;  // the no-boxes notice
 constexpr float kDrawTop = 100.1f;    // draws are uniform in 0..kDrawTop, both included
 constexpr int kBoxItemCount = 18;
 
@@ -121,7 +120,8 @@ void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
         .method("gachaReward6", &M::gachaReward6).method("gachaReward7", &M::gachaReward7)
         .method("gachaReward8", &M::gachaReward8).method("gachaReward9", &M::gachaReward9)
         .method("gachaReward10", &M::gachaReward10).method("resetGacha", &M::resetGacha)
-        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide);
+        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide)
+        .method("luckyBoxToShop", &M::luckyBoxToShop);
 }
 
 int MenuController::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
@@ -235,10 +235,19 @@ void MenuController::resetGacha() {
 }
 
 void MenuController::PnotLuckyShow() {
+    // The notice says where boxes come from and offers the way there, so it waits to be closed.
     show(PnotLuckybox);
-    invoke("PnotLuckyHide", kNoticeSeconds);
 }
 
-void MenuController::PnotLuckyHide() { hide(PnotLuckybox); }
+void MenuController::PnotLuckyHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PnotLuckybox);
+}
+
+void MenuController::luckyBoxToShop() {
+    hide(PnotLuckybox);
+    hide(PluckyBox);
+    PshopShow();
+}
 
 }  // namespace puka

@@ -63,7 +63,7 @@ void MenuController::describeSpin(TypeBuilder<MenuController>& t) {
         .field("rewardSpin", &M::rewardSpin).field("rewardAll", &M::rewardAll).field("TrewardSpin", &M::TrewardSpin)
         .field("rouletteSpin", &M::rouletteSpin).field("randomValue", &M::randomValue)
         .field("timeInterval", &M::timeInterval).field("coroutineAllowed", &M::coroutineAllowed)
-        .field("finalAngle", &M::finalAngle);
+        .field("finalAngle", &M::finalAngle).field("TadsSpin", &M::TadsSpin);
     t.method("PluckyspinShow", &M::PluckyspinShow).method("PluckyspinHide", &M::PluckyspinHide)
         .method("startSpin", &M::startSpin).method("PrewardSpinShow", &M::PrewardSpinShow)
         .method("PrewardSpinHide", &M::PrewardSpinHide).method("PnotTicketShow", &M::PnotTicketShow)
@@ -207,6 +207,7 @@ void MenuController::PnotTicketHide() {
 
 void MenuController::PadsShow() {
     soundManager::cue(&soundManager::btnClick);
+    setPhrase(TadsSpin, "MENU ADS OFFER");
     show(PwatchAdsSpin);
     soundManager::cue(&soundManager::notifPopAudio);
 }
@@ -218,9 +219,23 @@ void MenuController::PadsHide() {
 
 void MenuController::watchAdsSpin() {
     soundManager::cue(&soundManager::btnClick);
+    adAsked_ = true;
+    adTickets_ = ticketSpin;
     AdsSettings::dataReward = AdsSettings::kPurposeSpinTicket;
     AdsSettings::showRewardedVideoCombination();
     engine().log().info("loading ads...");
+}
+
+}  // namespace puka
+
+namespace puka {
+
+void MenuController::refreshAdsOffer() {
+    // The video's reward hook adds the ticket; the offer, back on screen, says so.
+    if (!adAsked_ || ticketSpin <= adTickets_) return;
+    adAsked_ = false;
+    setPhrase(TadsSpin, "MENU ADS EARNED");
+    soundManager::cue(&soundManager::rewardPopAudio);
 }
 
 }  // namespace puka

@@ -133,5 +133,100 @@ TEST_F(MenuFeedbackScriptTest, ABoxsPrizeReachesTheCountersWhenItLands) {
     EXPECT_GT(grew, 0) << "seed 3 draws a prize with balances in it\n" << s.out;
 }
 
+TEST_F(MenuFeedbackScriptTest, AVideoThatEarnedATicketSaysSo) {
+    auto s = run(std::string(kOpenMenu) + R"(press PluckyspinShow
+press PadsShow
+print text MenuController.TadsSpin
+ads skip
+press watchAdsSpin
+seconds 8
+seconds 1
+print text MenuController.TadsSpin
+ads earn
+press watchAdsSpin
+seconds 8
+seconds 1
+print text MenuController.TadsSpin
+print static MenuController.ticketSpin
+press PadsHide
+press PadsShow
+print text MenuController.TadsSpin
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    auto offer = printed(s.out, "text MenuController.TadsSpin");
+    ASSERT_EQ(offer.size(), 4u) << s.out;
+    EXPECT_EQ(offer[0], "Watch a short video for one spin ticket?");
+    EXPECT_EQ(offer[1], offer[0]) << "a video closed early earns nothing, and says nothing new";
+    EXPECT_EQ(offer[2], "+1 ticket! Spin the wheel, or watch another video for one more?");
+    EXPECT_EQ(offer[3], offer[0]) << "the offer asks afresh when opened again";
+    EXPECT_EQ(s.values()["static MenuController.ticketSpin"], "1");
+}
+
+// A claimed quest no longer looks like one still to finish: its button is a badge that reads
+// "Claimed", drawn at full colour and taking no touch.
+TEST_F(MenuFeedbackScriptTest, AClaimedQuestShowsItsClaimedState) {
+    auto s = run("prefs-set cekquest7 int 1\n" + std::string(kOpenMenu) + R"(press PquestShow
+frames 1
+print text MenuController.questLabels[6]
+print text MenuController.questLabels[7]
+press questClaim 7
+frames 1
+print text MenuController.questLabels[6]
+print interactable MenuController.questButton[6]
+print text MenuController.questLabels[7]
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_EQ(printed(s.out, "text MenuController.questLabels[6]"), (std::vector<std::string>{"Claim", "Claimed"}));
+    EXPECT_EQ(printed(s.out, "text MenuController.questLabels[7]"), (std::vector<std::string>{"Claim", "Claim"}));
+    EXPECT_EQ(s.values()["interactable MenuController.questButton[6]"], "false");
+}
+
+TEST_F(MenuFeedbackScriptTest, UseAndSellWaitForAChosenItem) {
+    auto s = run("prefs-set Mmagnet int 1\n" + std::string(kOpenMenu) + R"(press PinventoryShow
+print interactable MenuController.btnUseItem
+print interactable MenuController.btnSellItem
+try press sellItems
+print pref Mcoin
+press checkItems 13
+print interactable MenuController.btnUseItem
+print interactable MenuController.btnSellItem
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_EQ(printed(s.out, "interactable MenuController.btnUseItem"), (std::vector<std::string>{"false", "true"}));
+    EXPECT_EQ(printed(s.out, "interactable MenuController.btnSellItem"), (std::vector<std::string>{"false", "true"}));
+    EXPECT_EQ(s.values()["pref Mcoin"], "<absent>");
+}
+
+TEST_F(MenuFeedbackScriptTest, TheLanguagePanelMarksTheCurrentLanguage) {
+    auto s = run(std::string(kOpenMenu) + R"(press PsettingShow
+press PLanguageShow
+print active MenuController.languageMarks[0]
+print active MenuController.languageMarks[1]
+press languageIndonesian
+frames 1
+print active MenuController.languageMarks[0]
+print active MenuController.languageMarks[1]
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_EQ(printed(s.out, "active MenuController.languageMarks[0]"), (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(printed(s.out, "active MenuController.languageMarks[1]"), (std::vector<std::string>{"false", "true"}));
+}
+
+TEST_F(MenuFeedbackScriptTest, OpeningABoxWithNoneSaysWhereBoxesComeFromAndLeadsToTheShop) {
+    auto s = run(std::string(kOpenMenu) + R"(press PluckyboxShow
+press gachaLucky
+seconds 1.5
+print active MenuController.PnotLuckybox
+press luckyBoxToShop
+print active MenuController.PnotLuckybox
+print active MenuController.PluckyBox
+print active MenuController.Pshop
+)");
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_EQ(printed(s.out, "active MenuController.PnotLuckybox"), (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(s.values()["active MenuController.PluckyBox"], "false");
+    EXPECT_EQ(s.values()["active MenuController.Pshop"], "true");
+}
+
 }  // namespace
 }  // namespace puka
