@@ -121,7 +121,7 @@ Status openDisplay(App& app) {
     SDL_RenderSetLogicalSize(app.sdlRenderer, kWindowWidth, kWindowHeight);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir());
+    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir(), app.surface);
     // `partialRedraw: false` in the settings draws every frame whole (measuring the difference).
     renderer->setPartialRedraw(app.engine->settings().getBool("partialRedraw", true));
     app.engine->setRenderer(app.own(renderer));
