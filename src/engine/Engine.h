@@ -280,6 +280,14 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
+    /// The smallest touch target, in logical pixels each way (0: none, as for a mouse). A tap
+    /// that hits no button goes to the nearest button drawn above what it hit whose rectangle,
+    /// grown to this size around its centre, holds it: a finger reaches a small button.
+    float minTouchTarget = 0;
+    /// The rectangle through which a tap reaches a button: its own, grown to minTouchTarget.
+    [[nodiscard]] Rect touchRect(const Button& b) const;
+    /// The button a tap that hit no button reaches through its touch rectangle, or null.
+    [[nodiscard]] Button* buttonNear(Vec2 screen) const;
     /// The button the mouse is over this frame (drawn a little larger), or null. Compared only,
     /// never followed: it may name a button destroyed since.
     [[nodiscard]] const Button* hoveredButton() const { return hovered_; }
