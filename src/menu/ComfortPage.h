@@ -60,6 +60,10 @@ private:
     /// Keeps the name typed so far, and hands the choices to the online board.
     void saveName();
     void boardChanged();
+    /// Takes the next key for binding `which`, until one is bound or Esc cancels.
+    void awaitKey(int which);
+    /// Why binding `which` cannot take `key`, for the player; empty when it can.
+    [[nodiscard]] std::string refusal(int which, const std::string& key) const;
     int waiting_ = -1;  // which binding waits for a key, -1 none
     std::string shownName_;  // the saved name the field opened with: only what the player types replaces it
 };
