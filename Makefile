@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence \
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence loadtest \
 	clean web web-serve test-web
 
 deps:
@@ -80,6 +80,18 @@ DIVERGENCE_FRAMES ?= 7200
 divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
 		build/release/test_replay --gtest_filter='Divergence*'
+
+# puka-server under load on loopback: LOAD_SUBMISSIONS submissions of LOAD_RUNS distinct real runs
+# (recorded once into build/loadtest) from LOAD_PLAYERS players, LOAD_CLIENTS at a time, with
+# board reads between; prints the verification rate per worker core and the reads' p50 and p99.
+LOAD_RUNS ?= 2000
+LOAD_SUBMISSIONS ?= 10000
+LOAD_PLAYERS ?= 200
+LOAD_CLIENTS ?= 100
+LOAD_WORKERS ?= 4
+loadtest: build
+	@build/release/puka_loadtest --runs $(LOAD_RUNS) --submissions $(LOAD_SUBMISSIONS) --players $(LOAD_PLAYERS) \
+		--clients $(LOAD_CLIENTS) --workers $(LOAD_WORKERS)
 
 # Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
 # every invariant checked after each step; a failure prints its seed and shortest script.
