@@ -27,6 +27,20 @@ constexpr double kWallPerCpu = 3;     // a child may wait this many times its CP
 constexpr double kWallSlack = 10;     // s more for a machine under load
 constexpr std::size_t kMaxAnswer = 64 * 1024;
 
+// AddressSanitizer reserves terabytes of address space for its shadow at start: under it (the
+// sanitizer builds of the tests) an address-space ceiling would stop every child at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCapAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCapAddressSpace = false;
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+
 /// A folder of its own for one verification, removed with everything in it.
 class WorkFolder {
 public:
@@ -112,7 +126,7 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
         close_range(3, ~0u, 0);  // none of the server's sockets or files
         if (chdir(d.c_str()) != 0) _exit(125);
         setLimit(RLIMIT_CPU, static_cast<rlim_t>(cpu), static_cast<rlim_t>(cpu + 1));
-        setLimit(RLIMIT_AS, limits_.memoryBytes, limits_.memoryBytes);
+        if (kCapAddressSpace) setLimit(RLIMIT_AS, limits_.memoryBytes, limits_.memoryBytes);
         setLimit(RLIMIT_FSIZE, limits_.fileBytes, limits_.fileBytes);
         setLimit(RLIMIT_CORE, 0, 0);
         setLimit(RLIMIT_NOFILE, 256, 256);
