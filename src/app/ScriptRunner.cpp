@@ -339,6 +339,10 @@ Status ScriptRunner::print(const ScriptLine& line) {
         Button* f = e.focus().focused(e);
         value = f ? f->gameObject().name : "<none>";
     }
+    else if (what == "ring") {
+        auto r = e.focusRing();
+        value = r ? formatFloat(r->x) + " " + formatFloat(r->y) + " " + formatFloat(r->w) + " " + formatFloat(r->h) : "<none>";
+    }
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
@@ -354,6 +358,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
         auto v = queryStatic(w[2]);
         if (!v) return Status::failure(v.error());
         value = formatValue(e, *v);
+    } else if (what == "rect") {
+        // Where that object is on the 1280x720 screen: "X Y W H".
+        auto v = queryField(e, w[2]);
+        if (!v) return Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        auto* rt = o ? o->getComponent<RectTransform>() : nullptr;
+        if (!rt) return Status::failure(w[2] + " has no place on the screen");
+        Rect r = rt->screenRect();
+        value = formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.w) + " " + formatFloat(r.h);
     } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
         auto v = queryField(e, w[2]);
         if (!v) return Status::failure(v.error());

@@ -154,6 +154,8 @@ public:
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
     [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
+    [[nodiscard]] std::optional<Rect> focusRing();
     /// The next key or button that goes down is handed to `take` instead of acting (remapping);
     /// Escape hands over an empty name (cancelled).
     void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }

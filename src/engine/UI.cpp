@@ -229,7 +229,10 @@ Button* Engine::tap(Vec2 screen) {
         f->focused = rt && f->isActiveAndEnabled() && rt->screenRect().contains(screen);
     }
     Button* b = buttonAt(screen);
-    if (b) b->click();
+    if (b) {
+        focus_.clicked(*this, b);
+        b->click();
+    }
     return b;
 }
 
