@@ -368,8 +368,16 @@ Status ScriptRunner::print(const ScriptLine& line) {
         Rect r = rt->screenRect();
         value = formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.w) + " " + formatFloat(r.h);
     } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
-        auto v = queryField(e, w[2]);
+        // CLASS.FIELD/Child/Path: an object inside the one the field holds (a hint on a panel).
+        std::size_t cut = w[2].find('/');
+        auto v = queryField(e, w[2].substr(0, cut));
         if (!v) return Status::failure(v.error());
+        if (cut != std::string::npos) {
+            GameObject* holder = objectOf(*v);
+            GameObject* inner = holder ? holder->find(w[2].substr(cut + 1)) : nullptr;
+            if (!inner) return Status::failure("no " + w[2].substr(cut + 1) + " inside " + w[2].substr(0, cut));
+            v = FieldValue{inner};
+        }
         GameObject* o = objectOf(*v);
         if (what == "text") value = formatValue(e, *v);
         else if (what == "active") value = o && o->activeInHierarchy() ? "true" : "false";

@@ -324,6 +324,10 @@ private:
     void runPhysics();
     void routeInput();
     void routeKeys();
+    /// What a prompt calls the control bound to `a`: the key ("SPACE", "W"), and the gamepad's
+    /// button too ("SPACE / A") while a pad is the device in use.
+    [[nodiscard]] std::string controlName(Action a) const;
+    void refreshControlNames();
     void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
@@ -384,6 +388,7 @@ private:
     KeyBindings bindings_;
     FocusNavigator focus_;
     std::function<void(const std::string&)> capture_;
+    bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
