@@ -55,7 +55,13 @@ void closeSaving(App& app) {
     logQuitSignal(e);
     e.setSuspended(true);  // commits the store like a trip to the background
     if (e.saveFailing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
+    // A session that ends with its progress lost must not look like one that ended well to
+    // whatever started it (a launcher, a script, a test).
+    app.closedUnsaved = e.saveFailing();
 }
+
+/// The session's own exit code, or kExitUnsaved when it ended well but without saving.
+int exitCode(const App& app, int code) { return code == 0 && app.closedUnsaved ? kExitUnsaved : code; }
 
 }  // namespace
 
@@ -120,7 +126,7 @@ int runWindowed(App& app, Stats& stats) {
                   (info.flags & SDL_RENDERER_ACCELERATED));
     loop->paceBySleeping = !vsync;
     runMainLoop([loop] { return loop->pass(); }, [&app] { closeSaving(app); });
-    return 0;
+    return exitCode(app, 0);
 }
 
 int runHeadless(App& app, Stats& stats) {
@@ -134,7 +140,7 @@ int runHeadless(App& app, Stats& stats) {
         if (!player) timedFrame(e, stats, pilotInput(app, pilot, stats));
     }
     closeSaving(app);
-    return 0;
+    return exitCode(app, 0);
 }
 
 int runScript(App& app, Stats& stats) {
@@ -149,7 +155,7 @@ int runScript(App& app, Stats& stats) {
     int code = runner.run(parseScript(ss.str()), std::cerr);
     for (long i = 0; i < runner.framesRun(); ++i) stats.frame(app.engine->liveObjectCount());
     closeSaving(app);
-    return code;
+    return exitCode(app, code);
 }
 
 }  // namespace puka

@@ -39,6 +39,7 @@ void Engine::frame(float dt, const InputFrame& input) {
         input_ = {};
     }
     // 1. input
+    routingFrameInput_ = true;
     routeKeys();
     refreshControlNames();  // prompts name the keys as bound now, and the pad's buttons once it is used
     if (!input_.taps.empty()) focus_.pointerUsed();
@@ -52,6 +53,7 @@ void Engine::frame(float dt, const InputFrame& input) {
             pressed_ = b;
             pressedUntil_ = time_.unscaledTime + dt + kPressShowSeconds;
         }
+    routingFrameInput_ = false;
     if (input_.wheel != 0)
         for (auto* s : findObjectsOfType<ScrollRect>())
             if (s->isActiveAndEnabled()) s->scrollBy(-input_.wheel * 40);
