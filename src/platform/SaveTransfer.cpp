@@ -21,7 +21,7 @@
 #include "platform/DesktopGamesService.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSqlite.h"
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 #include "platform/SqlitePrefBackend.h"
 
 namespace puka {
