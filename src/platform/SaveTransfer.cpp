@@ -366,6 +366,7 @@ std::vector<std::string> schemaNames() {
 }
 
 void removeFile(const std::string& path) {
+    if (pathFree(path)) return;  // most starts find nothing to clear
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }

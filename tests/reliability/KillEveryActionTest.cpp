@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -117,6 +118,21 @@ std::vector<ActionSession> sessions() {
 }
 
 bool killAll() { return std::getenv("PUKA_KILLALL") != nullptr; }
+
+/// The same commands with every "frames N" and "seconds S" cut into single frames, so the state
+/// after each frame is one the reference run prints: a kill on the way to the action may leave
+/// any of them.
+std::vector<std::string> oneFrameALine(const std::vector<std::string>& commands) {
+    std::vector<std::string> out;
+    for (const auto& c : commands) {
+        long frames = -1;
+        if (c.rfind("frames ", 0) == 0) frames = std::stol(c.substr(7));
+        if (c.rfind("seconds ", 0) == 0) frames = static_cast<long>(std::ceil(std::stod(c.substr(8)) * 60 - 1e-9));
+        if (frames < 0) out.push_back(c);
+        for (long i = 0; i < frames; ++i) out.push_back("frames 1");
+    }
+    return out;
+}
 
 /// One counted operation of a reference run: which one, and during which command.
 struct Point {
@@ -267,8 +283,9 @@ protected:
     }
 
     void runSession(const ActionSession& s) {
-        std::vector<std::string> commands = s.before;
-        commands.insert(commands.end(), s.action.begin(), s.action.end());
+        std::vector<std::string> commands = oneFrameALine(s.before);
+        const std::size_t actionAt = commands.size();
+        for (const auto& c : oneFrameALine(s.action)) commands.push_back(c);
         std::string script = std::string(kMarker) + "\n";
         for (const auto& c : commands) script += c + "\n" + kMarker + "\n";
         std::string scriptPath = dir_.file(std::string("session-") + std::to_string(counter_++) + ".script");
@@ -276,7 +293,6 @@ protected:
         std::string assets = assetsFor(s);
         Reference ref = reference(assets, scriptPath, commands.size());
         ASSERT_EQ(ref.states.size(), commands.size() + 1);
-        const std::size_t actionAt = s.before.size();
         std::set<std::string> keys = changedKeys(ref.states[actionAt], ref.states.back());
         ASSERT_FALSE(keys.empty()) << "the action changed nothing: the session does not reach it";
 
