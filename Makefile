@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence \
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak killall mixcheck monkey divergence \
 	clean web web-serve test-web
 
 deps:
@@ -72,6 +72,12 @@ soak: build
 	@$(BIN) --headless --data-dir build/soak --script build/soak/seed.script
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
+
+# The kill test in full: every action session and an import killed at every write, sync,
+# truncate, unlink, rename and open of every file the game keeps, the way to each action
+# included (make test kills at the points of the actions themselves).
+killall: build
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
 # recorded run played again headless and in a window (make test plays three short sessions).
