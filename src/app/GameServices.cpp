@@ -9,6 +9,7 @@
 #include "platform/WebShareSheet.h"
 #else
 #include "platform/CurlHttpClient.h"
+#include "platform/OnlineBoard.h"
 #include "platform/UserScheduler.h"
 #endif
 #include "profile/Profile.h"
@@ -97,6 +98,14 @@ void registerGameServices(App& app) {
     auto* http = app.own(std::make_shared<CurlHttpClient>());
 #endif
     app.engine->services().provide<HttpClient>(http);
+#ifndef __EMSCRIPTEN__
+    // The online board, when the settings name one; a replay played for its own sake sends nothing.
+    if (app.options.replay.empty()) {
+        auto* board = app.own(std::make_shared<OnlineBoard>(app.dataDir));
+        configureFromSaved(*board, *app.engine);
+        app.engine->services().provide<OnlineBoardService>(board);
+    }
+#endif
 }
 
 }  // namespace puka
