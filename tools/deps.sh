@@ -8,10 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libpixman-1-dev  # the software renderer's compositor
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth python3 time
           xdg-utils  # xdg-open: the game's link buttons open the browser through it
-          clang)     # make fuzz builds the fuzz targets with clang's libFuzzer
+          clang      # make fuzz builds the fuzz targets with clang's libFuzzer
+          # puka-server: HTTP, signatures, PostgreSQL (its tests start a PostgreSQL of their own)
+          libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql)
 target=${1:-desktop}
 if [ "$target" = web ]; then
     # emscripten compiles, chromium plays the page in make test-web, tcl generates SQLite's

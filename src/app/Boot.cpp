@@ -24,6 +24,7 @@
 #include "platform/SqlitePrefBackend.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -66,6 +67,29 @@ std::string findAssets(const Options& o) {
     return "assets";
 }
 
+Status noDisplay(const std::string& why) {
+    return Status::failure("cannot open a window (no display?): " + why +
+                           "\nRun with --headless for a session without a window.");
+}
+
+/// SDL's video drivers that draw into memory only.
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+/// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names this driver.
+bool askedFor(const std::string& driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hint) return false;
+    std::string list = hint;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 Status openDisplay(App& app) {
     if (app.options.headless) {
         // Off-screen software rendering: screenshots and benchmarks draw exactly what a window would.
@@ -79,9 +103,11 @@ Status openDisplay(App& app) {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         }
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-            return Status::failure(std::string("cannot open a window (no display?): ") + SDL_GetError() +
-                                   "\nRun with --headless for a session without a window.");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return noDisplay(SDL_GetError());
+        // Without a display SDL falls back to a driver that shows nothing, and the game would
+        // run unseen for ever: only a player who asks for one gets it.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && showsNothing(driver) && !askedFor(driver))
+            return noDisplay(std::string("SDL found no display and chose its \"") + driver + "\" video driver");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -95,7 +121,7 @@ Status openDisplay(App& app) {
     SDL_RenderSetLogicalSize(app.sdlRenderer, kWindowWidth, kWindowHeight);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir());
+    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir(), app.surface);
     // `partialRedraw: false` in the settings draws every frame whole (measuring the difference).
     renderer->setPartialRedraw(app.engine->settings().getBool("partialRedraw", true));
     app.engine->setRenderer(app.own(renderer));
@@ -131,6 +157,9 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
+    if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
+    else if (!done->empty()) app.engine->log().info("saved game: " + *done);
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));

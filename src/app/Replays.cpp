@@ -85,9 +85,13 @@ int runReplay(App& app, Stats& stats) {
         std::cerr << "puka: the replay was left before its end\n";
         return code;
     }
+    if (!p.divergence().empty()) {
+        // A check in the middle that differs is a different run, whatever its end looks like.
+        std::cerr << "puka: " << p.divergence() << "\n";
+        return 3;
+    }
     if (!p.matched()) {
-        std::cerr << "puka: the replay did not come to the recorded outcome"
-                  << (p.divergence().empty() ? "" : ": " + p.divergence()) << "\n";
+        std::cerr << "puka: the replay did not come to the recorded outcome\n";
         return 3;
     }
     return code;

@@ -248,6 +248,9 @@ public:
     /// The application goes to the background or returns; the game clock stops meanwhile.
     void setSuspended(bool suspended);
     [[nodiscard]] bool suspended() const { return suspended_; }
+    /// True while a frame routes its own input (its keys, then its taps), which comes after
+    /// the frame has looked at the resume countdown; false for a tap made between frames.
+    [[nodiscard]] bool routingFrameInput() const { return routingFrameInput_; }
     /// Holds the game clock while frames keep running (a rewarded video covering the game):
     /// deltaTime is 0, so physics, delayed calls and game-time waits stand still, while input,
     /// update() and real-time waits go on. Unlike setSuspended, behaviours are not told.
@@ -398,6 +401,7 @@ private:
     std::string lastCommitError_;
     std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
+    bool routingFrameInput_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
     double pressedUntil_ = 0;  // unscaled time

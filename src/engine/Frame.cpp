@@ -38,6 +38,7 @@ void Engine::frame(float dt, const InputFrame& input) {
         input_ = {};
     }
     // 1. input
+    routingFrameInput_ = true;
     routeKeys();
     if (!input_.taps.empty()) focus_.pointerUsed();
     hovered_ = input_.pointer ? buttonAt(*input_.pointer) : nullptr;
@@ -50,6 +51,7 @@ void Engine::frame(float dt, const InputFrame& input) {
             pressed_ = b;
             pressedUntil_ = time_.unscaledTime + dt + kPressShowSeconds;
         }
+    routingFrameInput_ = false;
     if (input_.wheel != 0)
         for (auto* s : findObjectsOfType<ScrollRect>())
             if (s->isActiveAndEnabled()) s->scrollBy(-input_.wheel * 40);

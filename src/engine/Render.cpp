@@ -130,7 +130,8 @@ private:
         Parts parts = partsOf(*o);
         if (auto* anim = parts.anim) alpha *= anim->alpha();
         float grow = 1;
-        if (auto* btn = parts.btn) {
+        // A switched-off button is no button (a badge): it keeps its own colours.
+        if (auto* btn = parts.btn; btn && btn->enabled) {
             if (!btn->interactable) shade = std::min(shade, kDisabledShade), alpha *= kDisabledAlpha;
             else if (btn == look_.pressed) shade = std::min(shade, kPressedShade), grow = kPressedScale;
             else if (btn == look_.hovered) grow = kHoverScale;

@@ -109,24 +109,41 @@ void ComfortPage::flip(const char* key) {
 void ComfortPage::remap(int which) {
     if (which < 0 || which > 3) return;
     soundManager::cue(&soundManager::btnClick);
-    waiting_ = which;
     const Device device = which < 2 ? Device::Keyboard : Device::Gamepad;
     say(engine().localization().get(device == Device::Keyboard ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON"));
-    engine().captureNextKey([this, which, device](const std::string& key) {
+    awaitKey(which);
+    refresh();
+}
+
+void ComfortPage::awaitKey(int which) {
+    waiting_ = which;
+    engine().captureNextKey([this, which](const std::string& key) {
         waiting_ = -1;
         if (key.empty()) return say("");  // Esc: nothing changes
-        auto& kb = engine().keyBindings();
-        if (KeyBindings::deviceOf(key) != device)
-            return say(engine().localization().get(device == Device::Keyboard ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON"));
-        if (auto s = kb.bind(actionOf(which), key); !s) {
-            soundManager::cue(&soundManager::errorPopAudio);
-            return say(engine().localization().get("COMFORT KEY REFUSED") + " " + shownKey(key));
+        std::string why = refusal(which, key);
+        if (why.empty() && engine().keyBindings().bind(actionOf(which), key)) {
+            engine().keyBindings().store(engine().prefs());
+            say("");
+            return refresh();
         }
-        kb.store(engine().prefs());
-        say("");
-        refresh();
+        // A key the binding cannot take leaves it waiting for one it can, and says why.
+        soundManager::cue(&soundManager::errorPopAudio);
+        say(why.empty() ? engine().localization().get(which < 2 ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON") : why);
+        awaitKey(which);
     });
-    refresh();
+}
+
+std::string ComfortPage::refusal(int which, const std::string& key) const {
+    auto& loc = engine().localization();
+    const Device device = which < 2 ? Device::Keyboard : Device::Gamepad;
+    const char* again = device == Device::Keyboard ? "COMFORT PRESS OTHER KEY" : "COMFORT PRESS OTHER BUTTON";
+    if (KeyBindings::deviceOf(key) != device)
+        return loc.get(device == Device::Keyboard ? "COMFORT NOT A KEY" : "COMFORT NOT A BUTTON") + " " + loc.get(again);
+    const char* reason = nullptr;
+    Action other = actionOf(which) == Action::Jump ? Action::Pause : Action::Jump;
+    if (KeyBindings::reserved(key)) reason = "COMFORT KEY MENUS";
+    else if (engine().keyBindings().bound(other, device) == key) reason = other == Action::Jump ? "COMFORT KEY JUMPS" : "COMFORT KEY PAUSES";
+    return reason ? shownKey(key) + " " + loc.get(reason) + " " + loc.get(again) : std::string();
 }
 
 void ComfortPage::resetKeys() {

@@ -52,6 +52,10 @@ private:
     /// Turns an on-by-default switch the other way.
     void flip(const char* key);
     void say(const std::string& text);
+    /// Takes the next key for binding `which`, until one is bound or Esc cancels.
+    void awaitKey(int which);
+    /// Why binding `which` cannot take `key`, for the player; empty when it can.
+    [[nodiscard]] std::string refusal(int which, const std::string& key) const;
     int waiting_ = -1;  // which binding waits for a key, -1 none
 };
 

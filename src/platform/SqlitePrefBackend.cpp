@@ -378,6 +378,12 @@ Result<std::unique_ptr<SqlitePrefBackend>> openProfileStore(const std::string& d
     const std::string path = dataDir + "/profile.db";
     OpenFault fault = OpenFault::None;
     R first = SqlitePrefBackend::open(path, log, &fault);
+    if (!first.ok() && fault == OpenFault::Failed) {
+        // One passing I/O error (a write of the new file, a sync) must not stop the game: try
+        // once more; a fault that lasts fails the same way again and is told.
+        log.info("profile store: " + first.error() + "; trying once more");
+        first = SqlitePrefBackend::open(path, log, &fault);
+    }
     if (first.ok() || fault != OpenFault::Unusable) return first;
 
     Result<std::string> aside = setAside(path, stamp, kSidecars);

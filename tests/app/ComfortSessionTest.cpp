@@ -118,7 +118,7 @@ print pref PadPause
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto v = r.values();
     EXPECT_EQ(v["text ComfortPage.keyJumpLabel"], "Jump key: …");
-    EXPECT_EQ(v["text ComfortPage.message"], "Already used or kept for menus: P");
+    EXPECT_EQ(v["text ComfortPage.message"], "P already jumps. Press another key (Esc cancels)");
     EXPECT_EQ(v["pref KeyJump"], "P");
     EXPECT_EQ(v["pref KeyPause"], "Escape") << "the refused key changed nothing";
     EXPECT_EQ(v["pref PadPause"], "pad:y");
@@ -195,6 +195,57 @@ print scene
     EXPECT_NE(r.out.find("active MenuController.Psettings = true\n"), std::string::npos)
         << "B closed only the Comfort page on top\n" << r.out;
     EXPECT_EQ(v["scene"], "Menu") << "Esc with no panel open does nothing";
+}
+
+// A key the binding cannot take is refused with the reason, and the binding still waits: the
+// next valid key is bound (it used to be ignored, the rebind over).
+TEST(ComfortSession, ARefusedKeyKeepsTheRebindWaitingAndSaysWhy) {
+    TempDir dir;
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(press remap 0
+frames 1
+key up
+frames 2
+print text ComfortPage.message
+print text ComfortPage.keyJumpLabel
+key escape
+frames 2
+print text ComfortPage.message
+press remap 0
+frames 1
+key pad:x
+frames 2
+print text ComfortPage.message
+key k
+frames 2
+print text ComfortPage.keyJumpLabel
+press remap 2
+frames 1
+key space
+frames 2
+print text ComfortPage.message
+key pad:b
+frames 2
+print text ComfortPage.message
+key pad:x
+frames 2
+print pref KeyJump
+print pref PadJump
+print pref KeyPause
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> messages;
+    for (std::size_t at = 0; (at = r.out.find("text ComfortPage.message = ", at)) != std::string::npos; at += 10)
+        messages.push_back(r.out.substr(at + 27, r.out.find('\n', at) - at - 27));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Up moves through the menus. Press another key (Esc cancels)", "",
+                                                  "That was a gamepad button. Press another key (Esc cancels)",
+                                                  "That was a key. Press another gamepad button (Esc cancels)",
+                                                  "B moves through the menus. Press another gamepad button (Esc cancels)"}));
+    auto v = r.values();
+    EXPECT_EQ(v["pref KeyJump"], "K");
+    EXPECT_EQ(v["pref PadJump"], "pad:x");
+    EXPECT_EQ(v["pref KeyPause"], "Escape");
+    EXPECT_NE(r.out.find("text ComfortPage.keyJumpLabel = Jump key: …\n"), std::string::npos) << "still waiting after Up";
+    EXPECT_NE(r.out.find("text ComfortPage.keyJumpLabel = Jump key: K\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -52,26 +52,21 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     return runScript(dataDir, script, how);
 }
 
-RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how) {
-    std::filesystem::create_directories(dataDir);
-    std::string scriptPath = dataDir + "/session.script";
-    writeFile(scriptPath, script);
-    std::string outPath = dataDir + "/out.txt", errPath = dataDir + "/err.txt";
-    std::vector<std::string> args = {PUKA_BINARY, "--headless", "--data-dir", dataDir, "--seed", how.seed};
-    if (how.clock) {
-        args.push_back("--clock");
-        args.push_back(*how.clock);
-    }
-    args.push_back("--script");
-    args.push_back(scriptPath);
-    args.insert(args.end(), how.extra.begin(), how.extra.end());
+namespace {
+
+/// Runs argv[0] with `args`, its output into files in `dir`; `setup` runs in the child first.
+template <class Setup>
+RunResult runChild(std::vector<std::string> args, const std::string& dir, int timeoutSeconds, bool mergeErrors,
+                   Setup setup) {
+    std::string outPath = dir + "/out.txt", errPath = dir + "/err.txt";
     pid_t pid = fork();
     if (pid == 0) {
+        setup();
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = how.mergeErrors ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = mergeErrors ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(err, 2);
-        alarm(static_cast<unsigned>(how.timeoutSeconds));
+        alarm(static_cast<unsigned>(timeoutSeconds));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -83,8 +78,37 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = readFile(outPath);
-    if (!how.mergeErrors) r.err = readFile(errPath);
+    if (!mergeErrors) r.err = readFile(errPath);
     return r;
+}
+
+}  // namespace
+
+RunResult runBinary(const BinaryRun& how) {
+    TempDir dir("puka-binary");
+    std::vector<std::string> args = {how.binary};
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    return runChild(args, dir.path(), how.timeoutSeconds, false, [&how] {
+        for (const auto& e : how.env) {
+            if (!e.empty() && e[0] == '-') unsetenv(e.c_str() + 1);
+            else if (auto eq = e.find('='); eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
+    });
+}
+
+RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how) {
+    std::filesystem::create_directories(dataDir);
+    std::string scriptPath = dataDir + "/session.script";
+    writeFile(scriptPath, script);
+    std::vector<std::string> args = {PUKA_BINARY, "--headless", "--data-dir", dataDir, "--seed", how.seed};
+    if (how.clock) {
+        args.push_back("--clock");
+        args.push_back(*how.clock);
+    }
+    args.push_back("--script");
+    args.push_back(scriptPath);
+    args.insert(args.end(), how.extra.begin(), how.extra.end());
+    return runChild(args, dataDir, how.timeoutSeconds, how.mergeErrors, [] {});
 }
 
 }  // namespace puka::test

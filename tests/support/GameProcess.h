@@ -50,4 +50,14 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
                     int timeoutSeconds = 120);
 
+/// The binary with exactly these arguments (no --headless added), as a desktop would start it.
+struct BinaryRun {
+    std::vector<std::string> args;
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
+    int timeoutSeconds = 60;
+    std::string binary = PUKA_BINARY;
+};
+RunResult runBinary(const BinaryRun& how);
+
 }  // namespace puka::test

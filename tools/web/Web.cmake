@@ -23,7 +23,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(PUKA_PLATFORM_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static SQLite::SQLite3)
-set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop)\\.cpp$")
+set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop|BoardCrypto|BoardClient|OnlineBoard)\\.cpp$")
 
 # What this emscripten's libc++ lacks of C++20 (see the files there).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)
