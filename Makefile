@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
 .PHONY: play test bench asan deps build game install package installcheck screens fuzz soak killall mixcheck monkey divergence loadtest \
-	clean web web-serve test-web
+	clean web web-serve test-web web-screens
 
 deps:
 	@tools/deps.sh
@@ -138,9 +138,13 @@ web:
 web-serve: web
 	python3 tools/web/serve.py build/web $(WEB_PORT)
 
-# Plays build/web in Debian's chromium, headless (see tests/web/play.test.cjs).
+# Plays build/web in Debian's chromium, headless (see tests/web/*.test.cjs).
 test-web: web
 	@tools/web/test.sh
+
+# The same, writing the page's screenshots to docs/screens/web-*.png.
+web-screens: web
+	@PUKA_SCREENS=$(CURDIR)/docs/screens tools/web/test.sh
 
 clean:
 	rm -rf build
