@@ -8,7 +8,7 @@
 namespace puka::test {
 
 struct RunResult {
-    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it)
+    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it with SIGKILL)
     std::string out, err;
     /// The "EXPR = VALUE" lines of the output, by EXPR (the last one wins).
     [[nodiscard]] std::map<std::string, std::string> values() const;
