@@ -101,5 +101,41 @@ TEST(DesktopStart, AStartUpErrorOnATerminalIsPrintedThereAlone) {
     }
 }
 
+/// A key's value in the [Desktop Entry] of the game's desktop file, as installed.
+std::string desktopEntry(const std::string& key) {
+    std::string text = readFile(std::string(PUKA_TEST_ASSETS) + "/../packaging/io.github.puka.Puka.desktop");
+    auto at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    at += key.size() + 2;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST(DesktopStart, TheWindowCarriesItsDesktopEntrysClassAndTheGamesIcon) {
+    if (!canWatchWindows()) GTEST_SKIP() << "xvfb-run, xwininfo or xprop is not installed";
+    TempDir dir;
+    auto r = watchForWindow({PUKA_BINARY, "--data-dir", dir.file("data"), "--frames", "1200"}, "Puka",
+                            {"WM_CLASS", "_NET_WM_ICON"}, 30, {"SDL_AUDIODRIVER=dummy", "-SDL_VIDEO_X11_WMCLASS"});
+    ASSERT_EQ(r.out.rfind("window\n", 0), 0u) << r.out << r.err;
+    std::string wmClass = desktopEntry("StartupWMClass");
+    ASSERT_FALSE(wmClass.empty()) << "the desktop entry names the window class its windows carry";
+    // A dock matches the entry against the class (the second word of WM_CLASS).
+    EXPECT_NE(r.out.find("WM_CLASS(STRING) = \"" + wmClass + "\", \"" + wmClass + "\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("_NET_WM_ICON(CARDINAL) = \tIcon (128 x 128)"), std::string::npos) << r.out.substr(0, 400);
+}
+
+TEST(DesktopStart, RemindersHandedToTheDesktopCarryTheGamesIconAndEntry) {
+    TempDir dir;
+    // Energy below its maximum asks for a reminder; the session's end hands it to the scheduler.
+    auto r = runScript(dir.path(), "prefs-set Menergy int 3\n" + std::string(kOpenMenu) + "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string timers = readFile(dir.file("scheduler-double.txt"));
+    auto icon = timers.find("\t--icon=");
+    ASSERT_NE(icon, std::string::npos) << timers;
+    std::string path = timers.substr(icon + 8, timers.find('\t', icon + 1) - icon - 8);
+    EXPECT_EQ(path.front(), '/') << "notify-send runs elsewhere: the icon's path is absolute";
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(timers.find("\t--hint=string:desktop-entry:" + desktopEntry("StartupWMClass") + "\t"), std::string::npos) << timers;
+}
+
 }  // namespace
 }  // namespace puka::test
