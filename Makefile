@@ -88,10 +88,11 @@ MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
-# One PNG per screen in docs/screens/, from a scripted session with a new profile.
+# One PNG per screen in docs/screens/, from a scripted session with a new profile (in English,
+# whatever the machine's language: a new profile follows the system's).
 screens: build
 	@mkdir -p docs/screens
-	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
+	@d=$$(mktemp -d) && SDL_PREFERRED_LOCALES=en $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
 	@ls docs/screens
 

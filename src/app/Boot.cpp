@@ -24,6 +24,7 @@
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
 #include "platform/SvgRaster.h"
+#include "platform/SystemLanguage.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
 #include "profile/Profile.h"
@@ -278,7 +279,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     }
     e.renderEveryFrame = !options.headless || options.render;
 
-    std::string lang = e.prefs().getString("language", "en");
+    // The language picked in the settings; until then the system's, where the game has it.
+    std::string lang = e.prefs().getString("language", "");
+    if (lang.empty()) lang = preferredLanguage(e.localization().available());
+    if (lang.empty()) lang = "en";
     if (auto s = e.localization().setLanguage(lang); !s) {
         e.log().error(s.error());
         if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());

@@ -96,18 +96,20 @@ RunResult runChild(std::vector<std::string> args, const std::string& dir, int ti
     return r;
 }
 
+void changeEnvironment(const std::vector<std::string>& changes) {
+    for (const auto& e : changes) {
+        if (!e.empty() && e[0] == '-') unsetenv(e.c_str() + 1);
+        else if (auto eq = e.find('='); eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+    }
+}
+
 }  // namespace
 
 RunResult runBinary(const BinaryRun& how) {
     TempDir dir("puka-binary");
     std::vector<std::string> args = {how.binary};
     args.insert(args.end(), how.args.begin(), how.args.end());
-    return runChild(args, dir.path(), how.timeoutSeconds, false, [&how] {
-        for (const auto& e : how.env) {
-            if (!e.empty() && e[0] == '-') unsetenv(e.c_str() + 1);
-            else if (auto eq = e.find('='); eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
-        }
-    });
+    return runChild(args, dir.path(), how.timeoutSeconds, false, [&how] { changeEnvironment(how.env); });
 }
 
 RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how) {
@@ -122,7 +124,7 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     args.push_back("--script");
     args.push_back(scriptPath);
     args.insert(args.end(), how.extra.begin(), how.extra.end());
-    return runChild(args, dataDir, how.timeoutSeconds, how.mergeErrors, [] {});
+    return runChild(args, dataDir, how.timeoutSeconds, how.mergeErrors, [&how] { changeEnvironment(how.env); });
 }
 
 }  // namespace puka::test

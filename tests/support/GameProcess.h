@@ -20,6 +20,8 @@ struct ScriptRun {
     std::vector<std::string> extra;  // more arguments
     int timeoutSeconds = 120;        // a hang ends the child and fails the test instead of stalling the suite
     bool mergeErrors = false;        // standard error into `out`, in order
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
 };
 
 class TempDir {
