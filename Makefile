@@ -106,11 +106,12 @@ MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
-# One PNG per screen in docs/screens/, from a scripted session with a new profile (and the online
-# board's screen, from a puka-server on loopback).
+# One PNG per screen in docs/screens/, from a scripted session with a new profile (in English,
+# whatever the machine's language: a new profile follows the system's), and the online board's
+# screen, from a puka-server on loopback.
 screens: build
 	@mkdir -p docs/screens
-	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
+	@d=$$(mktemp -d) && SDL_PREFERRED_LOCALES=en $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
 	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
