@@ -175,6 +175,19 @@ void timedFrame(Engine& e, Stats& stats, float dt, const InputFrame& in) {
     timedFrame(e, stats, [&] { return e.frame(dt, in), true; });
 }
 
+/// One pass of the replay viewer, its recorded frames counted like live ones (a pass plays
+/// none while paused, up to its speed otherwise).
+void timedReplayPass(Engine& e, Stats& stats, ReplayPlayer& player, const InputFrame& live) {
+    auto t0 = Clock::now();
+    std::uint32_t before = player.framesPlayed();
+    player.tick(e, live);
+    std::uint32_t after = player.framesPlayed();
+    std::uint32_t played = after >= before ? after - before : after;  // played again from its start
+    double spent = secondsSince(t0);
+    for (std::uint32_t i = 0; i < played; ++i) stats.frame(e.liveObjectCount(), spent / played, runMoving(e));
+    if (played > 0 && e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+}
+
 }  // namespace
 
 int runWindowed(App& app, Stats& stats) {
@@ -233,7 +246,7 @@ int runWindowed(App& app, Stats& stats) {
             if (player) player->beginRequested(e);
             e.renderEveryFrame = drawEveryFrame && i == due - 1;
             if (player && player->active()) {
-                player->tick(e, live);
+                timedReplayPass(e, stats, *player, live);
                 continue;
             }
             live.jumpKey = live.jumpKey || pilotInput(app, loop->pilot, stats).jumpKey;

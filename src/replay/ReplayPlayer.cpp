@@ -56,6 +56,7 @@ void ReplayPlayer::leaveScene(Engine& e) {
 }
 
 Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool setAside) {
+    if (!rec.unplayable.empty()) return Status::failure("it cannot be played: " + printable(rec.unplayable));
     if (auto s = restorable(rec.statics); !s) return s;
     leaveScene(e);
     std::optional<SetAside> aside;
@@ -176,8 +177,14 @@ void ReplayPlayer::parted(Engine& e, std::string how) {
 
 void ReplayPlayer::frameEnded(Engine& e) {
     if (!active_) return;
-    std::size_t before = track_.checks().size();
+    std::size_t before = track_.checks().size(), pointsBefore = track_.path().size();
     track_.frameEnded(e);
+    // The path a ghost races is the run's own: each point as the replay walks it.
+    const auto& path = track_.path();
+    for (std::size_t i = pointsBefore; i < path.size() && divergence_.empty(); ++i)
+        if (i >= rec_.path.size() || !(path[i] == rec_.path[i]))
+            parted(e, "the replay left the recorded path at its point " + std::to_string(i) + " (frame " +
+                          std::to_string(next_ - 1) + ")");
     std::size_t k = track_.checks().size();
     if (k == before || !divergence_.empty() || k > rec_.checks.size()) return;
     if (track_.checks()[k - 1] != rec_.checks[k - 1]) {

@@ -56,10 +56,11 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
-    /// Every frame was played, every state check on the way agreed with the recorded one, and
-    /// the outcome equals the recorded one, digest and all.
+    /// Every frame was played, every state check and path point on the way agreed with the
+    /// recorded one, and the outcome equals the recorded one, digest and all.
     [[nodiscard]] bool matched() const {
-        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome;
+        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome &&
+               track_.path().size() == rec_.path.size();
     }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
     [[nodiscard]] const std::string& divergence() const { return divergence_; }

@@ -15,6 +15,7 @@ Recording run(float time, bool gameOver = true) {
     Recording r;
     r.gameVersion = gameVersion();
     r.frames = static_cast<std::uint32_t>(time * 60);
+    r.checks.assign(r.frames / r.checkEvery, 0u);
     r.outcome.gameOver = gameOver;
     r.outcome.time = time;
     return r;

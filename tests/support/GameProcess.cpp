@@ -65,6 +65,14 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     args.push_back("--script");
     args.push_back(scriptPath);
     args.insert(args.end(), how.extra.begin(), how.extra.end());
+    return runGame(args, outPath, how.mergeErrors ? "" : errPath, how.timeoutSeconds);
+}
+
+RunResult runGame(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                  int timeoutSeconds) {
+    ScriptRun how;
+    how.mergeErrors = errPath.empty();
+    how.timeoutSeconds = timeoutSeconds;
     pid_t pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
