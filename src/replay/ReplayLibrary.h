@@ -29,12 +29,25 @@ public:
     /// The best run's path of the cat for the ghost (read once, then kept), or null.
     [[nodiscard]] const Recording* best();
 
+    /// Sets the run the ghost races from now on (a kept run, a friend's file): a copy is kept in
+    /// the folder, so it stays the rival across sessions. Another version's file is refused
+    /// with the reader's message.
+    Status race(const std::string& path);
+    /// The ghost races the best run again.
+    void raceBest();
+    /// The run the ghost races: the chosen one, else the best; null when there is none.
+    [[nodiscard]] const Recording* raced();
+    /// A chosen run is raced, not the best.
+    [[nodiscard]] bool racingOther();
+
     [[nodiscard]] const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
     bool bestRead_ = false;
     std::optional<Recording> best_;
+    bool rivalRead_ = false;
+    std::optional<Recording> rival_;
 };
 
 }  // namespace puka
