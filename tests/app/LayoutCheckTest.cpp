@@ -6,8 +6,15 @@
 // overlap. The test passes when the list is empty, and prints it otherwise.
 // Screens built only when asked for (the games service's achievements) are opened and checked
 // the same way.
+// Panels shown at once are checked together: every panel opened by a button of another (a page
+// over the settings, a message over the shop), the calendar over the menu, the tutorial's
+// banners and reward over the run's HUD. Whatever of an upper panel lies outside its opaque
+// pictures (a close badge on a corner, a banner wider than the box below it) must not lie on a
+// shown text or button of a panel beneath it that those pictures leave uncovered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +24,8 @@
 #include "engine/UI.h"
 #include "platform/DesktopGamesScreen.h"
 #include "platform/DesktopGamesService.h"
+#include "timed/DailyRewardsInterface.h"
+#include "engine/Query.h"
 #include "support/Harness.h"
 #include "support/TextMeter.h"
 
@@ -95,6 +104,11 @@ bool overlap(const Rect& a, const Rect& b) {
     return w > kTolerance && h > kTolerance;
 }
 
+Rect common(const Rect& a, const Rect& b) {
+    float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
+}
+
 bool inside(const Rect& inner, const Rect& r) {
     return r.x >= inner.x - kTolerance && r.y >= inner.y - kTolerance && r.x + r.w <= inner.x + inner.w + kTolerance &&
            r.y + r.h <= inner.y + inner.h + kTolerance;
@@ -108,6 +122,40 @@ class LayoutCheck {
 public:
     LayoutCheck(Harness& h, TextMeter& meter) : h_(h), meter_(meter) {}
 
+    /// Every pair of panels shown now, the upper against the lower, one line per finding (each
+    /// finding once however often it is seen).
+    std::vector<std::string> checkTogether() {
+        std::vector<GameObject*> groups;
+        for (GameObject* canvas : h_.engine().canvasesInDrawOrder()) collectGroups(canvas, groups);
+        std::vector<GameObject*> shown;
+        for (GameObject* g : groups)
+            if (g->activeInHierarchy()) shown.push_back(g);
+        for (std::size_t upper = 1; upper < shown.size(); ++upper) {
+            std::vector<Element> top;
+            collect(shown[upper], shown[upper], top);
+            std::vector<Element> covers;
+            collectCovers(shown[upper], shown[upper], covers);
+            for (std::size_t lower = 0; lower < upper; ++lower) {
+                // A panel that dims the whole screen makes the screen beneath a backdrop; the
+                // panels on that screen it still has to keep clear of.
+                if (dimsTheScreen(*shown[upper]) && !shown[lower]->getComponent<Panel>()) continue;
+                checkBanner(*shown[lower], covers);
+                std::vector<Element> below;
+                collect(shown[lower], shown[lower], below);
+                collectIcons(shown[lower], shown[lower], below);
+                for (const Element& b : below) {
+                    if (hidden(b.box, covers, nullptr)) continue;
+                    for (const Element& a : top)
+                        // Where the upper panel's other pictures lie over both, the lower one is out of sight.
+                        if (overlap(a.box, b.box) && !within(b.object, a.object) && !hidden(common(a.box, b.box), covers, a.object))
+                            note(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " lies on " + pathOf(b.object) +
+                                 " (" + b.what + ") " + boxText(b.box) + " of the panel beneath");
+                }
+            }
+        }
+        return findings_;
+    }
+
     /// The findings for one scene in the current language, one line each.
     std::vector<std::string> run() {
         std::vector<GameObject*> groups;
@@ -117,6 +165,63 @@ public:
     }
 
 private:
+    void note(const std::string& finding) {
+        if (std::find(findings_.begin(), findings_.end(), finding) == findings_.end()) findings_.push_back(finding);
+    }
+
+    /// The opaque pictures of a group: what lies under them is out of sight.
+    void collectCovers(GameObject* o, GameObject* group, std::vector<Element>& out) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        if (o != group && isGroup(*o)) return;
+        auto* rt = o->getComponent<RectTransform>();
+        auto* image = o->getComponent<Image>();
+        if (rt && image && image->enabled && !image->sprite.name.empty() && image->color.a == 255)
+            out.push_back({o, rt->screenRect(), "cover"});
+        for (auto* c : o->children()) collectCovers(c, group, out);
+    }
+
+    /// A banner (a panel that leaves the screen undimmed) is hidden whole by what opens over it,
+    /// or left clear: half of one peeking out from behind a box reads as a mistake.
+    void checkBanner(const GameObject& lower, const std::vector<Element>& covers) {
+        auto* rt = lower.getComponent<RectTransform>();
+        if (!lower.getComponent<Panel>() || !rt || dimsTheScreen(lower)) return;
+        Rect r = rt->screenRect();
+        if (inside(r, {0, 0, 1280, 720})) return;  // a layer over the whole screen, not a banner
+        for (const Element& c : covers)
+            if (overlap(c.box, r) && !inside(c.box, r))
+                note(pathOf(c.object) + " " + boxText(c.box) + " covers part of the banner " + pathOf(&lower) + " " + boxText(r));
+    }
+
+    /// Whether the group's own picture is a veil over the whole canvas.
+    static bool dimsTheScreen(const GameObject& group) {
+        auto* rt = group.getComponent<RectTransform>();
+        auto* image = group.getComponent<Image>();
+        if (!rt || !image || !image->enabled || image->color.a == 0) return false;
+        Rect r = rt->screenRect();
+        return r.x <= kTolerance && r.y <= kTolerance && r.x + r.w >= 1280 - kTolerance && r.y + r.h >= 720 - kTolerance;
+    }
+
+    /// The small pictures of a group (icons, counters' badges): pictures with no picture inside.
+    void collectIcons(GameObject* o, GameObject* group, std::vector<Element>& out) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        if (o != group && isGroup(*o)) return;
+        auto* rt = o->getComponent<RectTransform>();
+        auto* image = o->getComponent<Image>();
+        bool leaf = std::none_of(o->children().begin(), o->children().end(),
+                                 [](GameObject* c) { return c->getComponent<Image>() != nullptr; });
+        if (rt && image && image->enabled && !image->sprite.name.empty() && leaf && !o->getComponent<Button>())
+            out.push_back({o, rt->screenRect(), "picture \"" + image->sprite.name + "\""});
+        for (auto* c : o->children()) collectIcons(c, group, out);
+    }
+
+    /// Whether `r` lies under one of the pictures, other than those of `except` (an element is
+    /// no cover of what it overlaps itself).
+    static bool hidden(const Rect& r, const std::vector<Element>& covers, const GameObject* except) {
+        return std::any_of(covers.begin(), covers.end(), [&](const Element& c) {
+            return !(except && within(c.object, except)) && inside(c.box, r);
+        });
+    }
+
     void collectGroups(GameObject* o, std::vector<GameObject*>& out) {
         if (o->destroyed()) return;
         if (o->getComponent<Canvas>() || (o->getComponent<Panel>() && o->getComponent<RectTransform>())) out.push_back(o);
@@ -256,6 +361,146 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Layout,
                                            SceneLanguage{"Menu", "en"}, SceneLanguage{"Menu", "id"},
                                            SceneLanguage{"Gameplay", "en"}, SceneLanguage{"Gameplay", "id"}),
                          [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.language; });
+
+// Panels opened from a panel stay open beneath the new one: each button of every panel is
+// pressed once, in a fresh game, and what is then shown is checked together. A button whose
+// press leaves its own panel is no stack.
+struct Opened {
+    std::string group;  // path of the panel the button sits on
+    int button;         // its index among that panel's reachable buttons
+};
+
+/// The panels (and canvases) of a scene, by path, in the order of the scene.
+std::vector<std::string> groupsOf(Harness& h) {
+    std::vector<std::string> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->getComponent<Canvas>() || (o->getComponent<Panel>() && o->getComponent<RectTransform>())) out.push_back(pathOf(o));
+        for (auto* c : o->children()) walk(c);
+    };
+    for (GameObject* root : h.engine().roots()) walk(root);
+    return out;
+}
+
+/// Shows the group as opening it would; its reachable buttons, in the order of the scene.
+std::vector<Button*> openGroup(Harness& h, const std::string& path) {
+    GameObject* g = h.object(path);
+    if (!g) return {};
+    for (GameObject* q = g; q; q = q->parent()) q->setActive(true);
+    h.seconds(0.5);  // past the pop-in
+    std::vector<Button*> out;
+    for (Button* b : h.engine().findObjectsOfType<Button>()) {
+        GameObject* o = &b->gameObject();
+        // Its own buttons only: the nearest group above the button is this one.
+        const GameObject* nearest = nullptr;
+        for (const GameObject* q = o; q && !nearest; q = q->parent())
+            if (isGroup(*q)) nearest = q;
+        if (nearest == g && isReachable(h.engine(), *b)) out.push_back(b);
+    }
+    return out;
+}
+
+struct Stacks {
+    const char* scene;
+    const char* language;
+};
+
+class StackLayout : public ::testing::TestWithParam<Stacks> {};
+
+TEST_P(StackLayout, PanelsShownTogetherKeepClearOfEachOther) {
+    auto fresh = [&](Harness& h) {
+        // A player with plenty of everything, so purchases, boxes and spins show what follows them.
+        for (const char* key : {"Mcoin", "Mdiamond", "Menergy", "Mheart", "Mlucky", "Mticket", "Mmagnet", "Mgun", "Msupport"})
+            h.prefs().setInt(key, 5000);
+        EXPECT_TRUE(h.engine().localization().setLanguage(GetParam().language).ok());
+        EXPECT_TRUE(h.load(GetParam().scene));
+        h.seconds(2.5);  // the loading panel has gone
+        // A new player finds the calendar open over the menu; it opens from the menu again.
+        if (h.find<DailyRewardsInterface>()) (void)h.tap("DailyRewardsInterface.buttonCloseWindow");
+        h.step();
+    };
+    std::vector<std::string> groups;
+    {
+        Harness h;
+        fresh(h);
+        groups = groupsOf(h);
+    }
+    TextMeter meter;
+    std::vector<std::string> findings;
+    auto add = [&](const std::vector<std::string>& more) {
+        for (const auto& f : more)
+            if (std::find(findings.begin(), findings.end(), f) == findings.end()) findings.push_back(f);
+    };
+    for (const std::string& group : groups) {
+        std::size_t count = 0;
+        {
+            Harness h;
+            fresh(h);
+            count = openGroup(h, group).size();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            Harness h;
+            fresh(h);
+            auto buttons = openGroup(h, group);
+            if (i >= buttons.size()) break;
+            auto* rt = buttons[i]->gameObject().getComponent<RectTransform>();
+            h.engine().tap(rt->screenRect().center());
+            h.seconds(0.5);
+            GameObject* g = h.object(group);
+            if (!g || !g->activeInHierarchy()) continue;
+            add(LayoutCheck(h, meter).checkTogether());
+        }
+    }
+    std::ostringstream list;
+    for (auto& f : findings) list << "\n  " << f;
+    EXPECT_TRUE(findings.empty()) << findings.size() << " faults of panels shown together in " << GetParam().scene << " ("
+                                  << GetParam().language << "):" << list.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StackLayout,
+                         ::testing::Values(Stacks{"Intro", "en"}, Stacks{"Intro", "id"}, Stacks{"Menu", "en"},
+                                           Stacks{"Menu", "id"}, Stacks{"Gameplay", "en"}, Stacks{"Gameplay", "id"}),
+                         [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.language; });
+
+// The tutorial course played through: its banners come and go over the run's HUD and its reward
+// over the last banner. Everything shown together is checked every sixth of a second.
+class TutorialLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TutorialLayout, BannersAndTheRewardKeepClearOfWhatTheyCover) {
+    Harness h;
+    TextMeter meter;
+    ASSERT_TRUE(h.engine().localization().setLanguage(GetParam()).ok());
+    for (auto [field, value] : {std::pair{"MenuController.TutorialActive", "0"}, {"MenuController.heart", "3"}, {"MenuController.energy", "5"},
+                                {"MenuController.shieldValue", "1"}, {"MenuController.shieldIvalue[0]", "2"},
+                                {"MenuController.gunIvalue", "2"}, {"MenuController.magnetIvalue", "2"},
+                                {"MenuController.supportIvalue", "2"}})
+        ASSERT_TRUE(setStatic(field, value).ok()) << field;
+    ASSERT_TRUE(h.load("Gameplay"));
+    LayoutCheck check(h, meter);
+    std::vector<std::string> findings;
+    auto watch = [&](int frames) {
+        for (int f = 0; f < frames; f += 10) {
+            h.step(10);
+            findings = check.checkTogether();
+        }
+    };
+    watch(132);
+    ASSERT_TRUE(h.press("startGame"));
+    // Each lesson's control pressed as soon as the cat stops there (frames from the start).
+    watch(71);
+    h.jump();
+    watch(151);
+    for (auto [op, wait] : {std::pair{"btnShield", 174}, {"btnGuns", 150}, {"btnSupport", 150}, {"btnMagnet", 174}}) {
+        EXPECT_TRUE(h.press(op)) << op;
+        watch(wait);
+    }
+    watch(300);  // the finish, its banner and the reward
+    EXPECT_TRUE(h.active("GameManager.PtutorReward")) << "the course was not finished: the check saw too little";
+    std::ostringstream list;
+    for (auto& f : findings) list << "\n  " << f;
+    EXPECT_TRUE(findings.empty()) << findings.size() << " faults over the run's HUD (" << GetParam() << "):" << list.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TutorialLayout, ::testing::Values("en", "id"));
 
 // The achievements screen is built when asked for, so no scene holds it: it is checked open over
 // an empty scene, with every row locked and with every row unlocked (the lock, or the check and
