@@ -44,6 +44,24 @@ struct FrameArt {
 };
 constexpr FrameArt kFrames[] = {{"panel", 512, 384, 22, 22, 22, 28}, {"panel_dark", 512, 384, 20, 20, 20, 20}};
 
+/// A picture with a name tag drawn into it (a prize card), and the tag's place in the picture's
+/// own pixels (see its SVG): a text on the tag stays on it.
+struct TagArt {
+    const char* sprite;
+    float w, h;
+    float x, y, tw, th;
+};
+constexpr TagArt kTags[] = {{"card", 192, 240, 30, 178, 132, 34}, {"prize_card", 192, 172, 26, 118, 140, 42}};
+
+/// A picture with a figure in it that nothing is put on (the cat's head on the splash), in the
+/// picture's own pixels (see its SVG).
+struct FigureArt {
+    const char* sprite;
+    float w, h;
+    float x, y, fw, fh;
+};
+constexpr FigureArt kFigures[] = {{"splash", 1280, 720, 540, 250, 200, 240}};
+
 /// A round button's picture: a face circle, its middle and its radius to the inside of the rim
 /// in the picture's own pixels (see its SVG).
 struct RoundArt {
@@ -64,6 +82,8 @@ const Art* artOf(const GameObject& o, const Art (&table)[N]) {
 
 const RoundArt* roundArt(const GameObject& o) { return artOf(o, kRounds); }
 const FrameArt* frameArt(const GameObject& o) { return artOf(o, kFrames); }
+const TagArt* tagArt(const GameObject& o) { return artOf(o, kTags); }
+const FigureArt* figureArt(const GameObject& o) { return artOf(o, kFigures); }
 
 /// The area inside a frame drawn over `r`, less the gap a button keeps from its border.
 Rect innerOf(const FrameArt& art, const Rect& r) {
@@ -130,6 +150,11 @@ public:
         std::vector<GameObject*> shown;
         for (GameObject* g : groups)
             if (g->activeInHierarchy()) shown.push_back(g);
+        for (GameObject* g : shown) {
+            std::vector<Element> own;
+            collect(g, g, own);
+            report(*g, own);
+        }
         for (std::size_t upper = 1; upper < shown.size(); ++upper) {
             std::vector<Element> top;
             collect(shown[upper], shown[upper], top);
@@ -282,7 +307,7 @@ private:
         Vec2 middle{button.box.x + button.box.w / 2, button.box.y + button.box.h / 2};
         if (!inside(inner, {middle.x, middle.y, 0, 0})) return;
         if (!inside(inner, button.box))
-            findings_.push_back(pathOf(button.object) + " (button) " + boxText(button.box) + " touches the border of " +
+            note(pathOf(button.object) + " (button) " + boxText(button.box) + " touches the border of " +
                                 pathOf(frame) + " (inside " + boxText(inner) + ")");
     }
 
@@ -306,7 +331,7 @@ private:
             for (Vec2 corner : {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y + b.h}}) {
                 float dx = corner.x - cx, dy = corner.y - cy;
                 if (dx * dx + dy * dy > (radius + kTolerance) * (radius + kTolerance)) {
-                    findings_.push_back(pathOf(text.object) + " (" + text.what + ") " + boxText(b) +
+                    note(pathOf(text.object) + " (" + text.what + ") " + boxText(b) +
                                         " spills over the rim of " + pathOf(q));
                     return;
                 }
@@ -315,17 +340,106 @@ private:
         }
     }
 
-    void report(const GameObject& group, const std::vector<Element>& shown) {
+    /// A picture of the group drawn over a text that is not its own, or a see-through effect (a
+    /// star burst) lying on one either way: the text is hidden or muddied.
+    void checkPictures(GameObject& group, const std::vector<Element>& shown) {
+        std::vector<Element> pictures;
+        collectPictures(&group, &group, pictures);
+        for (const Element& f : pictures)
+            if (const FigureArt* art = figureArt(*f.object)) checkFigure(f, *art, pictures);
+        if (const FigureArt* art = figureArt(group); art && group.getComponent<RectTransform>())
+            checkFigure({&group, group.getComponent<RectTransform>()->screenRect(), "picture"}, *art, pictures);
+        for (const Element& t : shown) {
+            if (t.what == "button") continue;
+            for (std::size_t k = 0; k < pictures.size(); ++k) {
+                const Element& p = pictures[k];
+                if (within(t.object, p.object) || within(p.object, t.object) || !overlap(p.box, t.box)) continue;
+                // A see-through layer over the whole screen is a tint, and one inside a button is
+                // that button's look (a cooldown's shade), not a loose effect.
+                bool effect = p.object->getComponent<Image>()->color.a < 255 && !inside(p.box, {0, 0, 1280, 720}) &&
+                              !insideButton(*p.object, group);
+                if (drawnBefore(p.object, t.object) && (!effect || inside(p.box, t.box))) continue;  // its background
+                note(pathOf(p.object) + " (" + p.what + ") " + boxText(p.box) + " lies on " + pathOf(t.object) + " (" +
+                     t.what + ") " + boxText(t.box));
+            }
+        }
+    }
+
+    void checkFigure(const Element& holder, const FigureArt& art, const std::vector<Element>& pictures) {
+        float sx = holder.box.w / art.w, sy = holder.box.h / art.h;
+        Rect figure{holder.box.x + art.x * sx, holder.box.y + art.y * sy, art.fw * sx, art.fh * sy};
+        for (const Element& p : pictures)
+            if (p.object != holder.object && !within(holder.object, p.object) && overlap(p.box, figure))
+                note(pathOf(p.object) + " (" + p.what + ") " + boxText(p.box) + " lies on the figure " + boxText(figure) + " of " +
+                     pathOf(holder.object));
+    }
+
+    static bool insideButton(const GameObject& o, const GameObject& group) {
+        for (const GameObject* q = o.parent(); q && q != &group; q = q->parent())
+            if (q->getComponent<Button>()) return true;
+        return false;
+    }
+
+    void collectPictures(GameObject* o, GameObject* group, std::vector<Element>& out) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        if (o != group && isGroup(*o)) return;
+        auto* rt = o->getComponent<RectTransform>();
+        auto* image = o->getComponent<Image>();
+        if (o != group && rt && image && image->enabled && !image->sprite.name.empty() && image->color.a > 0)
+            out.push_back({o, rt->screenRect(), "picture \"" + image->sprite.name + "\""});
+        for (auto* c : o->children()) collectPictures(c, group, out);
+    }
+
+    /// Whether `a` is drawn before `b`: earlier in a walk of the hierarchy.
+    static bool drawnBefore(const GameObject* a, const GameObject* b) {
+        std::vector<const GameObject*> pa, pb;
+        for (const GameObject* q = a; q; q = q->parent()) pa.insert(pa.begin(), q);
+        for (const GameObject* q = b; q; q = q->parent()) pb.insert(pb.begin(), q);
+        std::size_t i = 0;
+        while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+        if (i == pa.size() || i == pb.size() || i == 0) return i == pa.size();
+        const auto& siblings = pa[i - 1]->children();
+        auto at = [&](const GameObject* o) { return std::find(siblings.begin(), siblings.end(), o) - siblings.begin(); };
+        return at(pa[i]) < at(pb[i]);
+    }
+
+    /// A text whose middle lies on the tag of the picture it sits on keeps to that tag.
+    void checkTag(const GameObject& group, const Element& text) {
+        for (const GameObject* q = text.object->parent(); q && q != group.parent(); q = q->parent()) {
+            auto* image = q->getComponent<Image>();
+            if (!image || !image->enabled) continue;
+            const TagArt* art = tagArt(*q);
+            auto* rt = q->getComponent<RectTransform>();
+            if (!art || !rt) return;  // the nearest picture has no tag
+            Rect r = rt->screenRect();
+            float sx = r.w / art->w, sy = r.h / art->h;
+            Rect tag{r.x + art->x * sx, r.y + art->y * sy, art->tw * sx, art->th * sy};
+            Vec2 middle = text.box.center();
+            // Tags hold numbers: their ink is the height of a capital, about two thirds of the
+            // line the text's box measures.
+            constexpr float kInk = 0.65f;
+            Rect ink{text.box.x, middle.y - text.box.h * kInk / 2, text.box.w, text.box.h * kInk};
+            if (inside(tag, {middle.x, middle.y, 0, 0}) && !inside(tag, ink))
+                note(pathOf(text.object) + " (" + text.what + ") " + boxText(text.box) + " spills out of the tag " + boxText(tag) +
+                     " of " + pathOf(q));
+            return;
+        }
+    }
+
+    void report(GameObject& group, const std::vector<Element>& shown) {
+        checkPictures(group, shown);
+        for (const Element& e : shown)
+            if (e.what != "button") checkTag(group, e);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Element& a = shown[i];
-            if (offCanvas(a.box)) findings_.push_back(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " leaves the canvas");
+            if (offCanvas(a.box)) note(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " leaves the canvas");
             if (a.what == "button") checkFrame(group, a);
             else checkRound(group, a);
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Element& b = shown[j];
                 if (within(a.object, b.object) || within(b.object, a.object)) continue;
                 if (overlap(a.box, b.box))
-                    findings_.push_back(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " overlaps " +
+                    note(pathOf(a.object) + " (" + a.what + ") " + boxText(a.box) + " overlaps " +
                                         pathOf(b.object) + " (" + b.what + ") " + boxText(b.box));
             }
         }
@@ -444,10 +558,14 @@ TEST_P(StackLayout, PanelsShownTogetherKeepClearOfEachOther) {
             if (i >= buttons.size()) break;
             auto* rt = buttons[i]->gameObject().getComponent<RectTransform>();
             h.engine().tap(rt->screenRect().center());
-            h.seconds(0.5);
-            GameObject* g = h.object(group);
-            if (!g || !g->activeInHierarchy()) continue;
-            add(LayoutCheck(h, meter).checkTogether());
+            // Just after the press, and once what it shows a second later (a box's prizes, a
+            // spin's first steps) is up.
+            for (double wait : {0.5, 1.0}) {
+                h.seconds(wait);
+                GameObject* g = h.object(group);
+                if (!g || !g->activeInHierarchy()) break;
+                add(LayoutCheck(h, meter).checkTogether());
+            }
         }
     }
     std::ostringstream list;
