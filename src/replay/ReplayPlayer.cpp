@@ -140,6 +140,7 @@ bool ReplayPlayer::step(Engine& e) {
         for (auto away : r.suspends) e.setSuspended(away != 0);
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
+        in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
         in.skillKey = r.skillKey;

@@ -27,15 +27,23 @@ frames 10
 /// Watches the newest kept run from the menu to its end.
 constexpr const char* kWatchLast = "press PreplaysShow\npress watchLast\nframes 1200\nprint replay\n";
 
+/// Plays `run` from the menu of a staged profile and returns the one recording it kept (and,
+/// in `out`, what the session printed).
+std::string recordOne(const TempDir& data, const std::string& run, std::string* out = nullptr) {
+    stageProfile(data.path(), 3);
+    RunResult r = runScript(data.path(), std::string(kOpenMenu) + run);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (out) *out = r.out;
+    auto runs = keptRuns(data.path());
+    EXPECT_EQ(runs.size(), 1u) << r.out;
+    return runs.empty() ? "" : runs[0];
+}
+
 class ReplayTrust : public ::testing::Test {
 protected:
     void SetUp() override {
-        stageProfile(data_.path(), 3);
-        RunResult r = runScript(data_.path(), std::string(kOpenMenu) + kShortRun);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        auto runs = keptRuns(data_.path());
-        ASSERT_EQ(runs.size(), 1u);
-        run_ = runs[0];
+        run_ = recordOne(data_, kShortRun);
+        ASSERT_FALSE(run_.empty());
         auto rec = readRecording(run_);
         ASSERT_TRUE(rec) << rec.error();
         rec_ = *rec;
@@ -62,6 +70,30 @@ TEST_F(ReplayTrust, OneStateCheckInTheMiddleThatDiffersIsADivergenceNotAMatch) {
     RunResult watched = runScript(data_.path(), std::string(kOpenMenu) + kWatchLast);
     ASSERT_EQ(watched.exitCode, 0) << watched.err;
     EXPECT_EQ(watched.values()["replay"], "over, the replay " + where) << watched.out;
+}
+
+TEST(ReplayTrustRoutes, APauseByAnyRouteResumedByAClickInTheWindowReplaysFrameForFrame) {
+    // A click the window hands to the frame acts after the frame has looked at the resume
+    // countdown; played back before the frame, its 3-2-1 ran one frame early for all 180
+    // frames of it. The resume button's centre on the 1280x720 screen, below "PAUSED".
+    constexpr const char* kClickResume = "tap 640 282\n";
+    const char* const pauses[] = {"key escape\n", "key pad:start\n", "press pauseGame\n", "tap 1220 46\n"};
+    const char* const resumes[] = {kClickResume, "press resumeGame\n", "key escape\n"};
+    for (const char* pause : pauses)
+        for (const char* resume : resumes) {
+            SCOPED_TRACE(std::string(pause) + "then " + resume);
+            TempDir data("puka-replay-resume");
+            std::string out;
+            std::string run = recordOne(data, std::string("press playEndless\nseconds 8\npress startGame\nseconds 2\n") +
+                                                  pause + "seconds 1\n" + resume +
+                                                  "frames 1\nprint active GameManager.panelPause\nseconds 5\n"
+                                                  "press pauseGame\npress backToHome\nseconds 8\n",
+                                        &out);
+            ASSERT_FALSE(run.empty());
+            EXPECT_NE(out.find("GameManager.panelPause = false"), std::string::npos) << "the run was not resumed";
+            RunResult played = runPuka({"--headless", "--replay", run});
+            EXPECT_EQ(played.exitCode, 0) << played.err;
+        }
 }
 
 }  // namespace
