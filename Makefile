@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence loadtest \
-	clean web web-serve test-web
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak killall mixcheck monkey divergence loadtest \
+	clean web web-serve test-web web-screens
 
 deps:
 	@tools/deps.sh
@@ -73,6 +73,12 @@ soak: build
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
 
+# The kill test in full: every action session and an import killed at every write, sync,
+# truncate, unlink, rename and open of every file the game keeps, the way to each action
+# included (make test kills at the points of the actions themselves).
+killall: build
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
+
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
 # recorded run played again headless and in a window (make test plays three short sessions).
 DIVERGENCE_SEEDS ?= 50
@@ -100,11 +106,12 @@ MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
-# One PNG per screen in docs/screens/, from a scripted session with a new profile (and the online
-# board's screen, from a puka-server on loopback).
+# One PNG per screen in docs/screens/, from a scripted session with a new profile (in English,
+# whatever the machine's language: a new profile follows the system's), and the online board's
+# screen, from a puka-server on loopback.
 screens: build
 	@mkdir -p docs/screens
-	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
+	@d=$$(mktemp -d) && SDL_PREFERRED_LOCALES=en $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
 	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
@@ -132,9 +139,13 @@ web:
 web-serve: web
 	python3 tools/web/serve.py build/web $(WEB_PORT)
 
-# Plays build/web in Debian's chromium, headless (see tests/web/play.test.cjs).
+# Plays build/web in Debian's chromium, headless (see tests/web/*.test.cjs).
 test-web: web
 	@tools/web/test.sh
+
+# The same, writing the page's screenshots to docs/screens/web-*.png.
+web-screens: web
+	@PUKA_SCREENS=$(CURDIR)/docs/screens tools/web/test.sh
 
 clean:
 	rm -rf build

@@ -27,20 +27,6 @@ constexpr double kWallPerCpu = 3;     // a child may wait this many times its CP
 constexpr double kWallSlack = 10;     // s more for a machine under load
 constexpr std::size_t kMaxAnswer = 64 * 1024;
 
-// AddressSanitizer reserves terabytes of address space for its shadow at start: under it (the
-// sanitizer builds of the tests) an address-space ceiling would stop every child at once.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCapAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kCapAddressSpace = false;
-#else
-constexpr bool kCapAddressSpace = true;
-#endif
-#else
-constexpr bool kCapAddressSpace = true;
-#endif
-
 /// A folder of its own for one verification, removed with everything in it.
 class WorkFolder {
 public:
@@ -109,6 +95,10 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
     std::vector<std::string> env = {"TMPDIR=" + d, "HOME=" + d, "XDG_DATA_HOME=" + d, "XDG_CACHE_HOME=" + d,
                                     "XDG_CONFIG_HOME=" + d, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy",
                                     "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at exit traces the child's threads, which its call filter forbids.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     for (auto& e : env) envp.push_back(e.data());
@@ -126,7 +116,10 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
         close_range(3, ~0u, 0);  // none of the server's sockets or files
         if (chdir(d.c_str()) != 0) _exit(125);
         setLimit(RLIMIT_CPU, static_cast<rlim_t>(cpu), static_cast<rlim_t>(cpu + 1));
-        if (kCapAddressSpace) setLimit(RLIMIT_AS, limits_.memoryBytes, limits_.memoryBytes);
+#ifndef __SANITIZE_ADDRESS__
+        // A sanitised build maps terabytes of shadow memory up front: its memory is not the run's.
+        setLimit(RLIMIT_AS, limits_.memoryBytes, limits_.memoryBytes);
+#endif
         setLimit(RLIMIT_FSIZE, limits_.fileBytes, limits_.fileBytes);
         setLimit(RLIMIT_CORE, 0, 0);
         setLimit(RLIMIT_NOFILE, 256, 256);

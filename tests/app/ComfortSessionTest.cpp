@@ -166,7 +166,7 @@ print focus
 key down
 frames 1
 print focus
-key down
+key right
 frames 1
 key left
 frames 1
@@ -188,7 +188,7 @@ print scene
     auto v = r.values();
     EXPECT_EQ(v["active DailyRewardsInterface.canvas"], "false") << "Esc closed the daily reward window";
     EXPECT_EQ(r.out.find("focus = <none>\n") != std::string::npos, true) << "no ring before a key";
-    EXPECT_NE(r.out.find("focus = PcomfortClose\n"), std::string::npos) << "the first key shows the ring at the top";
+    EXPECT_NE(r.out.find("focus = ComfortMusicDown\n"), std::string::npos) << "the first key shows the ring on the page's first control";
     EXPECT_EQ(v["focus"], "ComfortMusicDown");
     EXPECT_EQ(v["pref VolMusic"], "90") << "Enter pressed the focused button";
     EXPECT_EQ(v["active MenuController.Psettings"], "false");

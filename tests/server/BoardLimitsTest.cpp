@@ -169,7 +169,8 @@ namespace {
 TEST(VerifierSandbox, AVerificationChildHasNoNetworkAndWritesOnlyInItsFolder) {
     TempDir dir("puka-board-sandbox");
     std::filesystem::create_directories(dir.file("box"));
-    std::string cmd = "cd '" + dir.file("box") + "' && '" PUKA_SERVER_BINARY "' --sandbox-check";
+    // A sanitised build's leak check at exit traces threads, which the call filter forbids.
+    std::string cmd = "cd '" + dir.file("box") + "' && ASAN_OPTIONS=detect_leaks=0 '" PUKA_SERVER_BINARY "' --sandbox-check";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
