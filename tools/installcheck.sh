@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install build/release --prefix "$prefix" > /dev/null
-for f in bin/puka share/puka/scenes/Menu.json share/applications/io.github.puka.Puka.desktop \
+for f in bin/puka bin/puka-server lib/systemd/system/puka-server.service share/puka/scenes/Menu.json share/applications/io.github.puka.Puka.desktop \
          share/metainfo/io.github.puka.Puka.metainfo.xml share/icons/hicolor/scalable/apps/puka.svg \
          share/icons/hicolor/48x48/apps/puka.png share/icons/hicolor/256x256/apps/puka.png; do
     [ -s "$prefix/$f" ] || { echo "installcheck: $f is missing" >&2; exit 1; }
@@ -25,4 +25,6 @@ grep -q "assets from $prefix/share/puka" "$work/data/puka.log" ||
     { echo "installcheck: the installed game did not use its installed assets" >&2; exit 1; }
 [ "$(stat -c %s "$work/menu.png")" -gt 10000 ] || { echo "installcheck: the menu screenshot is empty" >&2; exit 1; }
 "$prefix/bin/puka" --version
+grep -q "^ExecStart=$prefix/bin/puka-server " "$prefix/lib/systemd/system/puka-server.service" ||
+    { echo "installcheck: the board's unit does not start the installed puka-server" >&2; exit 1; }
 echo "installcheck: installed into a temporary prefix and showed the menu from another folder"
