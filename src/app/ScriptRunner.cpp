@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "engine/UI.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
+#include "services/OnlineBoardService.h"
 
 namespace puka {
 
@@ -452,6 +455,18 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         if (w.size() != 2) return Status::failure("key needs a key name (space, escape, enter, up, P, pad:a, …)");
         if (!window_) pendingKeys_.push_back(keyName(w[1]));
         else if (!pushKey(keyName(w[1]))) return Status::failure("key: \"" + w[1] + "\" is no key the window knows");
+        return Ok{};
+    }
+    if (cmd == "wait") {
+        // "wait board SECONDS": until the online board's thread has nothing left to do (the
+        // network is on its own clock, not the frames'), for at most SECONDS of real time.
+        double limit = 0;
+        if (w.size() != 3 || w[1] != "board" || !parseNumber(w[2], limit) || limit < 0 || limit > 120)
+            return Status::failure("wait needs board and a number of seconds up to 120");
+        auto* board = e.services().find<OnlineBoardService>();
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (board && !board->idle() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return Ok{};
     }
     if (cmd == "focus") {

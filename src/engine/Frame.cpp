@@ -75,6 +75,8 @@ void Engine::frame(float dt, const InputFrame& input) {
     runRoutines(WaitKind::NextFrame);
     runDelayedCalls();
     // 7.-8.
+    // The result of a player's action is on disk before it is on screen.
+    if (prefs_->durablePending()) (void)commitPrefs(true);
     if (renderEveryFrame) render();
     runRoutines(WaitKind::EndOfFrame);
     // 9.-11.

@@ -85,6 +85,8 @@ void Button::click() {
     auto bindings = onClick;
     auto fns = listeners;
     Engine& e = engine();
+    // A press is the player acting: what it stores must survive a power cut once shown.
+    e.prefs().markDurable();
     for (auto& b : bindings) {
         if (!b.resolved) continue;
         if (!e.callMethod(*b.resolved, b.method, b.arg))

@@ -35,6 +35,9 @@ struct Profile {
     static int dataRate;
     static int clickEndless;
     static bool cekrate;  // not saved
+    /// Set by the first load (a menu's start): until then the fields hold their initial values,
+    /// not the player's.
+    static bool loaded;
 
     // Comfort settings: 0/1 switches and 0..100 volume percentages, saved at once when changed.
     static int reducedMotion;

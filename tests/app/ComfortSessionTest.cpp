@@ -250,3 +250,44 @@ print pref KeyPause
 
 }  // namespace
 }  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(ComfortSession, SharingOnTheOnlineBoardIsOffUntilChosenAndTheNameIsKeptWhenTyped) {
+    TempDir dir;
+    // The name field sits at the right of the last row (912, 566); a tap elsewhere leaves it.
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(print text ComfortPage.boardLabel
+print pref BoardShare
+prefs-set PlayerName text Mia
+press close
+press open
+frames 2
+press toggleBoard
+frames 2
+print text ComfortPage.boardLabel
+print text ComfortPage.message
+tap 912 566
+frames 2
+type ComfortPage.nameField Mia Jr
+frames 2
+print pref PlayerName
+tap 640 100
+frames 2
+print pref PlayerName
+print pref BoardShare
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto v = r.values();
+    EXPECT_NE(r.out.find("text ComfortPage.boardLabel = Share my best runs on the online board: Off\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("text ComfortPage.boardLabel = Share my best runs on the online board: On\n"), std::string::npos) << r.out;
+    // Without a board's address the page says where it goes.
+    EXPECT_NE(v["text ComfortPage.message"].find("leaderboardUrl"), std::string::npos) << r.out;
+    // While the field is being typed in, the saved name stays; leaving it keeps the new one.
+    EXPECT_NE(r.out.find("pref PlayerName = Mia\n"), std::string::npos) << r.out;
+    EXPECT_EQ(v["pref PlayerName"], "Mia Jr");
+    EXPECT_EQ(v["pref BoardShare"], "1");
+}
+
+}  // namespace
+}  // namespace puka::test

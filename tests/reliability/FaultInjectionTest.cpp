@@ -262,5 +262,22 @@ TEST_F(FaultInjection, ADiskThatStaysFullIsToldUntilTheEnd) {
     EXPECT_EQ(state, profileText(*seed)) << "the saved profile stays as it was";
 }
 
+// Done means durable: each purchase the player sees succeed has been synced to the disk (a
+// power cut cannot take it back), while frames with no action of the player's sync nothing.
+TEST_F(FaultInjection, EveryPurchaseIsSyncedBeforeItShows) {
+    const std::string open = "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\n"
+                             "press PshopShow\nframes 1\n";
+    std::string buying = open;
+    for (int i = 0; i < 3; ++i) buying += "press buyCoins 2\nframes 1\ntry press PrewardShopHide\nframes 10\n";
+    writeFile(dir_.file("idle.script"), open + "frames 36\n");
+    writeFile(dir_.file("buying.script"), buying + "print pref Mcoin\n");
+    ChildResult idle = runBinary(options(freshData("idle"), dir_.file("idle.script"), "count"));
+    ChildResult bought = runBinary(options(freshData("buying"), dir_.file("buying.script"), "count"));
+    ASSERT_EQ(idle.exitCode, 0) << idle.err;
+    ASSERT_EQ(bought.exitCode, 0) << bought.err;
+    ASSERT_NE(bought.out.find("pref Mcoin = 4520"), std::string::npos) << "three purchases went through:\n" << bought.out;
+    EXPECT_GE(countsIn(bought.err).syncs, countsIn(idle.err).syncs + 3) << idle.err << "\n" << bought.err;
+}
+
 }  // namespace
 }  // namespace puka::reliability

@@ -8,7 +8,7 @@
 namespace puka::test {
 
 struct RunResult {
-    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it)
+    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it with SIGKILL)
     std::string out, err;
     /// The "EXPR = VALUE" lines of the output, by EXPR (the last one wins).
     [[nodiscard]] std::map<std::string, std::string> values() const;
@@ -20,6 +20,8 @@ struct ScriptRun {
     std::vector<std::string> extra;  // more arguments
     int timeoutSeconds = 120;        // a hang ends the child and fails the test instead of stalling the suite
     bool mergeErrors = false;        // standard error into `out`, in order
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
 };
 
 class TempDir {

@@ -1,4 +1,4 @@
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
