@@ -27,6 +27,7 @@
 #include "platform/SystemLanguage.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -127,7 +128,7 @@ Status openDisplay(App& app) {
     SDL_RenderSetLogicalSize(app.sdlRenderer, kWindowWidth, kWindowHeight);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir());
+    auto renderer = std::make_shared<SdlRenderer>(app.sdlRenderer, app.engine->assetsDir(), app.surface);
     // `partialRedraw: false` in the settings draws every frame whole (measuring the difference).
     renderer->setPartialRedraw(app.engine->settings().getBool("partialRedraw", true));
     app.engine->setRenderer(app.own(renderer));
@@ -180,6 +181,9 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
+    if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
+    else if (!done->empty()) app.engine->log().info("saved game: " + *done);
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));

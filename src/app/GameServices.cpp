@@ -6,12 +6,15 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/WebHttpClient.h"
 #include "platform/WebNotifier.h"
+#include "platform/WebPage.h"
 #include "platform/WebShareSheet.h"
 #else
 #include "platform/CurlHttpClient.h"
+#include "platform/OnlineBoard.h"
 #include "platform/UserScheduler.h"
 #endif
 #include "profile/Profile.h"
+#include "services/soundManager.h"
 
 namespace puka {
 
@@ -66,6 +69,21 @@ void registerGameServices(App& app) {
 #ifdef __EMSCRIPTEN__
     // The screenshot goes to the browser's share sheet or is downloaded.
     app.engine->services().provide<ShareSheet>(app.own(std::make_shared<WebShareSheet>(app.cacheDir)));
+    // The page's sound switch is the game's own: the same flag, the same volume, the same icons.
+    Engine* e = app.engine.get();
+    webSetSoundSwitch(
+        [e] {
+            soundManager* s = soundManager::_instance.get();
+            return s ? s->dataSound != 0 : e->prefs().getInt(keys::kSound, 0) != 0;
+        },
+        [e](bool muted) {
+            if (soundManager* s = soundManager::_instance.get()) {
+                if ((s->dataSound != 0) != muted) s->toggleMute();
+                return;
+            }
+            e->prefs().setInt(keys::kSound, muted ? 1 : 0);  // read by the sound object when it starts
+            e->audio().setMasterVolume(muted ? 0.0f : 1.0f);
+        });
 #endif
     if (!app.options.script.empty()) services->setAdsOutcome("earn");  // scripts: videos end at once, earned
     app.hooks.adsOutcome = [services](const std::string& word) { services->setAdsOutcome(word); };
@@ -82,6 +100,14 @@ void registerGameServices(App& app) {
     auto* http = app.own(std::make_shared<CurlHttpClient>());
 #endif
     app.engine->services().provide<HttpClient>(http);
+#ifndef __EMSCRIPTEN__
+    // The online board, when the settings name one; a replay played for its own sake sends nothing.
+    if (app.options.replay.empty()) {
+        auto* board = app.own(std::make_shared<OnlineBoard>(app.dataDir));
+        configureFromSaved(*board, *app.engine);
+        app.engine->services().provide<OnlineBoardService>(board);
+    }
+#endif
 }
 
 }  // namespace puka

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include "app/App.h"
+#include "app/BoardSubmit.h"
 #include "app/Run.h"
 #include "app/Signals.h"
 #include "app/StartupError.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->exportFile.empty() || !options->importFile.empty()) return transferSave(*options);
+#ifndef __EMSCRIPTEN__
+    if (!options->submitFile.empty()) return submitToBoard(*options);
+#endif
     // Static: in the browser the frames run after main has handed its stack back to the page.
     static Stats stats;
     installQuitSignals();

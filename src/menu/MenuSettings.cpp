@@ -21,7 +21,7 @@ constexpr int kGiftCoins = 50, kGiftDiamonds = 10, kGiftEnergy = 5, kGiftHearts 
 
 void MenuController::describeSettings(TypeBuilder<MenuController>& t) {
     using M = MenuController;
-    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("Pcredits", &M::Pcredits)
+    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("languageMarks", &M::languageMarks).field("Pcredits", &M::Pcredits)
         .field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
         .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
         .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioBTNMenu", &M::audioBTNMenu)
@@ -65,6 +65,13 @@ void MenuController::PLanguageHide() {
 }
 
 void MenuController::clickFlag() { soundManager::cue(&soundManager::btnClick); }
+void MenuController::refreshLanguageMarks() {
+    static constexpr const char* kLanguages[] = {"en", "id"};  // by languageMarks index
+    const std::string& now = engine().localization().language();
+    for (std::size_t i = 0; i < languageMarks.size() && i < std::size(kLanguages); ++i)
+        if (languageMarks[i]) languageMarks[i]->setActive(now == kLanguages[i]);
+}
+
 void MenuController::languageEnglish() { useLanguage("en"); }
 void MenuController::languageIndonesian() { useLanguage("id"); }
 

@@ -23,7 +23,7 @@ PUKA_REGISTER(Ghost) {
 
 void Ghost::start() {
     auto* library = engine().services().find<ReplayLibrary>();
-    const Recording* best = library ? library->best() : nullptr;
+    const Recording* best = library ? library->ghost() : nullptr;
     // A replay shows the run as it was, without the ghost of another.
     on_ = best && best->path.size() > 1 && !run::replaying() && switchedOn(engine().prefs(), keys::kGhost);
     if (on_) {

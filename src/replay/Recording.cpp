@@ -2,6 +2,8 @@
 // reads the same way, a body of variable-length numbers, and a check sum over all of it.
 #include "replay/Recording.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -33,7 +35,7 @@ enum Flag : std::uint8_t {
     kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64,
     kKeys = 128  // a second byte follows: the skill key (bits 0-2) and Enter (bit 3)
 };
-constexpr std::uint8_t kSkillBits = 7, kConfirm = 8;
+constexpr std::uint8_t kSkillBits = 7, kConfirm = 8, kFrameTaps = 16;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -147,10 +149,13 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
     std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
-                         (!in.taps.empty() ? kTaps : 0) | (in.skillKey != 0 || in.confirmKey ? kKeys : 0);
+                         (!in.taps.empty() ? kTaps : 0) |
+                         (in.skillKey != 0 || in.confirmKey || !in.frameTaps.empty() ? kKeys : 0);
     w.byte(flags);
     // Kept out of the first byte, so a file without them is the same as before they were kept.
-    if (flags & kKeys) w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0)));
+    if (flags & kKeys)
+        w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0) |
+                                         (!in.frameTaps.empty() ? kFrameTaps : 0)));
     if (flags & kSuspends) {
         std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
         w.varint(n);
@@ -158,11 +163,13 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     }
     if (flags & kWheel) w.f32(in.wheel);
     if (flags & kTyped) w.text(in.typed.substr(0, kMaxText));
-    if (flags & kTaps) {
-        std::size_t n = std::min(in.taps.size(), kMaxTapsPerFrame);
+    auto writeTaps = [&w](const std::vector<Vec2>& taps) {
+        std::size_t n = std::min(taps.size(), kMaxTapsPerFrame);
         w.varint(n);
-        for (std::size_t i = 0; i < n; ++i) w.f32(in.taps[i].x), w.f32(in.taps[i].y);
-    }
+        for (std::size_t i = 0; i < n; ++i) w.f32(taps[i].x), w.f32(taps[i].y);
+    };
+    if (flags & kTaps) writeTaps(in.taps);
+    if (!in.frameTaps.empty()) writeTaps(in.frameTaps);
 }
 
 void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32_t frames) {
@@ -170,11 +177,14 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     if (r.ok() && delta > frames) r.fail("an input after the last frame");
     in.frame = previous + static_cast<std::uint32_t>(delta);
     std::uint8_t flags = r.byte("an input");
+    bool frameTaps = false;
     if (flags & kKeys) {
         std::uint8_t keys = r.byte("an input");
-        if ((keys & ~(kSkillBits | kConfirm)) != 0 || (keys & kSkillBits) > 4) r.fail("an input of an unknown kind");
+        if ((keys & ~(kSkillBits | kConfirm | kFrameTaps)) != 0 || (keys & kSkillBits) > 4)
+            r.fail("an input of an unknown kind");
         in.skillKey = keys & kSkillBits;
         in.confirmKey = keys & kConfirm;
+        frameTaps = keys & kFrameTaps;
     }
     if (flags & kSuspends) {
         std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");
@@ -185,13 +195,16 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     in.backspace = flags & kBackspace;
     if (flags & kWheel) in.wheel = r.f32("an input");
     if (flags & kTyped) in.typed = r.text("typed text");
-    if (flags & kTaps) {
+    auto readTaps = [&r](std::vector<Vec2>& taps) {
         std::size_t n = r.bounded(kMaxTapsPerFrame, "taps in one frame");
         for (std::size_t i = 0; i < n && r.ok(); ++i) {
             float x = r.f32("a tap"), y = r.f32("a tap");
-            in.taps.push_back({x, y});
+            if (r.ok() && (!std::isfinite(x) || !std::isfinite(y))) r.fail("a tap out of the screen");
+            taps.push_back({x, y});
         }
-    }
+    };
+    if (flags & kTaps) readTaps(in.taps);
+    if (frameTaps) readTaps(in.frameTaps);
 }
 
 void writeBody(Writer& w, const Recording& rec) {
@@ -321,21 +334,9 @@ Result<Recording> readRecording(const std::string& path) {
 }
 
 Status writeRecording(const std::string& path, const Recording& r) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        std::string bytes = encodeRecording(r);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return Status::failure("cannot write the replay " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) return Status::failure("cannot write the replay " + path + ": " + ec.message());
+    // A new file synced and renamed into place (its folder synced after): a kept run is whole
+    // after a power cut, and a link planted at its name is replaced, never written through.
+    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

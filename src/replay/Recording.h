@@ -24,6 +24,7 @@ struct RecordedInput {
     float wheel = 0;
     std::string typed{};
     std::vector<Vec2> taps{};    // routed to buttons before the frame, in order
+    std::vector<Vec2> frameTaps{};  // routed by the frame itself (a click in the window, a focus press), in order
     int skillKey = 0;            // 1 to 4: a skill by its key (0: none)
     bool confirmKey = false;     // Enter where it confirms (a run's start panel)
     friend bool operator==(const RecordedInput&, const RecordedInput&) = default;

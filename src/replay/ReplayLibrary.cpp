@@ -56,6 +56,24 @@ const Recording* ReplayLibrary::best() {
     return best_ ? &*best_ : nullptr;
 }
 
+bool ReplayLibrary::beats(const Recording& r) {
+    const Recording* old = best();
+    return r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time);
+}
+
+std::string ReplayLibrary::racePath() const { return folder_ + "/race" + kExtension; }
+
+const Recording* ReplayLibrary::ghost() {
+    // Read again at each call (once a run): the file is replaced when another run is raced.
+    race_.reset();
+    std::error_code ec;
+    if (fs::exists(racePath(), ec))
+        if (auto r = readRecording(racePath())) race_ = std::move(*r);
+    const Recording* own = best();
+    if (race_ && race_->outcome.gameOver && (!own || race_->outcome.time > own->outcome.time)) return &*race_;
+    return own;
+}
+
 Status ReplayLibrary::save(const Recording& r) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -68,8 +86,7 @@ Status ReplayLibrary::save(const Recording& r) {
     runs = runPaths();
     for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
     // A kept best that cannot be read (another version, damaged) gives way to the new run.
-    const Recording* old = best();
-    if (r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time)) {
+    if (beats(r)) {
         if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r); !s) return s;
         best_ = r;
     }

@@ -75,7 +75,7 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
     watchedSeconds_ = 0;
     Localization& loc = e.localization();
     labels_ = {loc.get("REPLAY PAUSE"), loc.get("REPLAY PLAY"), loc.get("REPLAY AGAIN"), loc.get("REPLAY LEAVE"),
-               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER")};
+               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER"), loc.get("REPLAY PARTED")};
     e.overlay = [this](RenderBackend& r) { drawBar(r); };
     return playFromStart(e);
 }
@@ -140,6 +140,7 @@ bool ReplayPlayer::step(Engine& e) {
         for (auto away : r.suspends) e.setSuspended(away != 0);
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
+        in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
         in.skillKey = r.skillKey;
@@ -168,6 +169,7 @@ void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
 
 void ReplayPlayer::parted(Engine& e, std::string how) {
     divergence_ = std::move(how);
+    partedAt_ = outcome().time;
     // A run of this version that does not play again as it was played is the game's fault.
     e.log().error(divergence_);
 }
@@ -267,6 +269,8 @@ void ReplayPlayer::stop(Engine& e) {
 
 std::string ReplayPlayer::progressText() const {
     std::string t = clockText(outcome().time) + " / " + clockText(rec_.outcome.time);
+    // What follows is no longer the recorded run: the watcher is told where it stopped being it.
+    if (!divergence_.empty()) return t + "  " + labels_.parted + " " + clockText(partedAt_);
     if (done()) return t + "  " + labels_.over;
     if (paused_) return t + "  " + labels_.paused;
     return t;

@@ -56,8 +56,13 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
-    /// Every frame was played and the outcome equals the recorded one, digest and all.
-    [[nodiscard]] bool matched() const { return next_ >= rec_.frames && outcome() == rec_.outcome; }
+    /// The run as played so far: its state checks, the cat's path and the outcome.
+    [[nodiscard]] const RunTrack& track() const { return track_; }
+    /// Every frame was played, every state check on the way agreed with the recorded one, and
+    /// the outcome equals the recorded one, digest and all.
+    [[nodiscard]] bool matched() const {
+        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome;
+    }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
     [[nodiscard]] const std::string& divergence() const { return divergence_; }
 
@@ -83,7 +88,8 @@ private:
 
     /// The bar's words, in the language of the session.
     struct Labels {
-        std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over";
+        std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over",
+                    parted = "left the recording at";
     };
 
     Recording rec_;
@@ -98,6 +104,7 @@ private:
     bool sceneBegun_ = false;  // the recording's scene has started
     bool left_ = false;        // another scene started after it
     std::string divergence_;
+    float partedAt_ = 0;  // the run clock where the replay was found to have left its recording, s
     std::optional<SetAside> aside_;
     double watchedSeconds_ = 0;  // game time of the showings before this one (played again)
     std::string requestedPath_, requestedTitle_;

@@ -24,8 +24,11 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     pending_ = {};
 }
 
-void ReplayRecorder::tapped(Engine&, Vec2 screen) {
-    if (rec_) pending_.taps.push_back(screen);
+void ReplayRecorder::tapped(Engine& e, Vec2 screen) {
+    // Kept apart by where they act: a tap between frames reaches the game before the frame looks
+    // at the resume countdown, a click the frame routes itself after it (so a resume clicked in
+    // the window starts its 3-2-1 a frame later than one pressed between frames).
+    if (rec_) (e.routingFrameInput() ? pending_.frameTaps : pending_.taps).push_back(screen);
 }
 
 void ReplayRecorder::suspendChanged(Engine&, bool suspended) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {

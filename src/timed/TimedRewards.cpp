@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "timed/RewardTotal.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/TimedRewardsInterface.h"
 #include "timed/WorldClockBuilder.h"
 

@@ -24,6 +24,8 @@ Recording sample() {
                 {.frame = 402, .suspends = {1}},
                 {.frame = 403, .skillKey = 4},
                 {.frame = 404, .jumpKey = true, .taps = {{890, 646}}, .skillKey = 1, .confirmKey = true},
+                {.frame = 405, .frameTaps = {{640, 282}}},
+                {.frame = 406, .taps = {{1, 2}}, .frameTaps = {{3, 4}, {5, 6}}},
                 {.frame = 460, .suspends = {0}},
                 {.frame = 899, .jumpKey = true, .pauseKey = true}};
     r.checkEvery = 60;

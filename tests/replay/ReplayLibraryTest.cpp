@@ -84,3 +84,26 @@ TEST(ReplayLibrary, AFolderThatCannotBeMadeIsReported) {
 
 }  // namespace
 }  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(ReplayLibrary, TheGhostRacesADownloadedRunUntilTheOwnBestBeatsIt) {
+    TempDir dir("puka-library-race");
+    ReplayLibrary lib(dir.path());
+    ASSERT_TRUE(lib.save(run(20)));
+    EXPECT_EQ(lib.ghost()->outcome.time, 20.0f);
+    // A raced run longer than the player's best is the ghost.
+    ASSERT_TRUE(writeRecording(lib.racePath(), run(50)));
+    EXPECT_EQ(lib.ghost()->outcome.time, 50.0f);
+    EXPECT_EQ(lib.runPaths().size(), 1u) << "the raced run is not one of the player's runs";
+    // Beaten, it gives way to the player's own best.
+    ASSERT_TRUE(lib.save(run(60)));
+    EXPECT_EQ(lib.ghost()->outcome.time, 60.0f);
+    // Another version's run (or a damaged file) is never raced.
+    writeFile(lib.racePath(), "not a replay");
+    EXPECT_EQ(lib.ghost()->outcome.time, 60.0f);
+}
+
+}  // namespace
+}  // namespace puka::test

@@ -5,7 +5,7 @@
 #include "platform/RecordingNotifications.h"
 #include "profile/Profile.h"
 #include "support/Harness.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/TimedRewards.h"
 #include "timed/TimedRewardsInterface.h"
 

@@ -1,4 +1,4 @@
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 #include <algorithm>
 #include <cstdio>
