@@ -10,7 +10,7 @@
 namespace puka {
 
 PUKA_REGISTER(ComfortPage) {
-    t.field("musicValue", &ComfortPage::musicValue).field("ambienceValue", &ComfortPage::ambienceValue)
+    t.field("opener", &ComfortPage::opener).field("musicValue", &ComfortPage::musicValue).field("ambienceValue", &ComfortPage::ambienceValue)
         .field("effectsValue", &ComfortPage::effectsValue).field("musicBar", &ComfortPage::musicBar)
         .field("ambienceBar", &ComfortPage::ambienceBar).field("effectsBar", &ComfortPage::effectsBar)
         .field("motionLabel", &ComfortPage::motionLabel).field("saverLabel", &ComfortPage::saverLabel)
@@ -64,6 +64,8 @@ void ComfortPage::open() {
     soundManager::cue(&soundManager::btnClick);
     applySaved(engine());
     say("");
+    openerHidden_ = opener && opener->activeSelf();
+    if (openerHidden_) opener->setActive(false);
     if (nameField) {
         nameField->setText(engine().prefs().getString(keys::kPlayerName));
         shownName_ = nameField->text;
@@ -80,6 +82,8 @@ void ComfortPage::close() {
     waiting_ = -1;
     engine().captureNextKey(nullptr);
     gameObject().setActive(false);
+    if (openerHidden_ && opener) opener->setActive(true);
+    openerHidden_ = false;
 }
 
 void ComfortPage::changeVolume(int which, int delta) {

@@ -13,6 +13,9 @@ public:
     static constexpr int kStep = 10;  // % per press of a volume button
 
     Text* musicValue = nullptr;
+    /// The page it opens over (the settings): hidden while this page is up, so a stack shows
+    /// one close button, and back when it closes (optional).
+    GameObject* opener = nullptr;
     Text* ambienceValue = nullptr;
     Text* effectsValue = nullptr;
     Image* musicBar = nullptr;
@@ -51,6 +54,7 @@ public:
     static void applySaved(Engine& e);
 
 private:
+    bool openerHidden_ = false;  // this page hid the opener and gives it back on closing
     void changeVolume(int which, int delta);
     void saveAndApply();
     void refresh();

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/DateTime.h"
 #include "timed/Signal.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClock.h"
 
 namespace puka {
