@@ -23,11 +23,11 @@ play: game
 test: build
 	@ctest --preset release -j $(JOBS)
 
-# What an install holds beside the assets: the game, its icons, manual page and changelog
+# What an install holds beside the assets: the game, the board server, the icons, manual page and changelog
 # (nothing of the tests or benchmarks is built for it).
 parts: deps
 	@cmake --preset release $(if $(MAINTAINER),-DPUKA_MAINTAINER="$(MAINTAINER)",-UPUKA_MAINTAINER) > /dev/null
-	@cmake --build --preset release -j $(JOBS) --target puka puka_install_parts
+	@cmake --build --preset release -j $(JOBS) --target puka puka-server puka_install_parts
 
 # The game in PREFIX/games, its assets, a desktop entry, icons, AppStream metainfo, the manual
 # page and the copyright file under PREFIX/share.

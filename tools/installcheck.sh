@@ -15,7 +15,9 @@ cmake --install build/release --prefix "$prefix" > /dev/null
 for f in games/puka share/puka/scenes/Menu.json share/puka/icons/puka.svg share/applications/$app.desktop \
          share/metainfo/$app.metainfo.xml share/icons/hicolor/scalable/apps/puka.svg \
          share/icons/hicolor/48x48/apps/puka.png share/icons/hicolor/256x256/apps/puka.png \
-         share/man/man6/puka.6.gz share/doc/puka/copyright share/doc/puka/changelog.gz; do
+         share/man/man6/puka.6.gz share/doc/puka/copyright share/doc/puka/changelog.gz \
+         bin/puka-server lib/systemd/system/puka-server.service share/man/man8/puka-server.8.gz \
+         share/doc/puka-server/copyright; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
 done
 if command -v appstreamcli > /dev/null; then
@@ -29,13 +31,17 @@ grep -qx "Exec=$prefix/games/puka" "$entry" || fail "the desktop entry does not 
 grep -qx "StartupWMClass=$app" "$entry" || fail "the desktop entry names no window class $app"
 for key in 'Name\[id\]' 'Comment\[id\]'; do grep -q "^$key=." "$entry" || fail "the desktop entry has no $key"; done
 
-# The manual page renders without a warning and names every option --help lists.
-manwarn=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man6/puka.6.gz" 2>&1 > "$work/man.txt") ||
-    fail "man cannot render puka.6"
-[ -z "$manwarn" ] || fail "puka.6 renders with warnings: $manwarn"
-for opt in $("$prefix/games/puka" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    grep -q -- "$opt" "$work/man.txt" || fail "the manual page does not describe $opt"
-done
+# Each manual page renders without a warning and names every option its program's --help lists.
+manpage() {  # PAGE PROGRAM
+    local warnings
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$1" 2>&1 > "$work/man.txt") || fail "man cannot render $1"
+    [ -z "$warnings" ] || fail "$(basename "$1") renders with warnings: $warnings"
+    for opt in $("$2" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        grep -q -- "$opt" "$work/man.txt" || fail "$(basename "$1") does not describe $opt"
+    done
+}
+manpage "$prefix/share/man/man6/puka.6.gz" "$prefix/games/puka"
+manpage "$prefix/share/man/man8/puka-server.8.gz" "$prefix/bin/puka-server"
 
 mkdir -p "$work/elsewhere"
 menu() {  # BINARY DATA PNG: the menu after 40 frames, the same every time
@@ -56,6 +62,11 @@ cmp -s "$work/menu.png" "$work/tree-menu.png" || fail "the installed game draws 
 command -v lintian > /dev/null || fail "lintian is not installed (tools/deps.sh installs it)"
 (cd build/release && cpack -G DEB -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/deb/puka_*.deb)
+server_deb=$(ls "$work"/deb/puka-server_*.deb)
+dpkg-deb -f "$server_deb" Depends | grep -q "puka (= " || fail "puka-server does not depend on the game's package"
+dpkg-deb -c "$server_deb" | awk '{ print $6 }' > "$work/server-contents"
+grep -qx './usr/bin/puka-server' "$work/server-contents" || fail "puka-server has no /usr/bin/puka-server"
+! grep -q '^./usr/games/\|^./usr/share/puka/' "$work/server-contents" || fail "puka-server carries the game's files"
 dpkg-deb -c "$deb" | awk '{ print $6 }' > "$work/contents"
 grep -qx './usr/games/puka' "$work/contents" || fail "the package has no /usr/games/puka"
 ! grep -q '^./usr/bin/' "$work/contents" || fail "the package still installs into /usr/bin"
@@ -68,8 +79,8 @@ if grep -q '^PUKA_SYSTEM_FONTS:BOOL=ON' build/release/CMakeCache.txt; then
     field Depends | grep -q 'fonts-dejavu-core' || fail "the package does not depend on fonts-dejavu-core: $(field Depends)"
 fi
 # lintian's own warning about running as root is no finding.
-findings=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
-echo "lintian $(lintian --version | awk '{ print $2 }') on $(basename "$deb"):"
+findings=$(lintian --tag-display-limit 0 "$deb" "$server_deb" 2>&1 | grep -v '^running with root privileges' || true)
+echo "lintian $(lintian --version | awk '{ print $2 }') on $(basename "$deb") and $(basename "$server_deb"):"
 echo "${findings:-  (nothing to report)}"
 ! echo "$findings" | grep -q '^[EW]: ' || fail "lintian reports errors or warnings"
 echo "installcheck: installed into a temporary prefix, showed the menu from another folder, and the .deb passes lintian"
