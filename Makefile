@@ -137,7 +137,7 @@ WEB_PORT ?= 8080
 web:
 	@tools/deps.sh web
 	@cmake --preset release > /dev/null && cmake --build --preset release -j $(JOBS) --target puka_icons > /dev/null
-	@build/release/puka_icons --web packaging/puka.svg build/web-icons
+	@build/release/puka_icons --web assets/icons/puka.svg build/web-icons
 	@. build/web-deps/env.sh && unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER && \
 		emcmake cmake -S . -B build/web-obj -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$PUKA_WEB_PREFIX \
 		-DCMAKE_FIND_ROOT_PATH=$$PUKA_WEB_PREFIX > build/web-obj.log 2>&1 || (cat build/web-obj.log && false)
