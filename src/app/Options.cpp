@@ -105,8 +105,7 @@ const char* valueName(int id) {
         case kSettings: case kScript: case kExport: case kImport: return "a file";
         case kReplay: case kSubmit: return "a replay file";
         case kServer: return "the board's address";
-        case kName: return "a name";
-        case kScene: return "a name";
+        case kName: case kScene: return "a name";
         case kSeed: case kSpeed: case kFrames: return "a number";
         case kClock: return "YYYY-MM-DDTHH:MM:SS";
         default: return "a value";
