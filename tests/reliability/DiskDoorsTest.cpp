@@ -121,6 +121,37 @@ TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
     EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
 }
 
+// Import and export take the same lock on the store: with the lock file deleted while a game
+// runs, both are refused, and the running game's purchases are neither mixed into an import
+// nor lost to one.
+TEST(StoreLock, ImportAndExportAreRefusedWhileAGameRunsWithoutTheLockFile) {
+    Folder f;
+    const std::string& data = f.data;
+    ChildProcess running(
+        f.child(f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n")));
+    auto line = running.readLine();
+    ASSERT_TRUE(line) << "the game printed nothing";
+    fs::remove(data + "/puka.lock");
+    std::string save = f.dir.file("save.json");
+    writeFile(save, R"({"format": "puka-save", "version": 1, "profile": {"Mdiamond": {"type": "int", "value": 3}}})");
+    for (const char* op : {"--import", "--export"}) {
+        SCOPED_TRACE(op);
+        ChildOptions o;
+        o.args = {"--assets", f.assets, "--data-dir", data, op, std::string(op) == "--import" ? save : f.dir.file("out.json")};
+        ChildResult r = runBinary(o);
+        EXPECT_EQ(r.exitCode, 1) << "it ran beside a game on the same store: " << r.describe() << "\n" << r.out;
+        EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
+    }
+    running.kill(SIGTERM);
+    ChildResult done = running.finish();
+    EXPECT_TRUE(done.exited) << done.describe();
+    std::string error;
+    auto profile = readProfile(data, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+    EXPECT_FALSE(anyNameStartsWith(data, "profile.db.before-import-")) << "a refused import keeps no copy";
+}
+
 struct SignalCase {
     const char* name;
     int signal;
