@@ -99,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(AtEveryDataPath, PlantedLink,
                                            LinkCase{"picture", "cache/shot.png", false, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FolderCase {
+    const char* name;
+    const char* folder;  // under the data folder
+    const char* script;  // a session that writes into it
+};
+
+class PlantedFolderLink : public ::testing::TestWithParam<FolderCase> {};
+
+// A link planted where the game keeps a folder (its recordings, the cache of the shared
+// picture) never takes a file of the game's into its target: the link is set aside like an
+// unusable file, the player is told, and the game writes into a folder of its own.
+TEST_P(PlantedFolderLink, NothingIsWrittenIntoItsTargetAndItIsSetAside) {
+    const FolderCase& c = GetParam();
+    Folder f(true);
+    const std::string& data = f.data;
+    std::string target = f.dir.folder("elsewhere");
+    writeFile(target + "/keep.txt", kForeignBytes);
+    fs::create_symlink(target, data + "/" + c.folder);
+    ChildResult r = runGame(f.assets, data, f.script(std::string("prefs-set Mtutorial int 1\n") + c.script));
+    EXPECT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
+    std::size_t inTarget = 0;
+    for (const auto& e : fs::directory_iterator(target)) inTarget += e.path().filename() != "keep.txt";
+    EXPECT_EQ(inTarget, 0u) << "the game wrote into the link's target";
+    EXPECT_EQ(readFile(target + "/keep.txt"), kForeignBytes);
+    EXPECT_TRUE(anyNameStartsWith(data, std::string(c.folder) + ".corrupt-")) << "a link is set aside, not deleted";
+    EXPECT_NE(r.err.find("folder was not a folder of its own"), std::string::npos) << "the player is told\n" << r.err;
+    EXPECT_FALSE(fs::is_symlink(data + "/" + c.folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereTheGameKeepsFiles, PlantedFolderLink,
+    ::testing::Values(
+        FolderCase{"replays", "replays",
+                   "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\n"
+                   "set static MenuController.heart 1\npress playEndless\nframes 470\npress startGame\nframes 900\n"},
+        FolderCase{"cache", "cache",
+                   "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\npress Share\nframes 5\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The lock file is only a name: with it deleted, the store's own lock still keeps a second
 // game off the profile, and the first game's purchases survive.
 TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
