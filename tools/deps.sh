@@ -12,6 +12,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth python3 time
           xdg-utils  # xdg-open: the game's link buttons open the browser through it
+          x11-utils xfonts-base  # tests watch the game's windows (xwininfo, xprop); the X11 message box draws with core fonts
           clang      # make fuzz builds the fuzz targets with clang's libFuzzer
           # puka-server: HTTP, signatures, PostgreSQL (its tests start a PostgreSQL of their own)
           libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql)

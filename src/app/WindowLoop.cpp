@@ -100,7 +100,7 @@ void WindowLoop::playFrames(int due) {
         if (player) player->beginRequested(e);
         e.renderEveryFrame = drawEveryFrame_ && i == due - 1;
         if (player && player->active()) {
-            player->tick(e, live);
+            timedReplayPass(e, stats_, *player, live);
             continue;
         }
         live.jumpKey = live.jumpKey || pilotInput(app_, pilot_, stats_).jumpKey;

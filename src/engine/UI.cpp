@@ -295,7 +295,10 @@ Button* Engine::tap(Vec2 screen) {
     Button* b = buttonAt(screen);
     // A finger that just missed a small button still reaches it, unless it hit another button.
     if (!b && !buttonOfTopHit(*this, screen)) b = buttonNear(screen);
-    if (b) b->click();
+    if (b) {
+        focus_.clicked(*this, b);
+        b->click();
+    }
     return b;
 }
 

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/BoardCrypto.h"
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
+#include "replay/Recording.h"
 
 namespace puka::server {
 
@@ -87,6 +88,21 @@ std::string unfit(const Recording& r) {
     return {};
 }
 
+/// What makes one run one run: its start state, its state checks and its outcome. A copy with
+/// another ghost path, or with inputs that change nothing, is the same run.
+std::string runKey(const Recording& r) {
+    Recording k;
+    k.gameVersion = r.gameVersion;
+    k.scene = r.scene;
+    k.random = r.random;
+    k.gameClock = r.gameClock;
+    k.frames = r.frames;
+    k.checkEvery = r.checkEvery;
+    k.checks = r.checks;
+    k.outcome = r.outcome;
+    return crypto::sha256Hex(encodeRecording(k));
+}
+
 json entryJson(const BoardEntry& e) {
     return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"time", e.time}, {"run", e.run}};
 }
@@ -157,7 +173,7 @@ void BoardApi::mount(httplib::Server& server) {
         if (std::string why = unfit(*rec); !why.empty()) return refuse(res, 422, why);
         std::string name = board::cleanName(p->name);
         if (name.empty()) name = "Cat " + p->player.substr(0, 6);
-        Submission s{p->player, name, crypto::sha256Hex(board::runKey(*rec)), std::move(p->recording), rec->frames};
+        Submission s{p->player, name, runKey(*rec), std::move(p->recording), rec->frames};
         auto done = store_.submit(s);
         if (!done) {
             std::cerr << "puka-server: cannot keep a run: " << done.error() << "\n";

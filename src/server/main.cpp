@@ -87,7 +87,7 @@ int serve(const ServerOptions& o) {
         http.stop();
     });
     signals.detach();
-    workers = std::make_unique<Workers>(**store, verifier, o.workers, workerName());
+    workers = std::make_unique<Workers>(**store, verifier, o.workers, workerName(), o.leaseSeconds);
     if (o.verifyOnly) {
         std::cout << "puka-server: verifying with " << o.workers << " workers" << std::endl;
         while (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(100));
