@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
            "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n"
-           "            [--replay FILE [--speed N]]\n";
+           "            [--replay FILE [--speed N]] [--ghost FILE]\n";
 }
 
 const char* helpText() {
@@ -32,6 +32,7 @@ const char* helpText() {
            "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
            "  --replay FILE       play a recorded run again (its own data folder; nothing of yours changes)\n"
            "  --speed N           with --replay in a window: N recorded frames a frame (1 to 64)\n"
+           "  --ghost FILE        race the run recorded in FILE (a friend's, or one of yours) from now on\n"
            "  --help, --version   print this text or the version and exit\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
@@ -71,6 +72,7 @@ Result<Options> parseOptions(int argc, char** argv) {
         else if (a == "--settings") { if (!value(o.settingsFile)) return fail("--settings needs a file"); }
         else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
         else if (a == "--replay") { if (!value(o.replay)) return fail("--replay needs a replay file"); }
+        else if (a == "--ghost") { if (!value(o.ghost)) return fail("--ghost needs a replay file"); }
         else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
         else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
         else if (a == "--export") { if (!value(o.exportFile)) return fail("--export needs a file"); }

@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 #include "app/Signals.h"
 #include "engine/Physics.h"
@@ -86,6 +87,13 @@ void handleEvent(App& app, const SDL_Event& ev, WindowInput& in, Pointer& pointe
             in.frame.taps.push_back({ev.tfinger.x * 1280.0f, ev.tfinger.y * 720.0f});
             break;
         case SDL_MOUSEWHEEL: in.frame.wheel += static_cast<float>(ev.wheel.y); break;
+        case SDL_DROPFILE:
+            // A recording dropped on the window becomes the run the ghost races.
+            if (ev.drop.file) {
+                if (!app.player || !app.player->active()) (void)ReplayMenu::raceFile(e, ev.drop.file);
+                SDL_free(ev.drop.file);
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))

@@ -14,6 +14,7 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
 
@@ -413,6 +414,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             return Ok{};
         }
         return press(w, 0, false);
+    }
+    if (cmd == "drop") {
+        // "drop FILE": a file dropped on the window, as the window hands it over.
+        if (w.size() < 2) return Status::failure("drop needs a file");
+        (void)ReplayMenu::raceFile(e, line.rest);
+        return Ok{};
     }
     if (cmd == "type") {
         if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");

@@ -16,6 +16,7 @@ PUKA_REGISTER(ComfortPage) {
         .field("remindersLabel", &ComfortPage::remindersLabel).field("keyJumpLabel", &ComfortPage::keyJumpLabel)
         .field("keyPauseLabel", &ComfortPage::keyPauseLabel).field("padJumpLabel", &ComfortPage::padJumpLabel)
         .field("padPauseLabel", &ComfortPage::padPauseLabel).field("ghostLabel", &ComfortPage::ghostLabel)
+        .field("playerName", &ComfortPage::playerName)
         .field("message", &ComfortPage::message);
     t.method("open", &ComfortPage::open).method("close", &ComfortPage::close)
         .method("volumeUp", &ComfortPage::volumeUp).method("volumeDown", &ComfortPage::volumeDown)
@@ -61,8 +62,38 @@ void ComfortPage::open() {
     soundManager::cue(&soundManager::btnClick);
     applySaved(engine());
     say("");
+    if (playerName) playerName->setText(engine().prefs().getString(keys::kPlayerName, ""));
     gameObject().setActive(true);
     refresh();
+}
+
+namespace {
+/// The name as it is kept: no control characters, no spaces at either end, whole UTF-8
+/// characters only, at most `max` bytes.
+std::string keptName(const std::string& raw, std::size_t max) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        auto c = static_cast<unsigned char>(raw[i]);
+        std::size_t n = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool whole = n > 0 && i + n <= raw.size();
+        for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(raw[i + k]) & 0xc0) == 0x80;
+        if (!whole) { ++i; continue; }
+        if (n == 1 && (c < 0x20 || c == 0x7f)) { ++i; continue; }
+        if (out.size() + n > max) break;
+        out.append(raw, i, n);
+        i += n;
+    }
+    auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+void ComfortPage::keepName() {
+    if (!playerName) return;
+    std::string name = keptName(playerName->text, kMaxName);
+    auto& p = engine().prefs();
+    if (name != p.getString(keys::kPlayerName, "")) p.setString(keys::kPlayerName, name);
 }
 
 void ComfortPage::close() {
@@ -152,7 +183,10 @@ void ComfortPage::say(const std::string& text) {
     if (message) message->text = text;
 }
 
-void ComfortPage::update() { refresh(); }
+void ComfortPage::update() {
+    keepName();
+    refresh();
+}
 
 // A remap still waiting must not call into a page that is gone.
 void ComfortPage::onDestroy() {

@@ -1,5 +1,5 @@
 // The Comfort page of the settings: the three volume sliders, reduced motion, the 30 fps saver,
-// reminders while the game is closed, the ghost of the best run, and the keys for jump and pause (keyboard and gamepad)
+// reminders while the game is closed, the ghost of the best run, the player's name, and the keys for jump and pause (keyboard and gamepad)
 // with a reset to the defaults. Every change is applied at once and saved in the profile.
 #pragma once
 #include "engine/Behaviour.h"
@@ -10,6 +10,7 @@ namespace puka {
 class ComfortPage final : public Behaviour {
 public:
     static constexpr int kStep = 10;  // % per press of a volume button
+    static constexpr std::size_t kMaxName = 24;  // bytes of the player's name
 
     Text* musicValue = nullptr;
     Text* ambienceValue = nullptr;
@@ -25,6 +26,7 @@ public:
     Text* padJumpLabel = nullptr;
     Text* padPauseLabel = nullptr;
     Text* ghostLabel = nullptr;
+    InputField* playerName = nullptr;  // the player's name, saved as it is typed
     Text* message = nullptr;
 
     void open();
@@ -52,6 +54,8 @@ private:
     /// Turns an on-by-default switch the other way.
     void flip(const char* key);
     void say(const std::string& text);
+    /// Saves the name field when it changed: trimmed, without control characters, at most kMaxName bytes.
+    void keepName();
     int waiting_ = -1;  // which binding waits for a key, -1 none
 };
 

@@ -85,6 +85,9 @@ inline constexpr const char* kVolAmbience = "VolAmbience";
 inline constexpr const char* kVolEffects = "VolEffects";
 /// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
 inline constexpr const char* kDesktopReminders = "DesktopReminders";
+/// text, default empty: the player's name, kept with each recorded run (whose run a ghost is)
+/// and shown on the online board.
+inline constexpr const char* kPlayerName = "PlayerName";
 inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
 }  // namespace keys
 
