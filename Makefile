@@ -74,12 +74,15 @@ soak: build
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
-# recorded run played again headless and in a window (make test plays three short sessions).
+# recorded run played again headless and in a window, and scripted sessions of 110 seeds through
+# every input route, every kept run played again state check by state check (make test plays
+# three short autoplay sessions and four scripted ones).
 DIVERGENCE_SEEDS ?= 50
 DIVERGENCE_FRAMES ?= 7200
+DIVERGENCE_SCRIPTED ?= 110
 divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
-		build/release/test_replay --gtest_filter='Divergence*'
+		PUKA_DIVERGENCE_SCRIPTED=$(DIVERGENCE_SCRIPTED) build/release/test_replay --gtest_filter='Divergence*'
 
 # Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
 # every invariant checked after each step; a failure prints its seed and shortest script.
