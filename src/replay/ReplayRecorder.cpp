@@ -75,6 +75,7 @@ void ReplayRecorder::finish() {
     r.frames = track_.frames();
     r.checks = track_.checks();
     r.path = track_.path();
+    r.markers = track_.markers();
     r.outcome = track_.outcome();
     if (finished_) finished_(std::move(r));
 }
