@@ -63,7 +63,7 @@ void BM_MenuFrameDrawn(benchmark::State& state) {
     }
     TTF_Init();
     {
-        auto renderer = std::make_unique<SdlRenderer>(sdl, PUKA_BENCH_ASSETS);
+        auto renderer = std::make_unique<SdlRenderer>(sdl, PUKA_BENCH_ASSETS, surface);
         EngineConfig c;
         c.assetsDir = PUKA_BENCH_ASSETS;
         Engine e(c);

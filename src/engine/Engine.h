@@ -154,6 +154,8 @@ public:
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
     [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
+    [[nodiscard]] std::optional<Rect> focusRing();
     /// The next key or button that goes down is handed to `take` instead of acting (remapping);
     /// Escape hands over an empty name (cancelled).
     void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
@@ -280,6 +282,14 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
+    /// The smallest touch target, in logical pixels each way (0: none, as for a mouse). A tap
+    /// that hits no button goes to the nearest button drawn above what it hit whose rectangle,
+    /// grown to this size around its centre, holds it: a finger reaches a small button.
+    float minTouchTarget = 0;
+    /// The rectangle through which a tap reaches a button: its own, grown to minTouchTarget.
+    [[nodiscard]] Rect touchRect(const Button& b) const;
+    /// The button a tap that hit no button reaches through its touch rectangle, or null.
+    [[nodiscard]] Button* buttonNear(Vec2 screen) const;
     /// The button the mouse is over this frame (drawn a little larger), or null. Compared only,
     /// never followed: it may name a button destroyed since.
     [[nodiscard]] const Button* hoveredButton() const { return hovered_; }
@@ -325,6 +335,10 @@ private:
     void runPhysics();
     void routeInput();
     void routeKeys();
+    /// What a prompt calls the control bound to `a`: the key ("SPACE", "W"), and the gamepad's
+    /// button too ("SPACE / A") while a pad is the device in use.
+    [[nodiscard]] std::string controlName(Action a) const;
+    void refreshControlNames();
     void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
@@ -385,6 +399,7 @@ private:
     KeyBindings bindings_;
     FocusNavigator focus_;
     std::function<void(const std::string&)> capture_;
+    bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;

@@ -10,7 +10,7 @@
 
 #include <SDL_image.h>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 
@@ -59,14 +59,22 @@ int widestWord(TTF_Font* f, const std::string& text) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), shortcuts_(renderer), assetsDir_(std::move(assetsDir)), coverage_(kScreenW, kScreenH) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir, SDL_Surface* drawnInto)
+    : renderer_(renderer), drawnInto_(drawnInto), shortcuts_(renderer), assetsDir_(std::move(assetsDir)), coverage_(kScreenW, kScreenH) {
     if (!TTF_WasInit()) TTF_Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // A software renderer draws into a surface that holds its pixels; a GPU's back buffer is
     // undefined after each present.
     SDL_RendererInfo info;
     keepsPicture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A GPU blends on its own; SDL's software blitters are several times slower than pixman's.
+    compose_ = keepsPicture_ && Compositor::available() && composeTarget();
+}
+
+SDL_Surface* SdlRenderer::composeTarget() {
+    if (drawnInto_) return drawnInto_;
+    SDL_Window* w = SDL_RenderGetWindow(renderer_);
+    return w ? SDL_GetWindowSurface(w) : nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -74,7 +82,8 @@ SdlRenderer::~SdlRenderer() {
         if (src.native.texture) SDL_DestroyTexture(src.native.texture);
     for (auto& [k, p] : sized_)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    for (auto& [k, p] : tints_) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : tints_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -116,7 +125,16 @@ void SdlRenderer::execute(const Command& c) {
 }
 
 void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
-    if (c.a == 0 || shortcuts_.fill(r, c)) return;
+    if (c.a == 0) return;
+    if (composing_ && c.a < 255) {
+        // Whole pixels as SDL's software renderer takes a rectangle: cut, not rounded.
+        SDL_RenderFlush(renderer_);
+        compositor_.fill({static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.w)),
+                          std::max(1, static_cast<int>(r.h))},
+                         c);
+        return;
+    }
+    if (shortcuts_.fill(r, c)) return;
     // Opaque fills are plain writes; blending them would cost a read of every pixel.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -126,7 +144,7 @@ void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
 
 void SdlRenderer::executeSprite(const Command& cmd) {
     Picture* p = cmd.pic;
-    if (!p || !p->texture) return;
+    if (!p || !p->drawable()) return;
     Color tint = p->tinted ? Color{} : cmd.color;
     float fill = cmd.fill;
     bool radial = fill < 1 && cmd.method == FillMethod::Radial;
@@ -147,15 +165,32 @@ void SdlRenderer::executeSprite(const Command& cmd) {
         fillRect(d, modulate(p->colour, tint));
         return;
     }
-    SDL_SetTextureColorMod(p->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(p->texture, tint.a);
+    // A 1:1 copy: raster rows are frame rows. Only the rows still showing are drawn, and the
+    // rows opaque edge to edge are copied without blending, the rest blended. With the
+    // compositor every 1:1 copy goes this way, culled or not, so both give the same pixels.
+    if (cmd.clipped || (composing_ && cmd.plain)) {
+        RowRange shown = cmd.clipped ? cmd.shown : RowRange{0, kScreenH};
+        int top = px(d.y);
+        int ty0 = std::max({p->top, shown.top - top}), ty1 = std::min(p->top + p->rows, shown.bottom - top);
+        if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
+        if (p->bands) return copyBlocks(cmd, *p, ty0, ty1);
+        int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
+        copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
+        copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
+        copyRows(cmd, *p, std::max(ty0, s1), ty1, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_Texture* texture = textureOf(*p);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     // An opaque picture is copied, not blended: the software renderer's fastest path.
-    SDL_SetTextureBlendMode(p->texture, p->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, p->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float sx = d.w / static_cast<float>(p->w), sy = d.h / static_cast<float>(p->h);
     if (radial) {
         if (Source& src = source(cmd.name); src.svg && shortcuts_.radial(cmd.name, *src.svg, d, fill, tint)) return;
         // Only large layers are stored trimmed, and they are never cut radially.
-        drawRadial(p->texture, {d.x, d.y + p->top * sy, d.w, p->rows * sy}, fill, sdl(tint));
+        drawRadial(texture, {d.x, d.y + p->top * sy, d.w, p->rows * sy}, fill, sdl(tint));
         return;
     }
     // The part of the full raster that shows, cut by the fill, then by the rows stored.
@@ -163,34 +198,48 @@ void SdlRenderer::executeSprite(const Command& cmd) {
     if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
     if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
     int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
-    if (!cmd.clipped) {
+    {
         if (x1 <= 0 || ty1 <= ty0) return;
         SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
         SDL_FRect out{d.x, d.y + ty0 * sy, x1 * sx, (ty1 - ty0) * sy};
         bool trimmed = p->top != 0 || p->rows != p->h;
         SDL_FPoint centre{d.w / 2, d.h / 2 - (out.y - d.y)};  // a trimmed picture still turns about its middle
         // A one-colour picture is stored as one pixel: any part of it is all of it.
-        SDL_RenderCopyExF(renderer_, p->texture, p->uniform ? nullptr : &src, &out, cmd.angle, trimmed ? &centre : nullptr,
+        SDL_RenderCopyExF(renderer_, texture, p->uniform ? nullptr : &src, &out, cmd.angle, trimmed ? &centre : nullptr,
                           cmd.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        return;
     }
-    // A 1:1 copy: raster rows are frame rows. Only the rows still showing are drawn, and the
-    // rows opaque edge to edge are copied without blending, the rest blended.
-    int top = px(d.y);
-    ty0 = std::max(ty0, cmd.shown.top - top), ty1 = std::min(ty1, cmd.shown.bottom - top);
-    if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
-    if (p->bands) return copyBlocks(cmd, *p, ty0, ty1);
-    int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
-    copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
-    copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
-    copyRows(cmd, *p, std::max(ty0, s1), ty1, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode) {
+SDL_Texture* SdlRenderer::textureOf(Picture& p) {
+    p.textureUsed = frameNo_;
+    if (p.texture || !p.pixels) return p.texture;
+    SDL_Surface* s = p.pixels->straight(p.opaque);
+    if (!s) return nullptr;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (p.texture) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    return p.texture;
+}
+
+void SdlRenderer::dropIdleTextures() {
+    // A panel popping in is stretched for a few frames; its texture is not kept for the scene.
+    constexpr long kIdleFrames = 120;
+    auto drop = [this](auto& map) {
+        for (auto& [key, p] : map)
+            if (p.pixels && p.texture && frameNo_ - p.textureUsed > kIdleFrames) {
+                SDL_DestroyTexture(p.texture);
+                p.texture = nullptr;
+            }
+    };
+    drop(sized_);
+    drop(tints_);
+}
+
+void SdlRenderer::copyRows(const Command& c, Picture& p, int from, int to, SDL_BlendMode mode) {
     if (to > from) copyBlock(c, p, {0, from, p.w, to - from}, mode);
 }
 
-void SdlRenderer::copyBlocks(const Command& c, const Picture& p, int from, int to) {
+void SdlRenderer::copyBlocks(const Command& c, Picture& p, int from, int to) {
     for (const AlphaBand& band : *p.bands) {
         int y0 = std::max(from, band.y0), y1 = std::min(to, band.y1);
         if (y1 <= y0) continue;
@@ -202,12 +251,24 @@ void SdlRenderer::copyBlocks(const Command& c, const Picture& p, int from, int t
     }
 }
 
-void SdlRenderer::copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode) {
+void SdlRenderer::copyBlock(const Command& c, Picture& p, const SDL_Rect& part, SDL_BlendMode mode) {
     // `part` is in rows of the whole raster; the texture holds them from `top` on.
-    SDL_SetTextureBlendMode(p.texture, mode);
+    if (composing_ && p.pixels) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+        compositor_.copy(*p.pixels, {part.x, part.y - p.top, part.w, part.h}, px(c.dst.x) + part.x, px(c.dst.y) + part.y,
+                         mode == SDL_BLENDMODE_NONE);
+        return;
+    }
+    SDL_Texture* texture = textureOf(p);
+    if (!texture) return;
+    // A 1:1 copy is untinted (a tint that holds is in a copy's pixels); the texture may still
+    // hold the mods of the last tinted draw or copy made from it.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, mode);
     SDL_Rect src{part.x, part.y - p.top, part.w, part.h};
     SDL_Rect out{px(c.dst.x) + part.x, px(c.dst.y) + part.y, part.w, part.h};
-    SDL_RenderCopy(renderer_, p.texture, &src, &out);
+    SDL_RenderCopy(renderer_, texture, &src, &out);
 }
 
 void SdlRenderer::drawRadial(SDL_Texture* tex, const SDL_FRect& d, float fill, SDL_Color tint) {
@@ -284,11 +345,12 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const TextKey& key) {
                                                static_cast<Uint8*>(s->pixels) + e.ink.y * s->pitch + e.ink.x * 4,
                                                e.ink.w, e.ink.h, 32, s->pitch, s->format->format)
                                          : nullptr) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+        if (compose_) e.pixels = PremultipliedPixels::of(inked, 0, inked->h);
+        else e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
         SDL_FreeSurface(inked);
     }
     SDL_FreeSurface(s);
-    if (!e.texture && e.ink.w > 0) return nullptr;  // a blank text keeps an entry without a texture
+    if (!e.drawable() && e.ink.w > 0) return nullptr;  // a blank text keeps an entry without a picture
     if (texts_.size() >= kMaxCachedTexts) {
         auto& oldest = textAge_.back();
         if (SDL_Texture* t = texts_[oldest].texture) SDL_DestroyTexture(t);
@@ -347,11 +409,24 @@ Rect SdlRenderer::textExtent(const std::string& text, const TextStyle& style, co
 
 void SdlRenderer::executeText(const Command& c) {
     TextEntry* e = fittedText(c.name, c.style, c.dst);
-    if (!e || !e->texture) return;
-    SDL_SetTextureAlphaMod(e->texture, c.style.color.a);
-    Rect at = placed(*e, c.style, c.dst);
+    if (!e || !e->drawable()) return;
+    Rect at = placed(*e, c.style, c.dst);  // at whole pixels
     SDL_FRect d{at.x + static_cast<float>(e->ink.x), at.y + static_cast<float>(e->ink.y),
                 static_cast<float>(e->ink.w), static_cast<float>(e->ink.h)};
+    if (composing_ && e->pixels) {
+        SDL_RenderFlush(renderer_);
+        compositor_.copy(*e->pixels, {0, 0, e->ink.w, e->ink.h}, static_cast<int>(d.x), static_cast<int>(d.y), false,
+                         c.style.color.a);
+        return;
+    }
+    if (!e->texture && e->pixels) {
+        // Drawn scaled (a window of another size): a texture is made once it is needed.
+        SDL_Surface* straight = e->pixels->straight(false);
+        e->texture = straight ? SDL_CreateTextureFromSurface(renderer_, straight) : nullptr;
+        if (straight) SDL_FreeSurface(straight);
+        if (!e->texture) return;
+    }
+    SDL_SetTextureAlphaMod(e->texture, c.style.color.a);
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &d);
 }
 
@@ -371,6 +446,9 @@ void SdlRenderer::present() {
     if (frame_.empty()) begin({0, 0, 0, 255});  // a picture asked for before any frame was drawn
     ++frameNo_;
     borrowed_ = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    composing_ = compose_ && ow == kScreenW && oh == kScreenH && compositor_.begin(composeTarget());
     prepareSprites();
     // Dropped pictures' places may be taken by new ones: the frame is drawn whole after.
     bool forgot = std::exchange(forgetUndrawn_, false);
@@ -380,11 +458,13 @@ void SdlRenderer::present() {
         ++partFrames_;
         for (const DamageRect& part : parts) drawPart(part);
         SDL_RenderSetClipRect(renderer_, nullptr);
+        compositor_.setClip(nullptr);
     } else {
         clearScreen();
         for (std::size_t i = 1; i < frame_.size(); ++i)
             if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
     }
+    if (compose_ && frameNo_ % 60 == 0) dropIdleTextures();
     SDL_RenderPresent(renderer_);
     shownPicture_ = shownPicture_ || frame_.size() > 1;
     std::swap(frame_, lastFrame_);
@@ -451,6 +531,7 @@ void SdlRenderer::forgetUndrawn() {
 void SdlRenderer::drawPart(const DamageRect& part) {
     SDL_Rect clip{part.x, part.y, part.w, part.h};
     SDL_RenderSetClipRect(renderer_, &clip);
+    compositor_.setClip(&clip);
     fillRect({static_cast<float>(part.x), static_cast<float>(part.y), static_cast<float>(part.w),
               static_cast<float>(part.h)},
              frame_.front().color);

@@ -18,6 +18,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/Render.h"
+#include "platform/Compositor.h"
 #include "platform/FrameDamage.h"
 #include "platform/RowCoverage.h"
 #include "platform/SdlDrawCache.h"
@@ -27,8 +28,10 @@ namespace puka {
 
 class SdlRenderer final : public RenderBackend {
 public:
-    /// Draws through `renderer` (window or software surface); does not own it.
-    SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
+    /// Draws through `renderer` (a window's, or a software renderer of `drawnInto`); owns
+    /// neither. Software rendering into an XRGB8888 picture draws 1:1 copies and translucent
+    /// fills with the compositor, straight into the window's surface or `drawnInto`.
+    SdlRenderer(SDL_Renderer* renderer, std::string assetsDir, SDL_Surface* drawnInto = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -67,7 +70,12 @@ public:
 
 private:
     struct Picture {
+        // With the compositor, the pixels are its premultiplied copy, and a texture is made
+        // only while the picture is also drawn another way (turned, stretched, faded live).
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<const PremultipliedPixels> pixels;
+        long textureUsed = 0;  // frame number the texture was last drawn from
+        [[nodiscard]] bool drawable() const { return texture || pixels; }
         int w = 0, h = 0;
         bool opaque = false;  // every pixel opaque: copied without blending
         bool uniform = false; // one colour throughout (a fill): drawn as a rectangle of `colour`
@@ -92,6 +100,7 @@ private:
         FillMethod method = FillMethod::Horizontal;
         TextStyle style;
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
+        bool plain = false;      // an axis-aligned 1:1 copy or fill of output pixels (not compared)
         bool clipped = false;    // drawn 1:1 and only over `shown` (not part of the comparison)
         RowRange shown;
         /// Pictures and rectangles are drawn at whole pixels: one that moved by less than a
@@ -162,6 +171,8 @@ private:
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<const PremultipliedPixels> pixels;  // with the compositor
+        [[nodiscard]] bool drawable() const { return texture || pixels; }
         int w = 0, h = 0;        // the whole picture, as wide as the wrap width: what layout measures
         SDL_Rect ink{};          // the part with any pixel that shows; only it is kept and drawn
         bool brokeWord = false;  // a word wider than the wrap width was split across lines
@@ -182,17 +193,19 @@ private:
     /// The picture with the command's tint already applied, once that tint has held for a
     /// second frame; null while it has not (or the renderer cannot draw into textures).
     Picture* tinted(const Command& c, const Picture& plain);
+    /// The tinted copy drawn by the renderer into a texture (without the compositor).
+    SDL_Texture* tintedTexture(const Command& c, const Picture& plain);
     /// Decides which rows of each command show, from the last command down (all of them when
     /// the frame is not drawn 1:1, so rows of the frame are not rows of the output).
     void planRows();
     /// The whole-pixel rectangle a command paints when it is drawn as an axis-aligned 1:1 copy
     /// or fill; false when it is not (turned, flipped, cut, tinted live or stretched).
     [[nodiscard]] bool plainRect(const Command& c, SDL_Rect& r) const;
-    void copyRows(const Command& c, const Picture& p, int from, int to, SDL_BlendMode mode);
+    void copyRows(const Command& c, Picture& p, int from, int to, SDL_BlendMode mode);
     /// Copies rows [from, to) of the raster block by block: clear blocks are skipped, opaque
     /// ones copied and only the rest blended.
-    void copyBlocks(const Command& c, const Picture& p, int from, int to);
-    void copyBlock(const Command& c, const Picture& p, const SDL_Rect& part, SDL_BlendMode mode);
+    void copyBlocks(const Command& c, Picture& p, int from, int to);
+    void copyBlock(const Command& c, Picture& p, const SDL_Rect& part, SDL_BlendMode mode);
     TTF_Font* font(int size, bool bold);
     static TextKey textKey(const std::string& text, int size, const TextStyle& style, int wrap);
     TextEntry* textTexture(const TextKey& key);
@@ -203,10 +216,20 @@ private:
     TextEntry* fittedText(const std::string& text, const TextStyle& style, const Rect& box, int* fittedSize = nullptr);
     /// Where a fitted text sits in its box, by its alignment.
     [[nodiscard]] Rect placed(const TextEntry& e, const TextStyle& style, const Rect& box) const;
+    /// The picture's texture, made from its compositor's pixels when it has none yet.
+    SDL_Texture* textureOf(Picture& p);
+    /// Lets go of the textures made for drawing another way that have not been drawn lately.
+    void dropIdleTextures();
+    /// The surface the software renderer draws into when the compositor can draw there too.
+    SDL_Surface* composeTarget();
     void drawRadial(SDL_Texture* tex, const SDL_FRect& dst, float fill, SDL_Color tint);
     void fillRect(const SDL_FRect& r, Color c);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* drawnInto_;
+    Compositor compositor_;
+    bool compose_ = false;    // pictures are kept as the compositor's pixels
+    bool composing_ = false;  // the frame being drawn goes through the compositor
     SdlDrawCache shortcuts_;
     std::string assetsDir_;
     std::map<std::string, Source> sources_;

@@ -37,7 +37,7 @@ SdlRenderer::Source& SdlRenderer::source(const std::string& name) {
     if (safe && !src.svg) {
         if (SDL_Surface* surface = IMG_Load((base + ".png").c_str())) src.native = makePicture(surface);
     }
-    src.missing = !src.svg && !src.native.texture;
+    src.missing = !src.svg && !src.native.drawable();
     if (src.missing) SDL_Log("picture \"%s\" could not be loaded", name.c_str());
     return sources_.emplace(name, std::move(src)).first->second;
 }
@@ -48,7 +48,7 @@ bool SdlRenderer::plainRect(const Command& c, SDL_Rect& r) const {
     if (c.kind == Command::RectCmd) return true;
     // A flipped copy goes through the renderer's turning path, whose placement of a part of a
     // picture may differ by a pixel from that of the whole.
-    if (c.kind != Command::SpriteCmd || !c.pic || !c.pic->texture || c.fill < 1 || c.flip ||
+    if (c.kind != Command::SpriteCmd || !c.pic || !c.pic->drawable() || c.fill < 1 || c.flip ||
         std::fmod(c.angle, 360.0f) != 0)
         return false;
     if (c.pic->uniform) return true;  // drawn as a rectangle of its colour
@@ -58,12 +58,13 @@ bool SdlRenderer::plainRect(const Command& c, SDL_Rect& r) const {
 void SdlRenderer::planRows() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    bool oneToOne = culling_ && w == kScreenW && h == kScreenH;
+    bool oneToOne = w == kScreenW && h == kScreenH;
     coverage_.clear();
     for (std::size_t i = frame_.size(); i-- > 0;) {
         Command& c = frame_[i];
         SDL_Rect r;
-        c.clipped = oneToOne && plainRect(c, r);
+        c.plain = oneToOne && plainRect(c, r);
+        c.clipped = culling_ && c.plain;
         if (!c.clipped) continue;
         c.shown = coverage_.visible(r.x, r.x + r.w, r.y, r.y + r.h);
         if (c.shown.empty()) continue;
@@ -92,7 +93,7 @@ void SdlRenderer::prepareSprites() {
         }
         if (c.kind != Command::SpriteCmd || c.fill < 1 || std::fmod(c.angle, 360.0f) != 0) continue;
         prepareRange(i, i + 1);
-        if (c.pic && c.pic->texture && c.pic->opaque) {
+        if (c.pic && c.pic->drawable() && c.pic->opaque) {
             from = i;
             break;
         }
@@ -110,7 +111,7 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
         c.pic = nullptr;
         Source& src = source(c.name);
         if (!src.svg) {
-            c.pic = src.native.texture ? &src.native : nullptr;
+            c.pic = src.native.drawable() ? &src.native : nullptr;
             continue;
         }
         int w = std::clamp(px(c.dst.w), 1, kMaxRasterSide), h = std::clamp(px(c.dst.h), 1, kMaxRasterSide);
@@ -159,7 +160,7 @@ void SdlRenderer::rasterise(std::vector<RasterJob>& jobs, const std::vector<Size
 
 SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain) {
     // Opaque pictures fade through their own fast path; a radial cut is tinted where it is cut.
-    if (!plain.texture || plain.opaque || plain.uniform || (c.fill < 1 && c.method == FillMethod::Radial))
+    if (!plain.drawable() || plain.opaque || plain.uniform || (c.fill < 1 && c.method == FillMethod::Radial))
         return nullptr;
     std::uint32_t rgba = (std::uint32_t{c.color.r} << 24) | (std::uint32_t{c.color.g} << 16) |
                          (std::uint32_t{c.color.b} << 8) | c.color.a;
@@ -170,7 +171,26 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
         return &it->second;
     }
     // A tint that changes every frame (a fade) is applied as it is drawn.
-    if (!held || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+    if (!held) return nullptr;
+    Picture p = plain;
+    p.texture = nullptr;
+    p.tinted = true;
+    if (c.color.a != 255) p.solidRows = 0, p.seeThrough = true;
+    p.lastUsed = frameNo_;
+    if (plain.pixels) {
+        p.pixels = plain.pixels->tinted(c.color);
+        if (!p.pixels) return nullptr;
+    } else if (!(p.texture = tintedTexture(c, plain))) {
+        return nullptr;
+    }
+    Picture* made = &tints_.emplace(key, p).first->second;
+    // Copies drawn in this frame stay (commands of the frame point at them), even past the limit.
+    dropLeastRecent(tints_, kMaxTints, frameNo_);
+    return made;
+}
+
+SDL_Texture* SdlRenderer::tintedTexture(const Command& c, const Picture& plain) {
+    if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plain.w, plain.rows);
     if (!t) return nullptr;
@@ -184,22 +204,14 @@ SdlRenderer::Picture* SdlRenderer::tinted(const Command& c, const Picture& plain
     SDL_RenderCopy(renderer_, plain.texture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    Picture p = plain;
-    p.texture = t;
-    p.tinted = true;
-    if (c.color.a != 255) p.solidRows = 0, p.seeThrough = true;
-    p.lastUsed = frameNo_;
-    Picture* made = &tints_.emplace(key, p).first->second;
-    // Copies drawn in this frame stay (commands of the frame point at them), even past the limit.
-    dropLeastRecent(tints_, kMaxTints, frameNo_);
-    return made;
+    return t;
 }
 
 SdlRenderer::Picture* SdlRenderer::nearestRaster(const std::string& name, int w, int h) {
     Picture* best = nullptr;
     int bestDistance = 0;
     for (auto it = sized_.lower_bound({name, 0, 0}); it != sized_.end() && std::get<0>(it->first) == name; ++it) {
-        if (!it->second.texture) continue;
+        if (!it->second.drawable()) continue;
         int d = std::abs(it->second.w - w) + std::abs(it->second.h - h);
         if (!best || d < bestDistance) best = &it->second, bestDistance = d;
     }
@@ -208,6 +220,12 @@ SdlRenderer::Picture* SdlRenderer::nearestRaster(const std::string& name, int w,
 
 SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
     Picture p;
+    if (surface && compose_ && surface->format->BytesPerPixel != 4) {
+        // A PNG of another depth (a palette): the compositor takes 32-bit pixels.
+        SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = wide;
+    }
     if (!surface) return p;
     RasterInfo info = analyse(surface);
     p.w = surface->w;
@@ -237,6 +255,13 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
         if (stored) p.top = info.top, p.rows = info.rows;
         else stored = surface;
     }
+    if (compose_) {
+        // Converted once, when made: the compositor's own pixels are the only copy kept.
+        p.pixels = stored == surface ? PremultipliedPixels::of(surface, p.top, p.rows) : PremultipliedPixels::of(stored, 0, stored->h);
+        if (stored != surface) SDL_FreeSurface(stored);
+        SDL_FreeSurface(surface);
+        return p;
+    }
     // Without an alpha channel, a fading opaque picture (a splash) takes the renderer's fast
     // whole-surface alpha blit instead of the per-pixel one.
     SDL_Surface* solid = p.opaque ? SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
@@ -253,7 +278,7 @@ SdlRenderer::Picture SdlRenderer::makePicture(SDL_Surface* surface) {
 void SdlRenderer::addRaster(const SizeKey& key, SDL_Surface* surface) {
     Picture p = makePicture(surface);
     // A failed raster stays as an empty entry, so it is not tried again every frame.
-    if (!p.texture) SDL_Log("picture \"%s\" could not be rasterised", std::get<0>(key).c_str());
+    if (!p.drawable()) SDL_Log("picture \"%s\" could not be rasterised", std::get<0>(key).c_str());
     sized_[key] = p;
 }
 

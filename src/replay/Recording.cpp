@@ -2,6 +2,8 @@
 // reads the same way, a body of variable-length numbers, and a check sum over all of it.
 #include "replay/Recording.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -399,21 +401,9 @@ Result<Recording> readRecording(const std::string& path) {
 }
 
 Status writeRecording(const std::string& path, const Recording& r) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        std::string bytes = encodeRecording(r);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return Status::failure("cannot write the replay " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) return Status::failure("cannot write the replay " + path + ": " + ec.message());
+    // A new file synced and renamed into place (its folder synced after): a kept run is whole
+    // after a power cut, and a link planted at its name is replaced, never written through.
+    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

@@ -57,6 +57,11 @@ const Recording* ReplayLibrary::best() {
     return best_ ? &*best_ : nullptr;
 }
 
+bool ReplayLibrary::beats(const Recording& r) {
+    const Recording* old = best();
+    return r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time);
+}
+
 Status ReplayLibrary::race(const std::string& path) {
     auto r = readRecording(path);
     if (!r) return Status::failure(r.error());
@@ -100,8 +105,7 @@ Status ReplayLibrary::save(const Recording& r) {
     runs = runPaths();
     for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
     // A kept best that cannot be read (another version, damaged) gives way to the new run.
-    const Recording* old = best();
-    if (r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time)) {
+    if (beats(r)) {
         if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r); !s) return s;
         best_ = r;
     }

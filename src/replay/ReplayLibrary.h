@@ -19,6 +19,8 @@ public:
 
     /// Keeps a finished run; it becomes the best if its run clock beats the best kept so far.
     Status save(const Recording& r);
+    /// Whether `r` would become the best run (a game over with a longer run clock).
+    [[nodiscard]] bool beats(const Recording& r);
 
     /// The newest run, or empty when none is kept.
     [[nodiscard]] std::string lastPath() const;

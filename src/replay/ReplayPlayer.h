@@ -65,6 +65,8 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
+    /// The run as played so far: its state checks, the cat's path and the outcome.
+    [[nodiscard]] const RunTrack& track() const { return track_; }
     /// Every frame was played, every state check and path point on the way agreed with the
     /// recorded one, and the outcome equals the recorded one, digest and all.
     [[nodiscard]] bool matched() const {

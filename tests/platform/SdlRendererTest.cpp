@@ -108,13 +108,29 @@ std::vector<Case> cases() {
     return all;
 }
 
+/// A tint applied live goes through SDL's renderer (straight alpha), a tinted copy through the
+/// compositor (premultiplied): each rounds its own way, by a few steps of 255 at most where
+/// translucent pictures lie over one another.
+constexpr int kTwoWaysOfRounding = 4;
+
+/// The largest difference of one channel between two frames.
+int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {0, 8, 16})
+            most = std::max(
+                most, std::abs(static_cast<int>((a[i] >> shift & 0xff)) - static_cast<int>((b[i] >> shift & 0xff))));
+    return most;
+}
+
 class Target {
 public:
-    Target(const std::string& assets, bool culling, int w = 1280, int h = 720, bool partial = true) {
+    /// Without `compositor`, the renderer is not told its surface: SDL's renderer draws it all.
+    Target(const std::string& assets, bool culling, int w = 1280, int h = 720, bool partial = true, bool compositor = true) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         if (w != 1280 || h != 720) SDL_RenderSetLogicalSize(sdl_, 1280, 720);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, assets);
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, assets, compositor ? surface_ : nullptr);
         renderer_->setCulling(culling);
         renderer_->setPartialRedraw(partial);
     }
@@ -194,6 +210,32 @@ TEST_F(SdlRendererShortcuts, FramesMatchDrawingEverything) {
             culled.draw(c.ops, shift);
             full.draw(c.ops, shift);
             EXPECT_EQ(culled.differenceFrom(full), "") << "shifted by " << shift;
+        }
+    }
+}
+
+TEST_F(SdlRendererShortcuts, TheCompositorDrawsWhatSdlsRendererDraws) {
+    // Blends, copies, translucent fills, tinted and turned pictures and texts: pixman and SDL
+    // round differently, and a picture turned or stretched is drawn by SDL from the
+    // compositor's premultiplied pixels made straight again.
+    std::filesystem::create_directories(dir_.file("fonts"));
+    std::filesystem::copy_file(std::string(PUKA_TEST_ASSETS) + "/fonts/DejaVuSans-Bold.ttf",
+                               dir_.file("fonts/DejaVuSans-Bold.ttf"));
+    std::vector<Case> all = cases();
+    all.push_back({"tints, a turned and a stretched picture, a faded text, a dim",
+                   {tile("bg_sky", 0, 0, 1280, 720), {"ring", {100, 100, 64, 64}, {255, 80, 80, 255}},
+                    {"band", {300, 100, 200, 100}, {120, 200, 255, 140}},
+                    {"coin", {600, 300, 43, 43}, {}, 30},
+                    {"blobs", {200, 400, 700, 250}},
+                    {"", {0, 0, 1280, 720}, {20, 16, 40, 120}},
+                    {"", {40, 620, 300, 60}, {250, 240, 200, 170}, 0, 1, false, "0 : 1 : 0"}}});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        Target composed(dir_.path(), true), sdl(dir_.path(), true, 1280, 720, true, false);
+        for (float shift : {0.f, 37.f}) {
+            composed.draw(c.ops, shift);
+            sdl.draw(c.ops, shift);
+            EXPECT_LE(largestDifference(composed.pixels(), sdl.pixels()), kTwoWaysOfRounding) << "shifted by " << shift;
         }
     }
 }
@@ -327,15 +369,6 @@ TEST(FrameDamage, ChangesAreDrawnInFewPartsOrWhole) {
     }
 }
 
-/// The largest difference of one channel between two frames.
-int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-    int most = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        for (int shift : {0, 8, 16})
-            most = std::max(
-                most, std::abs(static_cast<int>((a[i] >> shift & 0xff)) - static_cast<int>((b[i] >> shift & 0xff))));
-    return most;
-}
 
 TEST_F(SdlRendererShortcuts, ATintThatHoldsDrawsAsATintAppliedLive) {
     Target t(dir_.path(), true);
@@ -349,7 +382,7 @@ TEST_F(SdlRendererShortcuts, ATintThatHoldsDrawsAsATintAppliedLive) {
     t.draw(ops, 1);  // a different frame, so it is drawn at all
     t.draw(ops, 0);  // the tints held: drawn from tinted copies
     EXPECT_EQ(t.renderer().tintedCopies(), 3u);
-    EXPECT_LE(largestDifference(live, t.pixels()), 2);
+    EXPECT_LE(largestDifference(live, t.pixels()), kTwoWaysOfRounding);
 }
 
 TEST_F(SdlRendererShortcuts, AFrameWithMoreTintsThanAreKeptDrawsThemAll) {
@@ -363,7 +396,7 @@ TEST_F(SdlRendererShortcuts, AFrameWithMoreTintsThanAreKeptDrawsThemAll) {
     t.draw(ops, 1);
     t.draw(ops, 0);
     EXPECT_GE(t.renderer().tintedCopies(), 90u) << "every copy the frame draws is kept while it is drawn";
-    EXPECT_LE(largestDifference(live, t.pixels()), 2);
+    EXPECT_LE(largestDifference(live, t.pixels()), kTwoWaysOfRounding);
 }
 
 TEST_F(SdlRendererShortcuts, AFadingTintMakesNoCopies) {

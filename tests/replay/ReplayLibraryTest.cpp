@@ -85,3 +85,28 @@ TEST(ReplayLibrary, AFolderThatCannotBeMadeIsReported) {
 
 }  // namespace
 }  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(ReplayLibrary, TheGhostRacesADownloadedRunAndADamagedDownloadChangesNothing) {
+    TempDir dir("puka-library-race");
+    ReplayLibrary lib(dir.path());
+    ASSERT_TRUE(lib.save(run(20)));
+    EXPECT_EQ(lib.raced()->outcome.time, 20.0f);
+    // A run fetched from an online board is raced like any file.
+    std::string fetched = dir.file("download.pukareplay");
+    Recording number1 = run(50);
+    number1.path = {{0, 0}, {1, 0}, {2, 0}};
+    ASSERT_TRUE(writeRecording(fetched, number1));
+    ASSERT_TRUE(lib.race(fetched));
+    EXPECT_EQ(lib.raced()->outcome.time, 50.0f);
+    EXPECT_EQ(lib.runPaths().size(), 1u) << "the raced run is not one of the player's runs";
+    // Another version's run (or a damaged file) is refused, and the rival stays.
+    writeFile(fetched, "not a replay");
+    EXPECT_FALSE(lib.race(fetched));
+    EXPECT_EQ(lib.raced()->outcome.time, 50.0f);
+}
+
+}  // namespace
+}  // namespace puka::test

@@ -15,7 +15,7 @@ public:
     TextMeter() {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, PUKA_TEST_ASSETS);
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, PUKA_TEST_ASSETS, surface_);
     }
     ~TextMeter() {
         renderer_.reset();
