@@ -89,12 +89,15 @@ killall: build
 	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
-# recorded run played again headless and in a window (make test plays three short sessions).
+# recorded run played again headless and in a window, and scripted sessions of 110 seeds through
+# every input route, every kept run played again state check by state check (make test plays
+# three short autoplay sessions and four scripted ones).
 DIVERGENCE_SEEDS ?= 50
 DIVERGENCE_FRAMES ?= 7200
+DIVERGENCE_SCRIPTED ?= 110
 divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
-		build/release/test_replay --gtest_filter='Divergence*'
+		PUKA_DIVERGENCE_SCRIPTED=$(DIVERGENCE_SCRIPTED) build/release/test_replay --gtest_filter='Divergence*'
 
 # puka-server under load on loopback: LOAD_SUBMISSIONS submissions of LOAD_RUNS distinct real runs
 # (recorded once into build/loadtest) from LOAD_PLAYERS players, LOAD_CLIENTS at a time, with
