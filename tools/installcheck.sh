@@ -57,6 +57,8 @@ grep -q "assets from $prefix/share/puka" "$work/data/puka.log" || fail "the inst
 menu "$PWD/build/release/puka" "$work/tree-data" "$work/tree-menu.png" > /dev/null
 cmp -s "$work/menu.png" "$work/tree-menu.png" || fail "the installed game draws its menu unlike the build tree (its fonts?)"
 "$prefix/games/puka" --version
+grep -q "^ExecStart=$prefix/bin/puka-server " "$prefix/lib/systemd/system/puka-server.service" ||
+    fail "the board's unit does not start the installed puka-server"
 
 # ---- the Debian package ----
 command -v lintian > /dev/null || fail "lintian is not installed (tools/deps.sh installs it)"
