@@ -75,6 +75,15 @@
   gestures.forEach(function (g) {
     window.addEventListener(g, unlock, true);
   });
+  // Said in the console, where a player's or a test's question about the sound is answered.
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (ctx.state === "suspended") console.info("puka: the sound starts at the first tap, click or key");
+    ctx.addEventListener("statechange", function () {
+      console.info("puka: sound " + ctx.state);
+    });
+  });
 
   // The page's switch works before the game has loaded: the choice waits for the game.
   var soundButton = document.getElementById("sound");
