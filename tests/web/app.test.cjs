@@ -165,8 +165,8 @@ for (const mode of ["Web Locks", "the lease without Web Locks"]) {
     await step("the first tab plays and changes the profile", async () => {
       await first.goto(url);
       await toMenu(first);
-      // A change the second tab must find: the sound switched off through the page's switch.
-      await first.click("#sound");
+      // A change the second tab must find: the sound switched off.
+      await click(first, "audioSettings");
       await until(first, "the sound setting stored", () => window.puka.pref("SOUND") === "1");
     });
 

@@ -32,6 +32,7 @@
     if (!text) {
       page.loaded = true;
       document.getElementById("loading").hidden = true;
+      if (page.placeControls) page.placeControls();
     }
   };
 

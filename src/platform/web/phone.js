@@ -27,6 +27,21 @@
   coarse.addEventListener("change", touchTarget);
   Module.postRun = [].concat(Module.postRun || [], touchTarget);
 
+  // ---- the page's buttons: beside the game where the window leaves room, never over it ----
+  var controls = document.getElementById("controls");
+  var CONTROLS_ROOM = 64; // CSS pixels of margin the 48-pixel buttons need
+  function placeControls() {
+    var box = canvas.getBoundingClientRect();
+    var side = window.innerWidth - box.right, top = box.top;
+    var room = side >= CONTROLS_ROOM || top >= CONTROLS_ROOM;
+    // Over the game only while it loads: once it draws, its own buttons are there.
+    controls.hidden = !room && page.loaded;
+    controls.style.flexDirection = side >= CONTROLS_ROOM ? "column" : "row";
+  }
+  window.addEventListener("resize", placeControls);
+  page.placeControls = placeControls;
+  placeControls();
+
   // ---- full screen ----
   var root = document.documentElement;
   var canFullscreen = !!(document.fullscreenEnabled && root.requestFullscreen);
@@ -90,7 +105,6 @@
   var muted = null, wanted = null;
   function drawSound() {
     var off = wanted !== null ? wanted : !!muted;
-    soundButton.textContent = off ? "🔇" : "🔊";
     soundButton.setAttribute("aria-label", off ? "Sound on" : "Sound off");
     soundButton.setAttribute("aria-pressed", off ? "true" : "false");
   }
