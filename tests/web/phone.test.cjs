@@ -235,17 +235,12 @@ test("a high-DPI screen gets a capped backing store", async (t) => {
 
 test("clicks at 120 animation frames a second all act", async (t) => {
   const browser = await launch(t);
-  const context = await browser.newContext({ viewport: { width: W, height: H } });
-  // A 120 Hz display: the page's animation frames come twice as often as the game's. Drawn in
-  // software a frame may take longer than a display frame, so they come in pairs, one right
-  // after the other and then a longer gap (8 ms apart on average): whatever the machine, every
+  // A small window, so that drawing in software stays well within a display frame.
+  const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
+  // A 120 Hz display: the page's animation frames come twice as often as the game's, so every
   // other pass of the game's loop has no game frame due, and a click may arrive in it.
   await context.addInitScript(() => {
-    let close = false;
-    window.requestAnimationFrame = (cb) => {
-      close = !close;
-      return setTimeout(() => cb(performance.now()), close ? 1 : 15);
-    };
+    window.requestAnimationFrame = (cb) => setTimeout(() => cb(performance.now()), 1000 / 120);
   });
   const page = await context.newPage();
   await page.goto(url);
