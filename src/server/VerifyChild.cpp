@@ -44,6 +44,8 @@ std::string disagreement(const ReplayPlayer& p, const Recording& rec) {
     if (!(o == rec.outcome)) return "the outcome does not match the recording";
     if (p.track().path() != rec.path) return "the cat's path does not match the recording";
     if (!o.gameOver) return "the run did not end in a game over";
+    // And the player's own judgement, should it ever look at more than the above.
+    if (!p.matched()) return "the replay did not match the recording";
     return {};
 }
 
