@@ -105,6 +105,7 @@ std::string readAnswer(int fd, double seconds, bool& late) {
 }
 
 Verdict reject(std::string why) { return Verdict{false, 0, std::move(why)}; }
+Verdict fault(std::string why) { return Verdict{false, 0, std::move(why), true}; }
 
 /// The verdict from how the child ended and what it answered.
 Verdict verdictOf(int status, int cpu, const std::string& answer, const std::string& logPath) {
@@ -123,6 +124,7 @@ Verdict verdictOf(int status, int cpu, const std::string& answer, const std::str
     v.verified = j["verified"].get<bool>();
     v.time = j.value("time", 0.0);
     v.reason = j.value("reason", std::string());
+    v.serverFault = j.value("fault", false);
     if (!v.verified && v.reason.empty()) v.reason = "rejected";
     return v;
 }
@@ -165,23 +167,23 @@ int Verifier::spawn(const std::string& d, int cpu, int answerFd, int logFd) cons
 
 Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) const {
     WorkFolder dir(workDir_);
-    if (dir.path().empty()) return reject("the server could not make a folder to verify in");
+    if (dir.path().empty()) return fault("the server could not make a folder to verify in");
     {
         std::ofstream out(dir.path() + "/run.pukareplay", std::ios::binary);
         out.write(recording.data(), static_cast<std::streamsize>(recording.size()));
-        if (!out) return reject("the server could not write the run to verify it");
+        if (!out) return fault("the server could not write the run to verify it");
     }
     std::string logPath = dir.path() + "/child.log";
     int cpu = cpuSeconds(frames);
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return reject("the server could not start a verifier");
+    if (pipe2(fds, O_CLOEXEC) != 0) return fault("the server could not start a verifier");
     int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_t pid = spawn(dir.path(), cpu, fds[1], log);
     close(fds[1]);
     if (log >= 0) close(log);
     if (pid < 0) {
         close(fds[0]);
-        return reject("the server could not start a verifier");
+        return fault("the server could not start a verifier");
     }
     bool late = false;
     std::string answer = readAnswer(fds[0], cpu * kWallPerCpu + kWallSlack, late);
