@@ -34,6 +34,8 @@ Recording sample() {
     for (std::uint32_t k = 1; k <= 15; ++k) r.checks.push_back(k * 2654435761u);
     r.path = {{-4, -1.8125f}, {-3.5f, 0.5f}, {1000.25f, -20}};
     r.outcome = {true, 14.983334f, 25, 2, 5, 3, 0x0123456789abcdefull};
+    r.playerName = "Sam";
+    r.markers = {{12, RunMarker::Kind::HeartLost}, {12, RunMarker::Kind::SkillUsed}, {899, RunMarker::Kind::PickupStreak}};
     return r;
 }
 
@@ -45,7 +47,7 @@ TEST(RecordingFormat, ReadsBackWhatWasWritten) {
     const Case cases[] = {
         {"a full run", [](Recording&) {}},
         {"a run with no input at all", [](Recording& r) { r.inputs.clear(); }},
-        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(); }},
+        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(), r.markers.resize(1); }},
         {"a check every frame", [](Recording& r) { r.checkEvery = 1, r.checks.assign(900, 77u); }},
         {"a run that was left", [](Recording& r) { r.outcome.gameOver = false; }},
     };
