@@ -86,7 +86,7 @@ soak: build
 # truncate, unlink, rename and open of every file the game keeps, the way to each action
 # included (make test kills at the points of the actions themselves).
 killall: build
-	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='*KillAction*:KillEveryAction*:FaultInjection.Killed*'
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
 # recorded run played again headless and in a window, and scripted sessions of 110 seeds through
