@@ -40,6 +40,8 @@ const char* helpText() {
            "                      verdict and print it (submit.status, submit.rank); --name NAME names you\n"
            "  --help, --version   print this text or the version and exit\n"
            "\nA value may also follow its option after \"=\" (--seed=7); \"--\" ends the options.\n"
+           "Exit codes: 0 done, 1 cannot start (or a refused --import/--export), 2 a bad command line or\n"
+           "script line, 3 a replay that left its recording, 4 the session's last progress could not be saved.\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
 }
@@ -107,8 +109,7 @@ const char* valueName(int id) {
         case kSettings: case kScript: case kExport: case kImport: return "a file";
         case kReplay: case kSubmit: case kGhost: return "a replay file";
         case kServer: return "the board's address";
-        case kName: return "a name";
-        case kScene: return "a name";
+        case kName: case kScene: return "a name";
         case kSeed: case kSpeed: case kFrames: return "a number";
         case kClock: return "YYYY-MM-DDTHH:MM:SS";
         default: return "a value";

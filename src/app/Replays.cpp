@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "platform/MainLoop.h"
 #include "app/Run.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayMenu.h"
@@ -41,6 +42,7 @@ void setAway(App& app, bool away) {
         if (away) app.player->pause();
         return;
     }
+    if (!away && platformHoldsAway()) return;  // the page still keeps the game in the background
     app.engine->setSuspended(away);
 }
 

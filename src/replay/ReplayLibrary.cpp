@@ -1,5 +1,7 @@
 #include "replay/ReplayLibrary.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -95,8 +97,8 @@ const Recording* ReplayLibrary::raced() { return racingOther() ? &*rival_ : best
 
 Status ReplayLibrary::save(const Recording& r) {
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) return Status::failure("cannot make the replay folder " + folder_ + ": " + ec.message());
+    // A link planted at the folder's name would take the recordings into its target.
+    if (auto s = ownFolder(folder_); !s) return Status::failure("cannot keep the replay: " + s.error());
     auto runs = runPaths();
     long next = runs.empty() ? 1 : runNumber(runs.back()) + 1;
     char name[32];
