@@ -17,6 +17,7 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
 #include "services/OnlineBoardService.h"
@@ -322,14 +323,26 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "replay" && w.size() == 2) value = replayState();
-    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
-        // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
+    else if (what == "replay" && w.size() == 3 && w[2] == "markers") {
+        // The timeline's markers as "hit@FRAME skill@FRAME streak@FRAME".
+        const ReplayPlayer* p = watched();
+        std::vector<std::string> marks;
+        static const char* const kNames[] = {"hit", "skill", "streak"};
+        if (p)
+            for (const RunMarker& m : p->recording().markers)
+                marks.push_back(std::string(kNames[static_cast<int>(m.kind)]) + "@" + std::to_string(m.frame));
+        value = p ? join(marks, " ") : "none";
+    }
+    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame" || w[2] == "end")) {
+        // The viewer's speed ("2x"), the frames played of the recording's ("120/1440"), or its
+        // end card's lines ("GAME OVER | Your time  2.9 s | ...", none before the end).
         const ReplayPlayer* p = watched();
         if (!p) value = "none";
         else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
+        else if (w[2] == "end") value = p->endLines().empty() ? "none" : join(p->endLines(), " | ");
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
     }
-    else if (what == "replay") return Status::failure("print replay takes nothing, speed or frame");
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame, end or markers");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -490,6 +503,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             return Ok{};
         }
         return press(w, 0, false);
+    }
+    if (cmd == "drop") {
+        // "drop FILE": a file dropped on the window, as the window hands it over.
+        if (w.size() < 2) return Status::failure("drop needs a file");
+        (void)ReplayMenu::raceFile(e, line.rest);
+        return Ok{};
     }
     if (cmd == "touch") {
         // "touch X Y" or "touch OP [ARG]": a finger's tap, as a touch screen reports it; only

@@ -1,8 +1,10 @@
 #include "platform/DesktopGamesScreen.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/Engine.h"
+#include "replay/ReplayLibrary.h"
 
 namespace puka {
 
@@ -75,6 +77,14 @@ void DesktopGamesScreen::update() {
     if (auto race = board_->takeRace()) {
         racing_ = false;
         Localization& loc = engine().localization();
+        if (*race) {
+            // The downloaded run becomes the rival through the one way any run is raced.
+            auto* library = engine().services().find<ReplayLibrary>();
+            Status set = library ? library->race(race->value()) : Status::failure("no replay library");
+            std::error_code ec;
+            std::filesystem::remove(race->value(), ec);
+            if (!set) race = Result<std::string>::failure(set.error());
+        }
         if (*race) {
             engine().showBanner(loc.get("GS_RACE_SET"), 5.0f);
         } else {

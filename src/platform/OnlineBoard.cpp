@@ -170,10 +170,10 @@ void OnlineBoard::work() {
             if (!bytes) {
                 out = Result<std::string>::failure(bytes.error());
             } else {
-                // Kept where the ghost looks for a raced run; the replay library checks the file.
+                // Handed to the replay library, which checks it and keeps its own copy.
                 std::error_code ec;
                 fs::create_directories(dataDir_ + "/replays", ec);
-                std::string path = dataDir_ + "/replays/race.pukareplay";
+                std::string path = dataDir_ + "/replays/download.pukareplay";
                 {
                     std::ofstream f(path + ".tmp", std::ios::binary);
                     f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));

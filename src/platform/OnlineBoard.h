@@ -41,7 +41,7 @@ public:
     /// Fetches the top and the player's rank; takeBoard() has it once it came (or failed).
     void requestBoard() override;
     std::optional<Result<BoardView>> takeBoard() override;
-    /// Downloads a verified run into DATA/replays/race.pukareplay; takeRace() has its path.
+    /// Downloads a verified run into DATA/replays/download.pukareplay; takeRace() has its path.
     void requestRace(std::int64_t run) override;
     std::optional<Result<std::string>> takeRace() override;
     [[nodiscard]] bool idle() const override;

@@ -30,11 +30,17 @@ public:
     [[nodiscard]] std::vector<std::string> runPaths() const;
     /// The best run's path of the cat for the ghost (read once, then kept), or null.
     [[nodiscard]] const Recording* best();
-    /// Where a run downloaded to be raced is kept (the online board's #1).
-    [[nodiscard]] std::string racePath() const;
-    /// The run the ghost follows: the raced one while it is longer than the player's best (a
-    /// raced run that is beaten, or cannot be played by this version, gives way), else the best.
-    [[nodiscard]] const Recording* ghost();
+
+    /// Sets the run the ghost races from now on (a kept run, a friend's file): a copy is kept in
+    /// the folder, so it stays the rival across sessions. Another version's file is refused
+    /// with the reader's message.
+    Status race(const std::string& path);
+    /// The ghost races the best run again.
+    void raceBest();
+    /// The run the ghost races: the chosen one, else the best; null when there is none.
+    [[nodiscard]] const Recording* raced();
+    /// A chosen run is raced, not the best.
+    [[nodiscard]] bool racingOther();
 
     [[nodiscard]] const std::string& folder() const { return folder_; }
 
@@ -42,7 +48,8 @@ private:
     std::string folder_;
     bool bestRead_ = false;
     std::optional<Recording> best_;
-    std::optional<Recording> race_;
+    bool rivalRead_ = false;
+    std::optional<Recording> rival_;
 };
 
 }  // namespace puka

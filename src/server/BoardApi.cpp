@@ -103,6 +103,15 @@ std::string runKey(const Recording& r) {
     return crypto::sha256Hex(encodeRecording(k));
 }
 
+/// The address the limits count by: the peer, or behind a trusted proxy the address it added last.
+std::string clientAddress(const httplib::Request& req, bool forwardedFor) {
+    if (!forwardedFor || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string v = req.get_header_value("X-Forwarded-For");
+    std::string last = v.substr(v.rfind(',') == std::string::npos ? 0 : v.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last.empty() ? req.remote_addr : last;
+}
+
 json entryJson(const BoardEntry& e) {
     return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"time", e.time}, {"run", e.run}};
 }
@@ -147,7 +156,7 @@ void BoardApi::mount(httplib::Server& server) {
     });
     auto readAllowed = [this](const httplib::Request& req, httplib::Response& res) {
         double wait = 0;
-        if (readsByAddress_.take(req.remote_addr, wait)) return true;
+        if (readsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) return true;
         res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
         refuse(res, 429, "too many requests from this address");
         return false;
@@ -155,7 +164,7 @@ void BoardApi::mount(httplib::Server& server) {
 
     server.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
         double wait = 0;
-        if (!submitsByAddress_.take(req.remote_addr, wait)) {
+        if (!submitsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) {
             res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
             return refuse(res, 429, "too many submissions from this address");
         }

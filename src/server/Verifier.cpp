@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -52,6 +54,15 @@ std::string lastLine(const std::string& file) {
     while (std::getline(in, line))
         if (!line.empty()) last = line;
     return last.substr(0, 300);
+}
+
+/// Says once in the server's log which of the child's walls this machine cannot put up.
+void noteWalls(const std::string& childLog) {
+    static std::once_flag once;
+    std::ifstream in(childLog);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("puka-server: verifier: ", 0) == 0) return std::call_once(once, [&] { std::cerr << line << "\n"; });
 }
 
 void setLimit(int what, rlim_t soft, rlim_t hard) {
@@ -145,6 +156,7 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
     if (late) kill(-pid, SIGKILL), kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    noteWalls(logPath);
     if (late) return reject("the replay took longer than its time limit");
     if (WIFSIGNALED(status)) {
         int sig = WTERMSIG(status);

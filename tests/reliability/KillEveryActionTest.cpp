@@ -35,6 +35,7 @@
 #include "TestFiles.h"
 #include "engine/Log.h"
 #include "platform/SqlitePrefBackend.h"
+#include "profile/ProfileKeys.h"
 
 namespace puka::reliability {
 namespace {
@@ -295,6 +296,8 @@ protected:
         ASSERT_EQ(ref.states.size(), commands.size() + 1);
         std::set<std::string> keys = changedKeys(ref.states[actionAt], ref.states.back());
         ASSERT_FALSE(keys.empty()) << "the action changed nothing: the session does not reach it";
+        // Every key the game keeps must be one its import takes back (the profile's key table).
+        for (const auto& [key, v] : ref.closed.items()) EXPECT_NE(findProfileKey(key), nullptr) << key << " has no row";
 
         std::vector<Point> points;
         for (const auto& p : ref.points)

@@ -79,7 +79,7 @@ TEST(OnlineBoardSession, ABestRunWaitsOfflineThenRanksAndTheBoardShowsIt) {
     EXPECT_NE(v["banner"].find("ghost now runs"), std::string::npos) << shown.out;
     // The #1's run, byte for byte, is now the run the ghost races.
     Answer number1 = getJson(board, "/v1/runs/" + std::to_string(top.body["entries"][0]["run"].get<long>()));
-    EXPECT_EQ(crypto::fromBase64(number1.body["recording"].get<std::string>()), readFile(data + "/replays/race.pukareplay"));
+    EXPECT_EQ(crypto::fromBase64(number1.body["recording"].get<std::string>()), readFile(data + "/replays/rival.pukareplay"));
 
     // With the board away, the screen says so and shows the local board.
     board.stop();

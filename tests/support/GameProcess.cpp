@@ -127,4 +127,11 @@ RunResult runScript(const std::string& dataDir, const std::string& script, const
     return runChild(args, dataDir, how.timeoutSeconds, how.mergeErrors, [&how] { changeEnvironment(how.env); });
 }
 
+RunResult runGame(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                  int timeoutSeconds) {
+    // The output goes beside `outPath`, in the files every run of a child is read from.
+    std::string dir = std::filesystem::path(outPath).parent_path().string();
+    return runChild(std::move(args), dir.empty() ? "." : dir, timeoutSeconds, errPath.empty(), [] {});
+}
+
 }  // namespace puka::test

@@ -48,6 +48,10 @@ try tap DailyRewardsInterface.buttonCloseWindow
 )";
 
 RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how = {});
+/// Runs `args` (the program first), its output to `outPath` and its errors to `errPath` (to
+/// the output when empty), killed after `timeoutSeconds`.
+RunResult runGame(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                  int timeoutSeconds = 120);
 /// The same with the default seed and clock and more arguments.
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
                     int timeoutSeconds = 120);
