@@ -128,8 +128,8 @@ screens: build
 	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
 
-# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the
-# mix may stand more than 8 dB over the music bed.
+# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver twice (as heard,
+# and with the effects at 0): the effects must stand at least 12 dB over the music's median.
 mixcheck: build
 	@tools/mixcheck.sh $(BIN)
 
