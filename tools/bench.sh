@@ -77,6 +77,7 @@ row "rendered run frame (moving), recording and ghost on / off (ms)" "$(num "$on
 row "rendered run frame (moving), ghost on / off, both recorded (ms)" "$(num "$on" 2) / $(num "$noghost" 2) ($(pct "$on" "$noghost"))" "< +5 %"
 replay=$(med replay play_frame_ms_median)
 row "rendered run frame (moving), replay played / the live run (ms)" "$(num "$replay" 2) / $(num "$noghost" 2) ($(pct "$replay" "$noghost"))" "< +5 %"
+row "replay seek in a 10-min run, from its end back to 9/10 (ms)" "$(bm BM_ReplaySeekTenMinutes)" "<= 100"
 row "machine load while the replay rows ran (1-min average; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 # SDL's software blitters against pixman, each operation's contenders run one after the other
 # in one program: the ratio is SDL's time over pixman's (above 1: pixman is faster).
@@ -91,6 +92,8 @@ row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
 # The menu moves (drifting clouds, an idling cat): what an idle window costs is the idle CPU row.
 row "menu frame, drawn, every panel shown, clouds drifting (µs)" "$(bm BM_MenuFrameDrawn)" "-"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
+row "store: an action's commit (3 keys), as a frame / synced, median (µs)" \
+    "$(bm BM_ActionCommit/0) / $(bm BM_ActionCommit/1)" "synced <= 20000"
 row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
 row "engine: load of a 300-object scene (µs)" "$(bm BM_SceneLoad300)" "-"
 row "memory headless, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/sim.txt")")" "<= 80"

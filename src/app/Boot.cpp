@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +15,7 @@
 
 #include "app/App.h"
 #include "platform/DataDir.h"
+#include "platform/DesktopIdentity.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/WebPage.h"
 #include "platform/WebShell.h"
@@ -22,8 +26,11 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
+#include "platform/SvgRaster.h"
+#include "platform/SystemLanguage.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "engine/SafeFiles.h"
 #include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
@@ -103,13 +110,17 @@ Status openDisplay(App& app) {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         }
+        // The window's class (X11) and app id (Wayland) name the desktop entry, so a dock shows
+        // the window under its launcher; a class set by the player still wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return noDisplay(SDL_GetError());
         // Without a display SDL falls back to a driver that shows nothing, and the game would
         // run unseen for ever: only a player who asks for one gets it.
         if (const char* driver = SDL_GetCurrentVideoDriver(); driver && showsNothing(driver) && !askedFor(driver))
             return noDisplay(std::string("SDL found no display and chose its \"") + driver + "\" video driver");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+        app.window = SDL_CreateWindow(kAppName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
         // Without a GPU there is no vsync to wait for (SDL would only imitate it): the frame
@@ -140,6 +151,42 @@ void showSplash(App& app) {
     if (r->showsPicture()) app.firstPictureAt = std::chrono::steady_clock::now();
 }
 
+/// The folders the game writes into (its recordings, the cache for the shared picture): a link
+/// or a file planted at one of their names is set aside like an unusable file, with the notice,
+/// and the game makes its own folder there when it first writes.
+void setAsideForeignFolders(App& app) {
+    for (const std::string& dir : {app.dataDir + "/replays", app.cacheDir}) {
+        struct stat st {};
+        if (::lstat(dir.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        auto aside = setAside(dir, wallClockStamp());
+        std::string name = dir.substr(dir.find_last_of('/') + 1);
+        if (!aside) {
+            app.engine->log().error("the folder " + dir + " is not a folder of the game's and could not be set aside: " + aside.error());
+            continue;
+        }
+        app.engine->log().error("the folder " + dir + " was a link or a file; moved to " + *aside);
+        app.engine->notices.push_back("The game's " + name + " folder was not a folder of its own and was set aside as " +
+                                      aside->substr(aside->find_last_of('/') + 1) + "; a new one was started.");
+    }
+}
+
+/// The game's icon on its window (title bar, task switcher, a dock without the desktop entry).
+void setWindowIcon(App& app) {
+#ifdef __EMSCRIPTEN__
+    return;  // the page's favicon is the browser's business
+#endif
+    if (!app.window) return;
+    constexpr int kIconSize = 128;  // px; the window manager scales it to what it shows
+    auto svg = readSvg(iconPath(app.engine->assetsDir()));
+    SDL_Surface* icon = svg ? rasteriseSvg(*svg, kIconSize, kIconSize) : nullptr;
+    if (!icon) {
+        app.engine->log().error(std::string("cannot draw the window icon from ") + kIconAsset);
+        return;
+    }
+    SDL_SetWindowIcon(app.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 Status openStore(App& app) {
     auto dirs = resolveDataDirs(app.options.dataDir);
     if (!dirs) return Status::failure(dirs.error());
@@ -157,6 +204,7 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    setAsideForeignFolders(app);
     // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
     if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
     else if (!done->empty()) app.engine->log().info("saved game: " + *done);
@@ -249,6 +297,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
 #endif
     if (auto s = openDisplay(*app); !s) return fail(s.error());
     showSplash(*app);
+    setWindowIcon(*app);
     // The sounds open once the splash is up.
     if (options.headless) {
         e.setAudio(app->own(std::make_shared<RecordingAudio>()));
@@ -258,7 +307,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     }
     e.renderEveryFrame = !options.headless || options.render;
 
-    std::string lang = e.prefs().getString("language", "en");
+    // The language picked in the settings; until then the system's, where the game has it.
+    std::string lang = e.prefs().getString("language", "");
+    if (lang.empty()) lang = preferredLanguage(e.localization().available());
+    if (lang.empty()) lang = "en";
     if (auto s = e.localization().setLanguage(lang); !s) {
         e.log().error(s.error());
         if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());

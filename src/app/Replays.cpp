@@ -7,6 +7,8 @@
 #include "platform/MainLoop.h"
 #include "app/Run.h"
 #include "replay/ReplayLibrary.h"
+#include "replay/ReplayMenu.h"
+#include "services/OnlineBoardService.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 
@@ -50,14 +52,23 @@ void registerReplays(App& app) {
     app.player = app.own(std::make_shared<ReplayPlayer>());
     e.services().provide<ReplayLibrary>(app.replays);
     e.services().provide<ReplayPlayer>(app.player);
+    if (!app.options.ghost.empty())
+        if (auto s = ReplayMenu::raceFile(e, app.options.ghost); !s) std::cerr << "puka: " << s.error() << "\n";
     // A replay records nothing; `recordReplays: false` in the settings turns recording off (measuring).
     if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;
     auto every = static_cast<std::uint32_t>(std::max(1, e.settings().getInt("replayCheckEvery", kDefaultCheckEvery)));
     ReplayLibrary* library = app.replays;
-    Log* log = &e.log();
+    Engine* engine = &e;
     app.recorder = app.own(std::make_shared<ReplayRecorder>(
-        [library, log](Recording&& r) {
-            if (auto s = library->save(r); !s) log->error(s.error());
+        [library, engine](Recording&& r) {
+            bool best = library->beats(r);
+            if (auto s = library->save(r); !s) engine->log().error(s.error());
+            // A new best goes to the online board when the player shares runs there (queued as
+            // a file now, sent by the board's own thread).
+            if (auto* board = engine->services().find<OnlineBoardService>(); best && board) {
+                configureFromSaved(*board, *engine);
+                board->queueRun(encodeRecording(r));
+            }
         },
         every));
     e.addObserver(app.recorder);  // the engine goes before the owned objects: never a freed observer

@@ -112,6 +112,17 @@ void timedFrame(Engine& e, Stats& stats, const InputFrame& in) {
     timedPlay(e, stats, [&] { return e.frame(kFrame, in), true; });
 }
 
+void timedReplayPass(Engine& e, Stats& stats, ReplayPlayer& player, const InputFrame& live) {
+    auto t0 = Clock::now();
+    std::uint32_t before = player.framesPlayed();
+    player.tick(e, live);
+    std::uint32_t after = player.framesPlayed();
+    std::uint32_t played = after >= before ? after - before : after;  // played again from its start
+    double spent = secondsSince(t0);
+    for (std::uint32_t i = 0; i < played; ++i) stats.frame(e.liveObjectCount(), spent / played, runMoving(e));
+    if (played > 0 && e.renderer() && e.renderer()->showsPicture()) stats.pictureShown();
+}
+
 int runWindowed(App& app, Stats& stats) {
     SDL_StartTextInput();
     // In the browser the passes are called from the page after this returns.

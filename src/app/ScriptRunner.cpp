@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -15,8 +17,10 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
+#include "services/OnlineBoardService.h"
 
 namespace puka {
 
@@ -315,14 +319,26 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "replay" && w.size() == 2) value = replayState();
-    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
-        // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
+    else if (what == "replay" && w.size() == 3 && w[2] == "markers") {
+        // The timeline's markers as "hit@FRAME skill@FRAME streak@FRAME".
+        const ReplayPlayer* p = watched();
+        std::vector<std::string> marks;
+        static const char* const kNames[] = {"hit", "skill", "streak"};
+        if (p)
+            for (const RunMarker& m : p->recording().markers)
+                marks.push_back(std::string(kNames[static_cast<int>(m.kind)]) + "@" + std::to_string(m.frame));
+        value = p ? join(marks, " ") : "none";
+    }
+    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame" || w[2] == "end")) {
+        // The viewer's speed ("2x"), the frames played of the recording's ("120/1440"), or its
+        // end card's lines ("GAME OVER | Your time  2.9 s | ...", none before the end).
         const ReplayPlayer* p = watched();
         if (!p) value = "none";
         else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
+        else if (w[2] == "end") value = p->endLines().empty() ? "none" : join(p->endLines(), " | ");
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
     }
-    else if (what == "replay") return Status::failure("print replay takes nothing, speed or frame");
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame, end or markers");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -339,6 +355,10 @@ Status ScriptRunner::print(const ScriptLine& line) {
         Button* f = e.focus().focused(e);
         value = f ? f->gameObject().name : "<none>";
     }
+    else if (what == "ring") {
+        auto r = e.focusRing();
+        value = r ? formatFloat(r->x) + " " + formatFloat(r->y) + " " + formatFloat(r->w) + " " + formatFloat(r->h) : "<none>";
+    }
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
     else if (what == "achievements") value = app_.hooks.achievements ? app_.hooks.achievements() : "";
@@ -354,9 +374,26 @@ Status ScriptRunner::print(const ScriptLine& line) {
         auto v = queryStatic(w[2]);
         if (!v) return Status::failure(v.error());
         value = formatValue(e, *v);
-    } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
+    } else if (what == "rect") {
+        // Where that object is on the 1280x720 screen: "X Y W H".
         auto v = queryField(e, w[2]);
         if (!v) return Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        auto* rt = o ? o->getComponent<RectTransform>() : nullptr;
+        if (!rt) return Status::failure(w[2] + " has no place on the screen");
+        Rect r = rt->screenRect();
+        value = formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.w) + " " + formatFloat(r.h);
+    } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
+        // CLASS.FIELD/Child/Path: an object inside the one the field holds (a hint on a panel).
+        std::size_t cut = w[2].find('/');
+        auto v = queryField(e, w[2].substr(0, cut));
+        if (!v) return Status::failure(v.error());
+        if (cut != std::string::npos) {
+            GameObject* holder = objectOf(*v);
+            GameObject* inner = holder ? holder->find(w[2].substr(cut + 1)) : nullptr;
+            if (!inner) return Status::failure("no " + w[2].substr(cut + 1) + " inside " + w[2].substr(0, cut));
+            v = FieldValue{inner};
+        }
         GameObject* o = objectOf(*v);
         if (what == "text") value = formatValue(e, *v);
         else if (what == "active") value = o && o->activeInHierarchy() ? "true" : "false";
@@ -433,6 +470,18 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         else if (!pushKey(keyName(w[1]))) return Status::failure("key: \"" + w[1] + "\" is no key the window knows");
         return Ok{};
     }
+    if (cmd == "wait") {
+        // "wait board SECONDS": until the online board's thread has nothing left to do (the
+        // network is on its own clock, not the frames'), for at most SECONDS of real time.
+        double limit = 0;
+        if (w.size() != 3 || w[1] != "board" || !parseNumber(w[2], limit) || limit < 0 || limit > 120)
+            return Status::failure("wait needs board and a number of seconds up to 120");
+        auto* board = e.services().find<OnlineBoardService>();
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (board && !board->idle() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Ok{};
+    }
     if (cmd == "focus") {
         // The window loses focus (the application goes to the background) or gets it back;
         // frames run on meanwhile, as the desktop loop keeps polling while away.
@@ -450,6 +499,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             return Ok{};
         }
         return press(w, 0, false);
+    }
+    if (cmd == "drop") {
+        // "drop FILE": a file dropped on the window, as the window hands it over.
+        if (w.size() < 2) return Status::failure("drop needs a file");
+        (void)ReplayMenu::raceFile(e, line.rest);
+        return Ok{};
     }
     if (cmd == "touch") {
         // "touch X Y" or "touch OP [ARG]": a finger's tap, as a touch screen reports it; only

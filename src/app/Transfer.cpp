@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/DataDir.h"
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 #include "platform/SaveTransfer.h"
 #include "profile/ProfileKeys.h"
 

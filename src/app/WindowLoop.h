@@ -70,6 +70,9 @@ bool pushKey(const std::string& name);
 InputFrame pilotInput(App& app, Autoplay& pilot, Stats& stats);
 /// One live frame of 1/60 s with `in`, timed for the stats.
 void timedFrame(Engine& e, Stats& stats, const InputFrame& in);
+/// One pass of the replay viewer, its recorded frames counted like live ones (a pass plays
+/// none while paused, up to its speed otherwise).
+void timedReplayPass(Engine& e, Stats& stats, ReplayPlayer& player, const InputFrame& live);
 /// The pilot, set up from the settings and the seed.
 Autoplay makePilot(App& app);
 

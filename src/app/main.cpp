@@ -7,6 +7,7 @@
 #include "app/BoardSubmit.h"
 #include "app/Run.h"
 #include "app/Signals.h"
+#include "app/StartupError.h"
 #include "app/Stats.h"
 #include "app/Transfer.h"
 #include "replay/ReplayRecorder.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     installQuitSignals();
     auto app = boot(*options);
     if (!app) {
-        std::cerr << "puka: " << app.error() << "\n";
+        reportStartupError(*options, app.error());
         return 1;
     }
     App& a = **app;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         return code;
     }
     if (auto s = a.engine->loadSceneNow(options->firstScene); !s) {
-        std::cerr << "puka: " << s.error() << "\n";
+        reportStartupError(*options, s.error());
         return 1;
     }
     int code = 0;

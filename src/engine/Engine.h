@@ -154,6 +154,8 @@ public:
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
     [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
+    [[nodiscard]] std::optional<Rect> focusRing();
     /// The next key or button that goes down is handed to `take` instead of acting (remapping);
     /// Escape hands over an empty name (cancelled).
     void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
@@ -333,6 +335,10 @@ private:
     void runPhysics();
     void routeInput();
     void routeKeys();
+    /// What a prompt calls the control bound to `a`: the key ("SPACE", "W"), and the gamepad's
+    /// button too ("SPACE / A") while a pad is the device in use.
+    [[nodiscard]] std::string controlName(Action a) const;
+    void refreshControlNames();
     void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
@@ -393,6 +399,7 @@ private:
     KeyBindings bindings_;
     FocusNavigator focus_;
     std::function<void(const std::string&)> capture_;
+    bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;

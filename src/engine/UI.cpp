@@ -85,6 +85,8 @@ void Button::click() {
     auto bindings = onClick;
     auto fns = listeners;
     Engine& e = engine();
+    // A press is the player acting: what it stores must survive a power cut once shown.
+    e.prefs().markDurable();
     for (auto& b : bindings) {
         if (!b.resolved) continue;
         if (!e.callMethod(*b.resolved, b.method, b.arg))
@@ -293,7 +295,10 @@ Button* Engine::tap(Vec2 screen) {
     Button* b = buttonAt(screen);
     // A finger that just missed a small button still reaches it, unless it hit another button.
     if (!b && !buttonOfTopHit(*this, screen)) b = buttonNear(screen);
-    if (b) b->click();
+    if (b) {
+        focus_.clicked(*this, b);
+        b->click();
+    }
     return b;
 }
 

@@ -370,6 +370,9 @@ private:
 
     // settings helpers
     void refreshLanguageMarks();
+    void openOverSettings(GameObject* page);
+    void closeOverSettings(GameObject* page);
+    GameObject* settingsUnder_ = nullptr;  // the page that hid the settings and gives them back
     void openSetting(const char* key);
     void useLanguage(const char* lang);
 

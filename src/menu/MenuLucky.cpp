@@ -190,6 +190,13 @@ void MenuController::showPrize(int k) {
     // Each picture flies from its place in the grid to its counter, which then counts it.
     for (const Grant& g : prize(k).grants) {
         GameObject* from = g.item < static_cast<int>(BoxItems.size()) ? BoxItems[g.item] : nullptr;
+        // The prize's own icon flies, not the card it lies on.
+        if (from)
+            for (GameObject* c : from->children())
+                if (c->getComponent<Image>()) {
+                    from = c;
+                    break;
+                }
         auto* rect = from ? from->getComponent<RectTransform>() : nullptr;
         auto* image = from ? from->getComponent<Image>() : nullptr;
         if (rect && image) flyPrize(g.field, g.amount, image->sprite, rect->screenRect());

@@ -56,12 +56,28 @@ void MenuController::PsettingHide() {
 
 void MenuController::PLanguageShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Planguage);
+    openOverSettings(Planguage);
 }
 
 void MenuController::PLanguageHide() {
     soundManager::cue(&soundManager::btnClick);
-    hide(Planguage);
+    closeOverSettings(Planguage);
+}
+
+// A page opened from the settings takes their place, so the stack shows one close button; it
+// gives them back when it closes.
+void MenuController::openOverSettings(GameObject* page) {
+    if (Psettings && Psettings->activeSelf()) {
+        settingsUnder_ = page;
+        hide(Psettings);
+    }
+    show(page);
+}
+
+void MenuController::closeOverSettings(GameObject* page) {
+    hide(page);
+    if (settingsUnder_ == page) show(Psettings);
+    if (settingsUnder_ == page) settingsUnder_ = nullptr;
 }
 
 void MenuController::clickFlag() { soundManager::cue(&soundManager::btnClick); }
@@ -87,10 +103,10 @@ void MenuController::useLanguage(const char* lang) {
 
 void MenuController::PcreditShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Pcredits);
+    openOverSettings(Pcredits);
 }
 
-void MenuController::PcreditHide() { hide(Pcredits); }
+void MenuController::PcreditHide() { closeOverSettings(Pcredits); }
 
 void MenuController::IGDorv() {
     soundManager::cue(&soundManager::btnClick);
@@ -112,10 +128,10 @@ void MenuController::openSetting(const char* key) {
 
 void MenuController::PredeemShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Predeems);
+    openOverSettings(Predeems);
 }
 
-void MenuController::PredeemHide() { hide(Predeems); }
+void MenuController::PredeemHide() { closeOverSettings(Predeems); }
 
 void MenuController::reedemNow() {
     soundManager::cue(&soundManager::btnClick);

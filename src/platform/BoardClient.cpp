@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/BoardCrypto.h"
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
 
 namespace puka {
 
@@ -36,8 +36,13 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return size * count;
 }
 
+int onProgress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return cancel && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 /// One blocking request; `body` set makes it a POST.
-Reply request(const std::string& url, const std::optional<std::string>& body, const std::vector<std::string>& headers) {
+Reply request(const std::string& url, const std::optional<std::string>& body, const std::vector<std::string>& headers,
+              const std::atomic<bool>* cancel) {
     static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Reply r;
     CURL* c = init ? curl_easy_init() : nullptr;
@@ -54,6 +59,9 @@ Reply request(const std::string& url, const std::optional<std::string>& body, co
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     if (body) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
@@ -142,25 +150,27 @@ Result<BoardIdentity> loadOrMakeIdentity(const std::string& dataDir) {
     return BoardIdentity{*pub, secret};
 }
 
-BoardClient::BoardClient(std::string url, BoardIdentity identity) : url_(trimmed(std::move(url))), identity_(std::move(identity)) {}
+BoardClient::BoardClient(std::string url, BoardIdentity identity, const std::atomic<bool>* cancel)
+    : url_(trimmed(std::move(url))), identity_(std::move(identity)), cancel_(cancel) {}
 
 SubmitOutcome BoardClient::submit(const std::string& recording, const std::string& rawName) const {
     std::string name = board::cleanName(rawName);
     std::string signature = crypto::sign(identity_.secret, board::signedMessage(name, recording));
     Reply r = request(url_ + "/v1/runs", recording,
                       {"Content-Type: application/octet-stream", "Puka-Player: " + identity_.player,
-                       "Puka-Name: " + percentEncoded(name), "Puka-Signature: " + signature});
+                       "Puka-Name: " + percentEncoded(name), "Puka-Signature: " + signature},
+                      cancel_);
     return outcomeOf(r);
 }
 
 SubmitOutcome BoardClient::status(std::int64_t id) const {
-    return outcomeOf(request(url_ + "/v1/runs/" + std::to_string(id), std::nullopt, {}));
+    return outcomeOf(request(url_ + "/v1/runs/" + std::to_string(id), std::nullopt, {}, cancel_));
 }
 
 SubmitOutcome BoardClient::await(std::int64_t id, double seconds) const {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     SubmitOutcome o = status(id);
-    while (o.status == "queued" && std::chrono::steady_clock::now() < until) {
+    while (o.status == "queued" && std::chrono::steady_clock::now() < until && !(cancel_ && *cancel_)) {
         std::this_thread::sleep_for(kPollEvery);
         o = status(id);
     }
@@ -168,7 +178,9 @@ SubmitOutcome BoardClient::await(std::int64_t id, double seconds) const {
 }
 
 Result<BoardView> BoardClient::board(int limit) const {
-    Reply r = request(url_ + "/v1/leaderboard?limit=" + std::to_string(limit) + "&around=" + identity_.player, std::nullopt, {});
+    std::string query = "/v1/leaderboard?limit=" + std::to_string(limit);
+    if (!identity_.player.empty()) query += "&around=" + identity_.player;
+    Reply r = request(url_ + query, std::nullopt, {}, cancel_);
     if (r.status == 0) return Result<BoardView>::failure("the board cannot be reached: " + r.error);
     auto j = nlohmann::json::parse(r.body, nullptr, false);
     if (r.status != 200 || !j.is_object() || !j.contains("entries") || !j["entries"].is_array())
@@ -181,7 +193,7 @@ Result<BoardView> BoardClient::board(int limit) const {
 }
 
 Result<std::string> BoardClient::recording(std::int64_t id) const {
-    Reply r = request(url_ + "/v1/runs/" + std::to_string(id), std::nullopt, {});
+    Reply r = request(url_ + "/v1/runs/" + std::to_string(id), std::nullopt, {}, cancel_);
     if (r.status == 0) return Result<std::string>::failure("the board cannot be reached: " + r.error);
     auto j = nlohmann::json::parse(r.body, nullptr, false);
     if (r.status != 200 || !j.is_object() || !j.contains("recording") || !j["recording"].is_string())

@@ -2,12 +2,14 @@
 // kept in an owner-only file; submissions signed with it; and the blocking calls, made only
 // from a background thread or the command line, never from a frame.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Result.h"
+#include "services/OnlineBoardService.h"
 
 namespace puka {
 
@@ -19,18 +21,6 @@ struct BoardIdentity {
 /// DATA/board-identity.key, made (mode 0600) when missing; a file others could read is made
 /// owner-only again before it is used.
 Result<BoardIdentity> loadOrMakeIdentity(const std::string& dataDir);
-
-struct BoardRow {
-    int rank = 0;
-    std::string name, player;
-    double time = 0;
-    std::int64_t run = 0;
-};
-
-struct BoardView {
-    std::vector<BoardRow> top;
-    std::optional<BoardRow> mine;
-};
 
 /// What a submission came to: `status` is queued, verified, rejected, or failed when the board
 /// could not be reached or refused the request (then `reason` says why and `retry` whether a
@@ -47,7 +37,8 @@ class BoardClient {
 public:
     static constexpr double kTimeoutSeconds = 10;
 
-    BoardClient(std::string url, BoardIdentity identity);
+    /// `cancel`, when given and set, ends a request in flight at once (the game is quitting).
+    BoardClient(std::string url, BoardIdentity identity, const std::atomic<bool>* cancel = nullptr);
     /// POSTs a recording under `name` (cleaned and cut as the board would first: the signature
     /// covers the name as sent).
     [[nodiscard]] SubmitOutcome submit(const std::string& recording, const std::string& name) const;
@@ -55,6 +46,7 @@ public:
     [[nodiscard]] SubmitOutcome status(std::int64_t id) const;
     /// Polls status() until the verdict or `seconds`.
     [[nodiscard]] SubmitOutcome await(std::int64_t id, double seconds) const;
+    /// The top `limit` rows, and this player's when the identity has one.
     [[nodiscard]] Result<BoardView> board(int limit) const;
     /// A verified run's recording, to race it.
     [[nodiscard]] Result<std::string> recording(std::int64_t id) const;
@@ -63,6 +55,7 @@ public:
 private:
     std::string url_;
     BoardIdentity identity_;
+    const std::atomic<bool>* cancel_;
 };
 
 }  // namespace puka

@@ -21,7 +21,7 @@
 #include "platform/DesktopGamesService.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSqlite.h"
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 #include "platform/SqlitePrefBackend.h"
 
 namespace puka {
@@ -366,6 +366,7 @@ std::vector<std::string> schemaNames() {
 }
 
 void removeFile(const std::string& path) {
+    if (pathFree(path)) return;  // most starts find nothing to clear
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }

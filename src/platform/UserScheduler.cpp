@@ -1,5 +1,7 @@
 #include "platform/UserScheduler.h"
 
+#include "engine/SafeFiles.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/DesktopIdentity.h"
 #include "services/LocalNotifications.h"
 
 namespace puka {
@@ -114,8 +117,10 @@ std::vector<std::string> FileUserScheduler::lines() const {
 }
 
 void FileUserScheduler::write(const std::vector<std::string>& lines) const {
-    std::ofstream out(path_, std::ios::trunc);
-    for (const auto& l : lines) out << l << '\n';
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    // Renamed into place: a link planted at the file's name is replaced, never written through.
+    (void)replaceFile(path_, text);
 }
 
 bool FileUserScheduler::schedule(const std::string& unit, const DateTime& when, const std::vector<std::string>& command) {
@@ -141,8 +146,12 @@ void FileUserScheduler::cancel(const std::string& unit) {
     write(kept);
 }
 
-ReminderHandover::ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier)
-    : scheduler_(scheduler), prefix_("puka-reminder-" + fnv1a(dataDir) + "-"), notifier_(std::move(notifier)) {}
+ReminderHandover::ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier,
+                                   std::string icon)
+    : scheduler_(scheduler),
+      prefix_("puka-reminder-" + fnv1a(dataDir) + "-"),
+      notifier_(std::move(notifier)),
+      icon_(std::move(icon)) {}
 
 int ReminderHandover::takeBack() {
     if (!scheduler_.available()) return 0;
@@ -157,9 +166,7 @@ int ReminderHandover::handOver(const std::vector<std::pair<DateTime, std::pair<s
     int n = 0;
     for (const auto& [when, text] : due) {
         if (!(now < when)) continue;
-        // "--" ends notify-send's options, so a title starting with '-' stays text.
-        if (scheduler_.schedule(prefix_ + std::to_string(n + 1), when,
-                                {notifier_, "--app-name=Puka", "--", text.first, text.second}))
+        if (scheduler_.schedule(prefix_ + std::to_string(n + 1), when, notifySendCommand(notifier_, icon_, text.first, text.second)))
             ++n;
     }
     return n;

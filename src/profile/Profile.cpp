@@ -31,6 +31,7 @@ int Profile::lucky = 0;
 int Profile::dataRate = 0;
 int Profile::clickEndless = 0;
 bool Profile::cekrate = false;
+bool Profile::loaded = false;
 int Profile::reducedMotion = 0;
 int Profile::frameSaver = 0;
 int Profile::volMusic = defaults::kVolume;
@@ -56,6 +57,7 @@ int Profile::load(const PrefStore& s) {
     }
     int code = s.getInt(keys::kCode, 0);
     loadComfort(s);
+    loaded = true;
     return code;
 }
 
@@ -111,6 +113,7 @@ void Profile::resetToInitial() {
     std::fill(std::begin(skinProValue), std::end(skinProValue), 0);
     tempHeart = skinValue = lucky = dataRate = clickEndless = 0;
     cekrate = false;
+    loaded = false;
     reducedMotion = frameSaver = 0;
     volMusic = volAmbience = volEffects = defaults::kVolume;
 }

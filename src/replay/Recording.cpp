@@ -2,10 +2,13 @@
 // reads the same way, a body of variable-length numbers, and a check sum over all of it.
 #include "replay/Recording.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +25,10 @@ namespace {
 constexpr char kMagic[8] = {'P', 'U', 'K', 'A', 'R', 'E', 'C', '\x1a'};
 constexpr std::size_t kMaxFileBytes = 32u << 20;
 constexpr std::uint32_t kMaxFrames = Recording::kMaxFrames;
-constexpr std::size_t kMaxText = 256;                     // bytes of a name, version or typed text
+constexpr std::size_t kMaxText = Recording::kMaxText;
 constexpr std::size_t kMaxStatics = 4096;
-constexpr std::size_t kMaxTapsPerFrame = 16;
-constexpr std::size_t kMaxSuspendsPerFrame = 16;  // trips to the background between two frames
+constexpr std::size_t kMaxTapsPerFrame = Recording::kMaxTapsPerFrame;
+constexpr std::size_t kMaxSuspendsPerFrame = Recording::kMaxSuspendsPerFrame;
 constexpr std::size_t kMaxPath = 60u * 60 * 10 * 10;      // ten hours at ten points a second
 constexpr float kPathScale = Recording::kPathScale;
 
@@ -137,7 +140,10 @@ void readStatic(Reader& r, StaticValue& s) {
     s.index = static_cast<int>(r.bounded(kMaxStatics, "a field index"));
     switch (r.byte("a field value")) {
         case 0: s.value = static_cast<int>(std::clamp<std::int64_t>(r.signedVarint("a field value"), INT32_MIN, INT32_MAX)); break;
-        case 1: s.value = r.f32("a field value"); break;
+        case 1:
+            s.value = r.f32("a field value");
+            if (r.ok() && !std::isfinite(std::get<float>(s.value))) r.fail("a field value that is not a number");
+            break;
         case 2: s.value = r.byte("a field value") != 0; break;
         default: r.fail("a field of an unknown kind");
     }
@@ -192,6 +198,7 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     in.pauseKey = flags & kPause;
     in.backspace = flags & kBackspace;
     if (flags & kWheel) in.wheel = r.f32("an input");
+    if (r.ok() && !std::isfinite(in.wheel)) r.fail("a wheel turn that is not a number");
     if (flags & kTyped) in.typed = r.text("typed text");
     auto readTaps = [&r](std::vector<Vec2>& taps) {
         std::size_t n = r.bounded(kMaxTapsPerFrame, "taps in one frame");
@@ -231,6 +238,15 @@ void writeBody(Writer& w, const Recording& rec) {
     w.f32(o.time);
     for (int v : {o.coins, o.diamonds, o.heartsLost, o.itemsUsed}) w.signedVarint(v);
     w.fixed(o.digest, 8);
+    w.text(rec.playerName.substr(0, kMaxText));
+    w.text(rec.unplayable.substr(0, kMaxText));
+    w.varint(rec.markers.size());
+    std::uint32_t at = 0;
+    for (const RunMarker& m : rec.markers) {
+        w.varint(m.frame - at);
+        w.byte(static_cast<std::uint8_t>(m.kind));
+        at = m.frame;
+    }
 }
 
 int readInt(Reader& r, const char* what) {
@@ -242,6 +258,9 @@ void readBody(Reader& r, Recording& rec) {
     for (auto& s : rec.random.s) s = r.fixed(8, "the random state");
     rec.gameClock = r.f64("the clock");
     rec.timeScale = r.f32("the clock");
+    // A clock that is not a number would make every frame of the replay a different run.
+    if (r.ok() && (!std::isfinite(rec.gameClock) || rec.gameClock < 0)) r.fail("a game clock that is not a time");
+    if (r.ok() && (!std::isfinite(rec.timeScale) || rec.timeScale < 0)) r.fail("a time scale that is not a speed");
     std::size_t statics = r.bounded(kMaxStatics, "fields");
     for (std::size_t i = 0; i < statics && r.ok(); ++i) readStatic(r, rec.statics.emplace_back());
     rec.frames = static_cast<std::uint32_t>(r.bounded(kMaxFrames, "frames"));
@@ -255,7 +274,12 @@ void readBody(Reader& r, Recording& rec) {
     }
     rec.checkEvery = static_cast<std::uint32_t>(r.bounded(kMaxFrames, "the check interval"));
     if (r.ok() && rec.checkEvery == 0) r.fail("a check interval of no frames");
+    // One check per checkEvery frames, no more and no fewer: a frame count the checks do not
+    // cover would play on for minutes (or hours in a window) unchecked.
     std::size_t checks = r.bounded(rec.checkEvery ? rec.frames / rec.checkEvery : 0, "checks");
+    if (r.ok() && rec.checkEvery && checks != rec.frames / rec.checkEvery)
+        r.fail("a frame count of " + std::to_string(rec.frames) + " that its " + std::to_string(checks) +
+               " state checks do not cover");
     for (std::size_t i = 0; i < checks && r.ok(); ++i) rec.checks.push_back(static_cast<std::uint32_t>(r.fixed(4, "a check")));
     std::size_t points = r.bounded(kMaxPath, "path points");
     std::int64_t px = 0, py = 0;
@@ -269,11 +293,51 @@ void readBody(Reader& r, Recording& rec) {
     o.time = r.f32("the outcome");
     for (int* v : {&o.coins, &o.diamonds, &o.heartsLost, &o.itemsUsed}) *v = readInt(r, "the outcome");
     o.digest = r.fixed(8, "the outcome");
+    if (r.ok() && !std::isfinite(o.time)) r.fail("a run clock that is not a number");
+    rec.playerName = r.text("the player's name");
+    rec.unplayable = r.text("the recording's note");
+    std::size_t markers = r.bounded(rec.frames, "markers");
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < markers && r.ok(); ++i) {
+        std::uint64_t delta = r.varint("a marker");
+        std::uint8_t kind = r.byte("a marker");
+        if (r.ok() && (delta > rec.frames - at || at + delta >= rec.frames)) r.fail("a marker after the last frame");
+        if (r.ok() && kind > static_cast<std::uint8_t>(RunMarker::Kind::PickupStreak)) r.fail("a marker of an unknown kind");
+        at += static_cast<std::uint32_t>(delta);
+        rec.markers.push_back({at, static_cast<RunMarker::Kind>(kind)});
+    }
 }
 
 }  // namespace
 
 const char* gameVersion() { return PUKA_VERSION; }
+
+std::string printable(std::string_view text) {
+    std::string out;
+    auto escape = [&out](unsigned char c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c), ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of two to four bytes (no overlong two-byte form) is kept.
+        std::size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool whole = n > 0 && i + n <= text.size();
+        for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (whole) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            escape(c), ++i;
+        }
+    }
+    return out;
+}
 
 std::string encodeRecording(const Recording& rec) {
     Writer w;
@@ -294,9 +358,14 @@ Result<Recording> decodeRecording(std::string_view bytes) {
     auto format = static_cast<std::uint32_t>(header.fixed(4, "the header"));
     std::string version = header.text("the header");
     if (!header.ok()) return fail("it is damaged (" + header.error + ")");
-    if (format != Recording::kFormat || version != gameVersion())
-        return fail("it was recorded by Puka " + version + " (replay format " + std::to_string(format) +
-                    "); this is Puka " + gameVersion() + ", which plays only its own replays");
+    // Named as what differs: the version of the game, or (same version) the file's layout.
+    if (version != gameVersion())
+        return fail("it was recorded by Puka " + printable(version) + "; this is Puka " + gameVersion() +
+                    ", which plays only its own version's replays");
+    if (format != Recording::kFormat)
+        return fail("it was recorded by Puka " + version + " in replay format " + std::to_string(format) +
+                    "; this is Puka " + gameVersion() + ", which plays only replay format " +
+                    std::to_string(Recording::kFormat));
     if (bytes.size() < sizeof kMagic + 4 + 4) return fail("it is damaged (it is cut short)");
     std::string_view signedPart = bytes.substr(0, bytes.size() - 4);
     Reader tail(bytes.substr(bytes.size() - 4));
@@ -332,21 +401,9 @@ Result<Recording> readRecording(const std::string& path) {
 }
 
 Status writeRecording(const std::string& path, const Recording& r) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        std::string bytes = encodeRecording(r);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return Status::failure("cannot write the replay " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) return Status::failure("cannot write the replay " + path + ": " + ec.message());
+    // A new file synced and renamed into place (its folder synced after): a kept run is whole
+    // after a power cut, and a link planted at its name is replaced, never written through.
+    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

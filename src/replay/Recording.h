@@ -38,6 +38,14 @@ struct StaticValue {
     friend bool operator==(const StaticValue&, const StaticValue&) = default;
 };
 
+/// A moment of a run worth finding again on the viewer's timeline.
+struct RunMarker {
+    enum class Kind : std::uint8_t { HeartLost = 0, SkillUsed = 1, PickupStreak = 2 };
+    std::uint32_t frame = 0;  // frames since the run's scene started
+    Kind kind = Kind::HeartLost;
+    friend bool operator==(const RunMarker&, const RunMarker&) = default;
+};
+
 /// What the run came to: the figures the player sees, and the digest of its end state.
 struct RunOutcome {
     bool gameOver = false;  // false: the run was left (home or retry) before its end
@@ -48,10 +56,21 @@ struct RunOutcome {
 };
 
 struct Recording {
-    static constexpr std::uint32_t kFormat = 1;
+    // 2: clicks the frame routes itself kept apart, the path in the digest, the player's name,
+    //    the timeline's markers.
+    static constexpr std::uint32_t kFormat = 2;
     static constexpr float kPathStep = 0.1f;    // s of run clock between two points of the path
     static constexpr float kPathScale = 64.0f;  // path points are kept to 1/64 world unit
     static constexpr std::uint32_t kMaxFrames = 60u * 60 * 60 * 10;  // ten hours at 60 frames a second
+    static constexpr std::size_t kMaxText = 256;             // bytes of a name, version or typed text
+    static constexpr std::size_t kMaxTapsPerFrame = 16;      // of each kind
+    static constexpr std::size_t kMaxSuspendsPerFrame = 16;  // trips to the background between two frames
+
+    /// Whether one frame's input fits in a file; what does not is cut, and the run will not replay.
+    [[nodiscard]] static bool fits(const RecordedInput& in) {
+        return in.taps.size() <= kMaxTapsPerFrame && in.frameTaps.size() <= kMaxTapsPerFrame &&
+               in.suspends.size() <= kMaxSuspendsPerFrame && in.typed.size() <= kMaxText;
+    }
 
     std::string gameVersion;
     std::string scene = "Gameplay";
@@ -64,9 +83,17 @@ struct Recording {
     std::uint32_t checkEvery = 60;        // frames between two state checks
     std::vector<std::uint32_t> checks;    // state check after frame k*checkEvery - 1, k = 1, 2, ...
     std::vector<Vec2> path;               // the cat every kPathStep s of run clock, from the start button
+    std::vector<RunMarker> markers;       // in frame order
     RunOutcome outcome;
+    std::string playerName;  // whose run it is, as the profile named the player (may be empty)
+    /// Why this recording cannot play its run again (input the file could not hold), or empty.
+    std::string unplayable;
     friend bool operator==(const Recording&, const Recording&) = default;
 };
+
+/// `text` as it may be shown or printed: control bytes and bytes that are not UTF-8 become
+/// \xNN, so a file's bytes never reach a terminal or the screen raw.
+[[nodiscard]] std::string printable(std::string_view text);
 
 /// The version this build writes and plays.
 [[nodiscard]] const char* gameVersion();

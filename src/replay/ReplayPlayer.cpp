@@ -22,6 +22,25 @@ constexpr Rect kTitleBox{256, 88, 336, 56};
 constexpr Rect kPauseButton{600, 96, 100, 40};
 constexpr Rect kLeaveButton{910, 96, 116, 40};
 constexpr Rect speedButton(int i) { return {710.0f + 66.0f * static_cast<float>(i), 96, 60, 40}; }
+// The timeline, just under the bar: a click on it seeks there.
+constexpr Rect kTimeline{240, 146, 800, 22};
+const Color kTrackColor{50, 44, 80, 255}, kPlayedColor{120, 110, 170, 255}, kHeadColor{255, 255, 255, 255};
+Color markerColor(RunMarker::Kind k) {
+    switch (k) {
+        case RunMarker::Kind::HeartLost: return {235, 70, 90, 255};
+        case RunMarker::Kind::SkillUsed: return {80, 170, 255, 255};
+        case RunMarker::Kind::PickupStreak: return {250, 200, 40, 255};
+    }
+    return {255, 255, 255, 255};
+}
+// The end card, under the bar, over the run's own game-over panel (which it hides whole).
+constexpr Rect kEndShade{0, 0, 1280, 720};
+constexpr Rect kEndCard{330, 152, 620, 500};
+constexpr Rect kEndTitle{350, 164, 580, 64};
+constexpr Rect endRow(int i) { return {390, 238.0f + 44.0f * static_cast<float>(i), 500, 40}; }
+constexpr Rect kEndAgain{380, 568, 240, 64};
+constexpr Rect kEndLeave{660, 568, 240, 64};
+const Color kShadeColor{10, 8, 24, 215}, kCardColor{36, 30, 66, 255}, kTextColor{255, 255, 255, 255};
 // Opaque: a translucent bar would blend its whole area every frame, and what it would let
 // through there is sky.
 const Color kBarColor{20, 16, 40, 255}, kButtonColor{70, 60, 110, 255}, kChosenColor{240, 150, 40, 255};
@@ -56,6 +75,7 @@ void ReplayPlayer::leaveScene(Engine& e) {
 }
 
 Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool setAside) {
+    if (!rec.unplayable.empty()) return Status::failure("it cannot be played: " + printable(rec.unplayable));
     if (auto s = restorable(rec.statics); !s) return s;
     leaveScene(e);
     std::optional<SetAside> aside;
@@ -75,7 +95,9 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
     watchedSeconds_ = 0;
     Localization& loc = e.localization();
     labels_ = {loc.get("REPLAY PAUSE"), loc.get("REPLAY PLAY"), loc.get("REPLAY AGAIN"), loc.get("REPLAY LEAVE"),
-               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER"), loc.get("REPLAY PARTED")};
+               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER"), loc.get("REPLAY PARTED"), loc.get("RUN GAME OVER"),
+               loc.get("REPLAY RUN LEFT"), loc.get("RUN YOUR TIME"), loc.get("RUN COINS"), loc.get("RUN DIAMONDS"),
+               loc.get("REPLAY HEARTS LOST"), loc.get("REPLAY ITEMS USED")};
     e.overlay = [this](RenderBackend& r) { drawBar(r); };
     return playFromStart(e);
 }
@@ -106,6 +128,32 @@ void ReplayPlayer::playAgain(Engine& e) {
     if (aside_) (void)e.swapPrefs(copyOf(*aside_->prefs));
     paused_ = false;
     (void)playFromStart(e);
+}
+
+void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
+    bool everyFrame = e.renderEveryFrame;
+    e.renderEveryFrame = false;
+    while (next_ < frame && !done()) step(e);
+    e.renderEveryFrame = everyFrame;
+}
+
+void ReplayPlayer::seekTo(Engine& e, std::uint32_t frame) {
+    if (!active_) return;
+    frame = std::min(frame, rec_.frames);
+    bool paused = paused_;
+    // Behind where it stands (or past a scene it left), the run starts over from its start.
+    if (frame < next_ || left_) playAgain(e);
+    playTo(e, frame);
+    paused_ = paused;
+    if (e.renderEveryFrame) e.render();
+}
+
+void ReplayPlayer::stepBack(Engine& e) {
+    if (paused_ && next_ > 0) seekTo(e, next_ - 1);
+}
+
+void ReplayPlayer::stepForward(Engine& e) {
+    if (paused_ && !done()) seekTo(e, next_ + 1);
 }
 
 void ReplayPlayer::requestWatch(const std::string& path, const std::string& title) {
@@ -176,8 +224,14 @@ void ReplayPlayer::parted(Engine& e, std::string how) {
 
 void ReplayPlayer::frameEnded(Engine& e) {
     if (!active_) return;
-    std::size_t before = track_.checks().size();
+    std::size_t before = track_.checks().size(), pointsBefore = track_.path().size();
     track_.frameEnded(e);
+    // The path a ghost races is the run's own: each point as the replay walks it.
+    const auto& path = track_.path();
+    for (std::size_t i = pointsBefore; i < path.size() && divergence_.empty(); ++i)
+        if (i >= rec_.path.size() || !(path[i] == rec_.path[i]))
+            parted(e, "the replay left the recorded path at its point " + std::to_string(i) + " (frame " +
+                          std::to_string(next_ - 1) + ")");
     std::size_t k = track_.checks().size();
     if (k == before || !divergence_.empty() || k > rec_.checks.size()) return;
     if (track_.checks()[k - 1] != rec_.checks[k - 1]) {
@@ -207,12 +261,16 @@ namespace {
 
 /// What a live key does in the viewer. The keys come by name, as the window reads them: none of
 /// them reaches the replayed game, so the viewer reads them itself.
-enum class ViewerKey { None, Leave, Pause, Speed };
+enum class ViewerKey { None, Leave, Pause, Speed, Back, Forward, StepBack, StepForward };
 
 ViewerKey viewerKey(const KeyBindings& bindings, const std::string& k, int& speed) {
     // Back leaves whatever the bindings say: Esc, a gamepad's B, a phone's back key.
     if (k == "Escape" || k == "pad:b" || k == "pad:back" || k == "AC Back") return ViewerKey::Leave;
     if (bindings.triggers(Action::Jump, k) || bindings.triggers(Action::Pause, k)) return ViewerKey::Pause;
+    if (k == "Left" || k == "pad:leftshoulder") return ViewerKey::Back;
+    if (k == "Right" || k == "pad:rightshoulder") return ViewerKey::Forward;
+    if (k == ",") return ViewerKey::StepBack;
+    if (k == ".") return ViewerKey::StepForward;
     std::string digit = k.rfind("Keypad ", 0) == 0 ? k.substr(7) : k;
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') {
         speed = digit[0] - '0';
@@ -233,13 +291,24 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
             case ViewerKey::Leave: leave = true; break;
             case ViewerKey::Pause: pause = !pause; break;
             case ViewerKey::Speed: setSpeed(speed); break;
+            case ViewerKey::Back: seekTo(e, next_ > kSeekStep ? next_ - kSeekStep : 0); break;
+            case ViewerKey::Forward: seekTo(e, next_ + kSeekStep); break;
+            case ViewerKey::StepBack: stepBack(e); break;
+            case ViewerKey::StepForward: stepForward(e); break;
             case ViewerKey::None: break;
         }
+        if (!active_) return;
     }
     if (leave) return stop(e);
     if (pause) togglePause(e);
     for (Vec2 p : live.taps) {
+        if (done() && kEndAgain.contains(p)) return playAgain(e);
+        if (done() && kEndLeave.contains(p)) return stop(e);
         if (kPauseButton.contains(p)) togglePause(e);
+        if (kTimeline.contains(p) && rec_.frames > 0) {
+            float at = std::clamp((p.x - kTimeline.x) / kTimeline.w, 0.0f, 1.0f);
+            seekTo(e, static_cast<std::uint32_t>(std::lround(at * static_cast<float>(rec_.frames))));
+        }
         for (int i = 0; i < 3; ++i)
             if (speedButton(i).contains(p)) setSpeed(kSpeeds[i]);
         if (kLeaveButton.contains(p)) return stop(e);
@@ -276,10 +345,67 @@ std::string ReplayPlayer::progressText() const {
     return t;
 }
 
+std::vector<std::string> ReplayPlayer::endLines() const {
+    if (!done()) return {};
+    const RunOutcome& o = outcome();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", static_cast<double>(o.time));
+    auto signedText = [](int v) { return (v > 0 ? "+" : "") + std::to_string(v); };
+    return {o.gameOver ? labels_.gameOver : labels_.runLeft,
+            labels_.time + "  " + time,
+            labels_.coins + "  " + signedText(o.coins),
+            labels_.diamonds + "  " + signedText(o.diamonds),
+            labels_.heartsLost + "  " + std::to_string(o.heartsLost),
+            labels_.itemsUsed + "  " + std::to_string(o.itemsUsed)};
+}
+
+void ReplayPlayer::drawEnd(RenderBackend& r) const {
+    auto lines = endLines();
+    if (lines.empty()) return;
+    r.drawRect(kEndShade, kShadeColor);
+    r.drawRect(kEndCard, kCardColor);
+    TextStyle title;
+    title.size = 44;
+    title.bold = true;
+    title.wrap = false;
+    title.color = kTextColor;
+    r.drawText(lines[0], title, kEndTitle);
+    TextStyle row;
+    row.size = 28;
+    row.wrap = false;
+    row.color = kTextColor;
+    for (std::size_t i = 1; i < lines.size(); ++i) r.drawText(lines[i], row, endRow(static_cast<int>(i) - 1));
+    TextStyle label;
+    label.size = 30;
+    label.bold = true;
+    label.wrap = false;
+    r.drawRect(kEndAgain, kChosenColor);
+    r.drawText(labels_.again, label, kEndAgain);
+    r.drawRect(kEndLeave, kButtonColor);
+    r.drawText(labels_.leave, label, kEndLeave);
+}
+
+void ReplayPlayer::drawTimeline(RenderBackend& r) const {
+    r.drawRect(kTimeline, kTrackColor);
+    if (rec_.frames == 0) return;
+    auto xOf = [this](std::uint32_t frame) {
+        return kTimeline.x + kTimeline.w * static_cast<float>(frame) / static_cast<float>(rec_.frames);
+    };
+    r.drawRect({kTimeline.x, kTimeline.y, xOf(std::min(next_, rec_.frames)) - kTimeline.x, kTimeline.h}, kPlayedColor);
+    // Markers stand in rows by kind, so a hit and a skill in the same moment both show.
+    for (const RunMarker& m : rec_.markers) {
+        float row = static_cast<float>(static_cast<int>(m.kind));
+        r.drawRect({xOf(m.frame) - 3, kTimeline.y + 1 + row * 7, 6, 6}, markerColor(m.kind));
+    }
+    r.drawRect({xOf(std::min(next_, rec_.frames)) - 2, kTimeline.y - 2, 4, kTimeline.h + 4}, kHeadColor);
+}
+
 void ReplayPlayer::drawBar(RenderBackend& r) const {
+    drawEnd(r);
+    drawTimeline(r);
     r.drawRect(kBar, kBarColor);
     TextStyle title;
-    title.size = 24;
+    title.size = 22;
     title.align = TextAlign::Left;
     title.wrap = false;
     r.drawText(title_ + "   " + progressText(), title, kTitleBox);

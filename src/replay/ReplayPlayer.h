@@ -33,7 +33,8 @@ public:
     /// Plays the next recorded frame; false once every frame has been played.
     bool step(Engine& e);
     /// One pass of the window's loop while watching: the live input steers the viewer only
-    /// (Space pauses, 1/2/4 set the speed, Esc leaves, or the bar's buttons) and 0, 1, 2 or 4
+    /// (Space pauses, 1/2/4 set the speed, Esc leaves, Left and Right or a gamepad's shoulders
+    /// seek, `,` and `.` step while paused, or the bar's buttons and timeline) and 0, 1, 2 or 4
     /// recorded frames are played.
     void tick(Engine& e, const InputFrame& live);
     /// Ends the replay; a set-aside session comes back on the menu.
@@ -52,19 +53,31 @@ public:
     void togglePause(Engine& e) { done() ? playAgain(e) : void(paused_ = !paused_); }
     /// The run again from its first frame, as it was recorded.
     void playAgain(Engine& e);
+    /// Shows the run as it stood after `frame` frames (0 to the recording's frames), paused or
+    /// playing as before. A run only plays forward, so a seek back plays it again from its
+    /// start; every frame on the way is played (and checked), none of them drawn.
+    void seekTo(Engine& e, std::uint32_t frame);
+    /// While paused: one frame back or forward.
+    void stepBack(Engine& e);
+    void stepForward(Engine& e);
+    static constexpr std::uint32_t kSeekStep = 5 * 60;  // frames a Left or Right key moves
     void pause() { paused_ = true; }
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
     /// The run as played so far: its state checks, the cat's path and the outcome.
     [[nodiscard]] const RunTrack& track() const { return track_; }
-    /// Every frame was played, every state check on the way agreed with the recorded one, and
-    /// the outcome equals the recorded one, digest and all.
+    /// Every frame was played, every state check and path point on the way agreed with the
+    /// recorded one, and the outcome equals the recorded one, digest and all.
     [[nodiscard]] bool matched() const {
-        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome;
+        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome &&
+               track_.path().size() == rec_.path.size();
     }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
     [[nodiscard]] const std::string& divergence() const { return divergence_; }
+    /// The lines of the viewer's end card once every frame has played ("GAME OVER", "Your time
+    /// 2.9 s", ...), or none before.
+    [[nodiscard]] std::vector<std::string> endLines() const;
 
     void sceneStarting(Engine& e, const std::string& name) override;
     void frameEnded(Engine& e) override;
@@ -81,6 +94,13 @@ private:
     /// Sets the recording's clock and random state and loads its scene.
     Status playFromStart(Engine& e);
     void drawBar(RenderBackend& r) const;
+    /// The timeline under the bar: the run's length, how far it has played, and its markers.
+    void drawTimeline(RenderBackend& r) const;
+    /// Plays frames up to `frame` without drawing them.
+    void playTo(Engine& e, std::uint32_t frame);
+    /// The viewer's own end of a watched run, over the run's last frame: the outcome as played,
+    /// Again and Leave. The run's own game-over panel with its claims stays under it.
+    void drawEnd(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
     /// The replay has left its recording, as `how` tells.
     void parted(Engine& e, std::string how);
@@ -90,6 +110,8 @@ private:
     struct Labels {
         std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over",
                     parted = "left the recording at";
+        std::string gameOver = "GAME OVER", runLeft = "Run left", time = "Your time", coins = "Coins",
+                    diamonds = "Diamonds", heartsLost = "Hearts lost", itemsUsed = "Items used";
     };
 
     Recording rec_;

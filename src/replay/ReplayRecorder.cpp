@@ -1,5 +1,6 @@
 #include "replay/ReplayRecorder.h"
 
+#include "profile/Profile.h"
 #include "run/RunServices.h"
 
 namespace puka {
@@ -20,8 +21,12 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     r.timeScale = e.time().timeScale;
     r.statics = captureStatics();
     r.checkEvery = checkEvery_;
+    r.playerName = e.prefs().getString(keys::kPlayerName, "").substr(0, Recording::kMaxText);
     track_.begin(checkEvery_);
     pending_ = {};
+    // A run begun while the game is away (a retry pressed as the window lost its focus) starts
+    // away: its replay goes away before its first frame too, or it plays frames this run never had.
+    if (e.suspended()) pending_.suspends.push_back(1);
 }
 
 void ReplayRecorder::tapped(Engine& e, Vec2 screen) {
@@ -48,6 +53,9 @@ void ReplayRecorder::frameEnded(Engine& e) {
     pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();
+        // Kept, but named for what it is: the Replays panel and --replay say it cannot be played.
+        if (!Recording::fits(pending_) && rec_->unplayable.empty())
+            rec_->unplayable = "frame " + std::to_string(pending_.frame) + " had more input than a recording holds";
         rec_->inputs.push_back(std::move(pending_));
     }
     pending_ = {};
@@ -67,6 +75,7 @@ void ReplayRecorder::finish() {
     r.frames = track_.frames();
     r.checks = track_.checks();
     r.path = track_.path();
+    r.markers = track_.markers();
     r.outcome = track_.outcome();
     if (finished_) finished_(std::move(r));
 }

@@ -61,10 +61,11 @@ std::vector<StaticValue> captureStatics() {
 Status restorable(const std::vector<StaticValue>& values) {
     for (auto& v : values) {
         const StaticInfo* s = findStatic(v.name);
-        if (!s || v.index < 0 || v.index >= s->count) return Status::failure("it names a field this version lacks: " + v.name);
+        if (!s || v.index < 0 || v.index >= s->count)
+            return Status::failure("it names a field this version lacks: " + printable(v.name));
         // The kind must match what the field holds now (an int field is not given a float).
         if (s->read(v.index).index() != std::visit([](auto x) { return FieldValue(x); }, v.value).index())
-            return Status::failure("it holds a value of the wrong kind for " + v.name);
+            return Status::failure("it holds a value of the wrong kind for " + printable(v.name));
     }
     return Ok{};
 }
@@ -84,7 +85,25 @@ int clampedInt(std::int64_t v) {
 void RunTrack::begin(std::uint32_t checkEvery) {
     *this = RunTrack{};
     checkEvery_ = checkEvery;
-    start_ = figures();
+    start_ = last_ = figures();
+}
+
+void RunTrack::mark(const Figures& before, const Figures& now) {
+    auto add = [this](RunMarker::Kind k) {
+        markers_.push_back({frames_ - 1, k});
+        pathDigest_ = (pathDigest_ ^ (static_cast<std::uint64_t>(frames_) << 2 | static_cast<std::uint64_t>(k))) * 1099511628211ull;
+    };
+    if (now.heart < before.heart) add(RunMarker::Kind::HeartLost);
+    if (now.items < before.items) add(RunMarker::Kind::SkillUsed);
+    std::int64_t picked = (now.coin - before.coin) + (now.diamond - before.diamond);
+    if (picked <= 0) return;
+    if (frames_ - lastPickup_ > kStreakGap) streak_ = 0, streakMarked_ = false;
+    streak_ += picked;
+    lastPickup_ = frames_;
+    if (streak_ >= kStreakPickups && !streakMarked_) {
+        streakMarked_ = true;
+        add(RunMarker::Kind::PickupStreak);
+    }
 }
 
 RunTrack::Figures RunTrack::figures() {
@@ -122,6 +141,10 @@ void RunTrack::frameEnded(Engine& e) {
     }
     ++frames_;
     if (frames_ % checkEvery_ == 0) checks_.push_back(lastCheck_ = stateCheck(e));
+    // Only while the run goes: what the game over hands out is not a moment of the run.
+    Figures now = figures();
+    if (started_ && !outcome_.gameOver) mark(last_, now);
+    last_ = now;
     if (!gm) return updateOutcome();
     if (!started_ && gm->panelStart && !gm->panelStart->activeSelf()) started_ = true;
     if (started_ && !outcome_.gameOver) {
@@ -134,6 +157,9 @@ void RunTrack::frameEnded(Engine& e) {
                 // Kept as the file keeps it, so a run and its file give the ghost the same path.
                 auto kept = [](float v) { return std::round(v * Recording::kPathScale) / Recording::kPathScale; };
                 path_.push_back({kept(p.x), kept(p.y)});
+                // The ghost races this path: the digest vouches for it as for the end state.
+                pathDigest_ = (pathDigest_ ^ std::bit_cast<std::uint32_t>(path_.back().x)) * 1099511628211ull;
+                pathDigest_ = (pathDigest_ ^ std::bit_cast<std::uint32_t>(path_.back().y)) * 1099511628211ull;
             }
     }
     if (gm->endGames && !outcome_.gameOver) {
@@ -155,6 +181,7 @@ void RunTrack::updateOutcome() {
     h.add(o.gameOver ? 1 : 0), h.add(o.time), h.add(o.coins), h.add(o.diamonds), h.add(o.heartsLost), h.add(o.itemsUsed);
     h.add(static_cast<std::uint64_t>(frames_));
     h.add(static_cast<std::uint64_t>(lastCheck_));
+    h.add(pathDigest_);
     o.digest = h.h;
 }
 

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/BoardCrypto.h"
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
+#include "replay/Recording.h"
 
 namespace puka::server {
 
@@ -87,6 +88,30 @@ std::string unfit(const Recording& r) {
     return {};
 }
 
+/// What makes one run one run: its start state, its state checks and its outcome. A copy with
+/// another ghost path, or with inputs that change nothing, is the same run.
+std::string runKey(const Recording& r) {
+    Recording k;
+    k.gameVersion = r.gameVersion;
+    k.scene = r.scene;
+    k.random = r.random;
+    k.gameClock = r.gameClock;
+    k.frames = r.frames;
+    k.checkEvery = r.checkEvery;
+    k.checks = r.checks;
+    k.outcome = r.outcome;
+    return crypto::sha256Hex(encodeRecording(k));
+}
+
+/// The address the limits count by: the peer, or behind a trusted proxy the address it added last.
+std::string clientAddress(const httplib::Request& req, bool forwardedFor) {
+    if (!forwardedFor || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string v = req.get_header_value("X-Forwarded-For");
+    std::string last = v.substr(v.rfind(',') == std::string::npos ? 0 : v.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last.empty() ? req.remote_addr : last;
+}
+
 json entryJson(const BoardEntry& e) {
     return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"time", e.time}, {"run", e.run}};
 }
@@ -131,7 +156,7 @@ void BoardApi::mount(httplib::Server& server) {
     });
     auto readAllowed = [this](const httplib::Request& req, httplib::Response& res) {
         double wait = 0;
-        if (readsByAddress_.take(req.remote_addr, wait)) return true;
+        if (readsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) return true;
         res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
         refuse(res, 429, "too many requests from this address");
         return false;
@@ -139,7 +164,7 @@ void BoardApi::mount(httplib::Server& server) {
 
     server.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
         double wait = 0;
-        if (!submitsByAddress_.take(req.remote_addr, wait)) {
+        if (!submitsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) {
             res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
             return refuse(res, 429, "too many submissions from this address");
         }
@@ -157,7 +182,7 @@ void BoardApi::mount(httplib::Server& server) {
         if (std::string why = unfit(*rec); !why.empty()) return refuse(res, 422, why);
         std::string name = board::cleanName(p->name);
         if (name.empty()) name = "Cat " + p->player.substr(0, 6);
-        Submission s{p->player, name, crypto::sha256Hex(board::runKey(*rec)), std::move(p->recording), rec->frames};
+        Submission s{p->player, name, runKey(*rec), std::move(p->recording), rec->frames};
         auto done = store_.submit(s);
         if (!done) {
             std::cerr << "puka-server: cannot keep a run: " << done.error() << "\n";

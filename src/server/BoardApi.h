@@ -26,6 +26,7 @@ struct ApiLimits {
     double submitsPerMinutePerPlayer = 10, submitBurstPerPlayer = 5;
     double readsPerMinutePerAddress = 600, readBurstPerAddress = 120;
     int clientTimeoutSeconds = 10;  // a client that sends or reads nothing for this long is dropped
+    bool forwardedFor = false;      // behind a proxy: the client is the last address in X-Forwarded-For
 };
 
 class BoardApi {

@@ -14,6 +14,7 @@ struct ServerOptions {
     std::string postgres;       // a libpq connection URI; empty: SQLite
     int workers = 1;            // verification threads, one child process each at a time
     int httpThreads = 16;
+    double leaseSeconds = 45 * 60;  // a claimed run goes back to the queue when its worker is gone this long
     bool verifyOnly = false;    // no HTTP: only verify what other servers queued
     std::string assets;         // the game's assets, for the replays
     std::string workDir;        // where verification folders go

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -54,6 +56,15 @@ std::string lastLine(const std::string& file) {
     return last.substr(0, 300);
 }
 
+/// Says once in the server's log which of the child's walls this machine cannot put up.
+void noteWalls(const std::string& childLog) {
+    static std::once_flag once;
+    std::ifstream in(childLog);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("puka-server: verifier: ", 0) == 0) return std::call_once(once, [&] { std::cerr << line << "\n"; });
+}
+
 void setLimit(int what, rlim_t soft, rlim_t hard) {
     rlimit l{soft, hard};
     setrlimit(what, &l);
@@ -84,6 +95,10 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
     std::vector<std::string> env = {"TMPDIR=" + d, "HOME=" + d, "XDG_DATA_HOME=" + d, "XDG_CACHE_HOME=" + d,
                                     "XDG_CONFIG_HOME=" + d, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy",
                                     "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at exit traces the child's threads, which its call filter forbids.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     for (auto& e : env) envp.push_back(e.data());
@@ -101,7 +116,10 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
         close_range(3, ~0u, 0);  // none of the server's sockets or files
         if (chdir(d.c_str()) != 0) _exit(125);
         setLimit(RLIMIT_CPU, static_cast<rlim_t>(cpu), static_cast<rlim_t>(cpu + 1));
+#ifndef __SANITIZE_ADDRESS__
+        // A sanitised build maps terabytes of shadow memory up front: its memory is not the run's.
         setLimit(RLIMIT_AS, limits_.memoryBytes, limits_.memoryBytes);
+#endif
         setLimit(RLIMIT_FSIZE, limits_.fileBytes, limits_.fileBytes);
         setLimit(RLIMIT_CORE, 0, 0);
         setLimit(RLIMIT_NOFILE, 256, 256);
@@ -138,6 +156,7 @@ Verdict Verifier::verify(const std::string& recording, std::uint32_t frames) con
     if (late) kill(-pid, SIGKILL), kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    noteWalls(logPath);
     if (late) return reject("the replay took longer than its time limit");
     if (WIFSIGNALED(status)) {
         int sig = WTERMSIG(status);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -45,14 +47,24 @@ std::string disagreement(const ReplayPlayer& p, const Recording& rec) {
     return {};
 }
 
+/// Where the verdict goes: the pipe the parent reads. The game's own lines on standard output
+/// go to the log instead, so nothing it prints can pass for a verdict.
+int answerFd = -1;
+
 void answer(bool verified, double time, const std::string& reason) {
-    nlohmann::json j{{"verified", verified}, {"time", time}, {"reason", reason}};
-    std::cout << j.dump() << std::endl;
+    std::string line = nlohmann::json{{"verified", verified}, {"time", time}, {"reason", reason}}.dump() + "\n";
+    for (std::size_t off = 0; off < line.size();) {
+        ssize_t n = write(answerFd, line.data() + off, line.size() - off);
+        if (n <= 0) return;
+        off += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
 
 int verifyChild(const std::string& file, const std::string& assets) {
+    answerFd = dup(1);
+    dup2(2, 1);
     std::error_code ec;
     std::string folder = std::filesystem::current_path(ec).string();
     SandboxReport walls = enterSandbox(folder);

@@ -10,8 +10,8 @@ namespace {
 constexpr auto kPoll = std::chrono::milliseconds(200);
 }
 
-Workers::Workers(BoardStore& store, const Verifier& verifier, int count, std::string name)
-    : store_(store), verifier_(verifier) {
+Workers::Workers(BoardStore& store, const Verifier& verifier, int count, std::string name, double leaseSeconds)
+    : store_(store), verifier_(verifier), lease_(leaseSeconds) {
     for (int i = 0; i < count; ++i) threads_.emplace_back([this, id = name + "/" + std::to_string(i)] { work(id); });
 }
 
@@ -35,7 +35,7 @@ void Workers::stop() {
 
 void Workers::work(const std::string& id) {
     while (!stopping_) {
-        auto job = store_.claim(id, kLeaseSeconds);
+        auto job = store_.claim(id, lease_);
         if (!job) std::cerr << "puka-server: cannot claim a run: " << job.error() << "\n";
         if (job && *job) {
             Verdict v = verifier_.verify((*job)->recording, (*job)->frames);

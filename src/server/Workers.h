@@ -16,9 +16,8 @@ namespace puka::server {
 
 class Workers {
 public:
-    static constexpr double kLeaseSeconds = 45 * 60;  // longer than the longest run may take to verify
-
-    Workers(BoardStore& store, const Verifier& verifier, int count, std::string name);
+    /// `leaseSeconds`: longer than the longest run may take to verify.
+    Workers(BoardStore& store, const Verifier& verifier, int count, std::string name, double leaseSeconds);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
@@ -33,6 +32,7 @@ private:
 
     BoardStore& store_;
     const Verifier& verifier_;
+    double lease_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable cv_;

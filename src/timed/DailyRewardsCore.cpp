@@ -79,6 +79,8 @@ void DailyRewardsCore::onApplicationPause(bool paused) {
     onBackground(paused);
 }
 
-std::string DailyRewardsCore::GetFormattedTime(double seconds) { return timetext::formatCountdown(seconds); }
+std::string DailyRewardsCore::GetFormattedTime(double seconds, const timetext::CountdownUnits& units) {
+    return timetext::formatCountdown(seconds, units);
+}
 
 }  // namespace puka

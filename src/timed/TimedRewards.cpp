@@ -118,7 +118,9 @@ const Reward* TimedRewards::GetReward(int index) const {
     return &rewards[static_cast<std::size_t>(index)];
 }
 
-std::string TimedRewards::GetFormattedTime() const { return timetext::formatCountdown(timer); }
+std::string TimedRewards::GetFormattedTime() const {
+    return timetext::formatCountdown(timer, timetext::countdownUnits(engine().localization()));
+}
 
 void TimedRewards::Reset() {
     engine().prefs().deleteKey(keyName(TIMED_REWARDS_TIME));

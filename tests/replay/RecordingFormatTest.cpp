@@ -32,6 +32,8 @@ Recording sample() {
     for (std::uint32_t k = 1; k <= 15; ++k) r.checks.push_back(k * 2654435761u);
     r.path = {{-4, -1.8125f}, {-3.5f, 0.5f}, {1000.25f, -20}};
     r.outcome = {true, 14.983334f, 25, 2, 5, 3, 0x0123456789abcdefull};
+    r.playerName = "Sam";
+    r.markers = {{12, RunMarker::Kind::HeartLost}, {12, RunMarker::Kind::SkillUsed}, {899, RunMarker::Kind::PickupStreak}};
     return r;
 }
 
@@ -43,7 +45,7 @@ TEST(RecordingFormat, ReadsBackWhatWasWritten) {
     const Case cases[] = {
         {"a full run", [](Recording&) {}},
         {"a run with no input at all", [](Recording& r) { r.inputs.clear(); }},
-        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(); }},
+        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(), r.markers.resize(1); }},
         {"a check every frame", [](Recording& r) { r.checkEvery = 1, r.checks.assign(900, 77u); }},
         {"a run that was left", [](Recording& r) { r.outcome.gameOver = false; }},
     };
@@ -79,8 +81,8 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
     std::string good = encodeRecording(sample());
     Recording otherVersion = sample();
     otherVersion.gameVersion = "0.0-old";
-    std::string formatTwo = good;
-    formatTwo[8] = 2;  // the format number follows the magic
+    std::string formatThree = good;
+    formatThree[8] = 3;  // the format number follows the magic
     // The key byte of one input, found as the one byte two recordings differ in: skill 1 and 2.
     Recording one = sample(), two = sample();
     one.inputs = {{.frame = 5, .skillKey = 1}}, two.inputs = {{.frame = 5, .skillKey = 2}};
@@ -92,13 +94,13 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"an empty file", "", "not a Puka replay"},
         {"a picture", "\x89PNG\r\n\x1a\n and more bytes of a picture", "not a Puka replay"},
         {"another version of the game", encodeRecording(otherVersion), "recorded by Puka 0.0-old"},
-        {"another format", resigned(formatTwo), "replay format 2"},
+        {"another format", resigned(formatThree), "recorded by Puka " + std::string(gameVersion()) + " in replay format 3; this is Puka " + gameVersion() + ", which plays only replay format 2"},
         {"a file cut short", good.substr(0, good.size() / 2), "damaged"},
         {"the header alone", good.substr(0, 12), "damaged"},
         {"one byte changed", [&] { std::string b = good; b[b.size() / 2] ^= 0x10; return b; }(), "check sum does not match"},

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 
@@ -139,6 +141,26 @@ TEST_F(BoardLimits, ASlowClientIsDropped) {
     EXPECT_EQ(getJson(*b, "/v1/health").status, 200);
 }
 
+TEST_F(BoardLimits, ABurstOfClientsConnectingAtOnceIsAllAnswered) {
+    // Far more clients than request threads: the ones waiting are queued, not dropped.
+    auto b = start({"--http-threads", "2", "--read-limit", "100000"});
+    ASSERT_TRUE(b->up());
+    constexpr int kClients = 200;
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            // A connection dropped from a full queue would be tried again only after a second.
+            httplib::Client c("127.0.0.1", b->port());
+            c.set_connection_timeout(0, 500000);
+            c.set_read_timeout(30);
+            auto r = c.Get("/v1/health");
+            if (r && r->status == 200) ++answered;
+        });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(answered.load(), kClients);
+}
+
 TEST_F(BoardLimits, RequestsThatAreNotHttpGet400AndNoCrash) {
     auto b = start({});
     ASSERT_TRUE(b->up());
@@ -169,7 +191,8 @@ namespace {
 TEST(VerifierSandbox, AVerificationChildHasNoNetworkAndWritesOnlyInItsFolder) {
     TempDir dir("puka-board-sandbox");
     std::filesystem::create_directories(dir.file("box"));
-    std::string cmd = "cd '" + dir.file("box") + "' && '" PUKA_SERVER_BINARY "' --sandbox-check";
+    // A sanitised build's leak check at exit traces threads, which the call filter forbids.
+    std::string cmd = "cd '" + dir.file("box") + "' && ASAN_OPTIONS=detect_leaks=0 '" PUKA_SERVER_BINARY "' --sandbox-check";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ReplayProcess.h"
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
 #include "replay/Recording.h"
 
 namespace puka::test {

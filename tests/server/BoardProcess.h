@@ -23,6 +23,7 @@ public:
 
     [[nodiscard]] bool up() const { return port_ > 0; }
     [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] int pid() const { return pid_; }
     [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     [[nodiscard]] httplib::Client client() const;
     /// SIGTERM, then the exit code (128 + signal when it had to be killed).

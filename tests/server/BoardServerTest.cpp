@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardProcess.h"
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
 #include "replay/Recording.h"
 
 namespace puka::test {

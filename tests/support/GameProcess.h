@@ -8,7 +8,7 @@
 namespace puka::test {
 
 struct RunResult {
-    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it)
+    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it with SIGKILL)
     std::string out, err;
     /// The "EXPR = VALUE" lines of the output, by EXPR (the last one wins).
     [[nodiscard]] std::map<std::string, std::string> values() const;
@@ -20,6 +20,8 @@ struct ScriptRun {
     std::vector<std::string> extra;  // more arguments
     int timeoutSeconds = 120;        // a hang ends the child and fails the test instead of stalling the suite
     bool mergeErrors = false;        // standard error into `out`, in order
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
 };
 
 class TempDir {
@@ -46,6 +48,10 @@ try tap DailyRewardsInterface.buttonCloseWindow
 )";
 
 RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how = {});
+/// Runs `args` (the program first), its output to `outPath` and its errors to `errPath` (to
+/// the output when empty), killed after `timeoutSeconds`.
+RunResult runGame(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                  int timeoutSeconds = 120);
 /// The same with the default seed and clock and more arguments.
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
                     int timeoutSeconds = 120);

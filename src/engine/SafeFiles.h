@@ -24,6 +24,11 @@ namespace puka {
 Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write);
 Status replaceFile(const std::string& path, const std::string& bytes);
 
+/// Makes sure `dir` is a real folder of ours to write into: created (0700) when absent, never
+/// through a link. A link or a file at that name fails ("… is a symbolic link"), so nothing
+/// is written into whatever it points at.
+Status ownFolder(const std::string& dir);
+
 /// fsync of the file at `path` (never through a link) / of the folder holding `path`.
 Status syncFile(const std::string& path);
 Status syncFolderOf(const std::string& path);

@@ -1,4 +1,4 @@
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,6 +106,20 @@ Status replaceFile(const std::string& path, const std::function<bool(int fd)>& w
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Status ownFolder(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return Status::failure("could not create the folder " + dir + ": " + std::strerror(errno));
+    // mkdir never follows a link at the name; the open below checks what is there now.
+    int fd = openNoFollow(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        int err = errno;
+        if (isSymlink(dir)) return Status::failure(dir + " is a symbolic link, not a folder of the game's");
+        return Status::failure(dir + " is not a usable folder: " + std::strerror(err));
+    }
+    ::close(fd);
+    return Ok{};
 }
 
 Status syncFile(const std::string& path) {

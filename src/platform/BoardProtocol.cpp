@@ -1,4 +1,4 @@
-#include "replay/BoardProtocol.h"
+#include "platform/BoardProtocol.h"
 
 #include <cstdint>
 
@@ -65,19 +65,6 @@ std::string signedMessage(std::string_view name, std::string_view recording) {
     m += '\n';
     m += recording;
     return m;
-}
-
-std::string runKey(const Recording& r) {
-    Recording k;
-    k.gameVersion = r.gameVersion;
-    k.scene = r.scene;
-    k.random = r.random;
-    k.gameClock = r.gameClock;
-    k.frames = r.frames;
-    k.checkEvery = r.checkEvery;
-    k.checks = r.checks;
-    k.outcome = r.outcome;
-    return encodeRecording(k);
 }
 
 }  // namespace puka::board

@@ -1,12 +1,10 @@
 // What the game and the score server agree on for an online board: the bytes a player signs
-// for a submission, how a player's name is cleaned, and the key that tells two copies of one
-// run apart from two runs. No cryptography here: the signing and checking sit with the callers.
+// for a submission and how a player's name is cleaned. No cryptography here: the signing and
+// checking sit with the callers.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "replay/Recording.h"
 
 namespace puka::board {
 
@@ -22,9 +20,5 @@ constexpr const char* kApiPrefix = "/v1";
 /// The message a submission's Ed25519 signature covers: a fixed label, the name as sent and
 /// the recording's bytes, so neither can be swapped under another's signature.
 [[nodiscard]] std::string signedMessage(std::string_view name, std::string_view recording);
-
-/// What makes one run one run: its start state, its state checks and its outcome. A copy with
-/// another path, or with inputs that change nothing, has the same key.
-[[nodiscard]] std::string runKey(const Recording& r);
 
 }  // namespace puka::board
