@@ -86,7 +86,7 @@ soak: build
 # truncate, unlink, rename and open of every file the game keeps, the way to each action
 # included (make test kills at the points of the actions themselves).
 killall: build
-	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='*KillAction*:KillEveryAction*:FaultInjection.Killed*'
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
 # recorded run played again headless and in a window, and scripted sessions of 110 seeds through
@@ -128,8 +128,8 @@ screens: build
 	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
 
-# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the
-# mix may stand more than 8 dB over the music bed.
+# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver twice (as heard,
+# and with the effects at 0): the effects must stand at least 12 dB over the music's median.
 mixcheck: build
 	@tools/mixcheck.sh $(BIN)
 

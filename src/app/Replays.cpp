@@ -52,7 +52,8 @@ void registerReplays(App& app) {
     app.player = app.own(std::make_shared<ReplayPlayer>());
     e.services().provide<ReplayLibrary>(app.replays);
     e.services().provide<ReplayPlayer>(app.player);
-    if (!app.options.ghost.empty())
+    // A replay plays on a folder of its own and races nothing: the rival is set for the game.
+    if (!app.options.ghost.empty() && app.options.replay.empty())
         if (auto s = ReplayMenu::raceFile(e, app.options.ghost); !s) std::cerr << "puka: " << s.error() << "\n";
     // A replay records nothing; `recordReplays: false` in the settings turns recording off (measuring).
     if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;

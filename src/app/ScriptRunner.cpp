@@ -97,9 +97,13 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
 /// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at (to 1 %).
 std::string audioLevels(const AudioBackend& a) {
     std::vector<std::string> parts;
-    for (int ch : a.channels())
-        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
-                        formatFloat(std::round(a.masterVolume() * a.channelVolume(ch) * 100) / 100));
+    for (int ch : a.channels()) {
+        // "effects:0.5", and "effects:0.5@-0.2" for a channel placed off the middle.
+        std::string part = std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                           formatFloat(std::round(a.masterVolume() * a.channelVolume(ch) * 100) / 100);
+        if (float pan = std::round(a.pan(ch) * 100) / 100; pan != 0) part += "@" + formatFloat(pan);
+        parts.push_back(part);
+    }
     return join(parts, " ");
 }
 

@@ -400,10 +400,10 @@ Result<Recording> readRecording(const std::string& path) {
     return rec;
 }
 
-Status writeRecording(const std::string& path, const Recording& r) {
+Status writeRecording(const std::string& path, const Recording& r, FolderLinks links) {
     // A new file synced and renamed into place (its folder synced after): a kept run is whole
     // after a power cut, and a link planted at its name is replaced, never written through.
-    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
+    if (auto s = replaceFile(path, encodeRecording(r), links); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Result.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 
@@ -105,7 +106,8 @@ struct Recording {
 [[nodiscard]] Result<Recording> decodeRecording(std::string_view bytes);
 /// Reads and decodes a file; the message names it.
 [[nodiscard]] Result<Recording> readRecording(const std::string& path);
-/// Writes the file whole or not at all (a temporary file renamed over it).
-[[nodiscard]] Status writeRecording(const std::string& path, const Recording& r);
+/// Writes the file whole or not at all (a temporary file renamed over it, synced). With
+/// FolderLinks::Refuse a link standing for its folder fails the write.
+[[nodiscard]] Status writeRecording(const std::string& path, const Recording& r, FolderLinks links = FolderLinks::Follow);
 
 }  // namespace puka

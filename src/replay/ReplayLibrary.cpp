@@ -71,7 +71,7 @@ Status ReplayLibrary::race(const std::string& path) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return Status::failure("cannot make the replay folder " + folder_ + ": " + ec.message());
-    if (auto s = writeRecording(folder_ + "/" + kRivalName + kExtension, *r); !s) return s;
+    if (auto s = writeRecording(folder_ + "/" + kRivalName + kExtension, *r, FolderLinks::Refuse); !s) return s;
     rival_ = std::move(*r);
     rivalRead_ = true;
     return Ok{};
@@ -103,12 +103,12 @@ Status ReplayLibrary::save(const Recording& r) {
     long next = runs.empty() ? 1 : runNumber(runs.back()) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "%s%06ld", kRunPrefix, next);
-    if (auto s = writeRecording(folder_ + "/" + name + kExtension, r); !s) return s;
+    if (auto s = writeRecording(folder_ + "/" + name + kExtension, r, FolderLinks::Refuse); !s) return s;
     runs = runPaths();
     for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
     // A kept best that cannot be read (another version, damaged) gives way to the new run.
     if (beats(r)) {
-        if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r); !s) return s;
+        if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r, FolderLinks::Refuse); !s) return s;
         best_ = r;
     }
     return Ok{};

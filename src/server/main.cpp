@@ -75,6 +75,12 @@ int serve(const ServerOptions& o) {
         std::cerr << "puka-server: " << store.error() << "\n";
         return 1;
     }
+    // Without the game's scenes every run would fail to play: a setup fault, said at once.
+    std::error_code ec;
+    if (!std::filesystem::exists(o.assets + "/scenes/Gameplay.json", ec)) {
+        std::cerr << "puka-server: no game assets in " << o.assets << " (--assets DIR)\n";
+        return 1;
+    }
     std::string self = selfPath();
     if (self.empty()) {
         std::cerr << "puka-server: cannot find its own program to start verifiers\n";

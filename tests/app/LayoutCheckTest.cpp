@@ -590,6 +590,8 @@ TEST_P(StackLayout, PanelsShownTogetherKeepClearOfEachOther) {
         // A player with plenty of everything, so purchases, boxes and spins show what follows them.
         for (const char* key : {"Mcoin", "Mdiamond", "Menergy", "Mheart", "Mlucky", "Mticket", "Mmagnet", "Mgun", "Msupport"})
             h.prefs().setInt(key, 5000);
+        // Quests nearly done: their progress reads at its longest ("9999 / 10000").
+        for (int n = 1; n <= 10; ++n) h.prefs().setInt("cekquest" + std::to_string(n), n <= 2 ? 9999 : 0);
         EXPECT_TRUE(h.engine().localization().setLanguage(GetParam().language).ok());
         EXPECT_TRUE(h.load(GetParam().scene));
         h.seconds(2.5);  // the loading panel has gone

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -335,12 +336,22 @@ protected:
     std::size_t counter_ = 0;
 };
 
-TEST_F(KillEveryAction, EveryActionIsWholeOrNotAtAllWhereverItIsKilled) {
-    for (const auto& s : sessions()) {
-        SCOPED_TRACE(s.name);
-        runSession(s);
-    }
+/// One action kind per test, so the suite runs them side by side.
+class KillAction : public KillEveryAction, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KillAction, IsWholeOrNotAtAllWhereverItIsKilled) {
+    const std::vector<ActionSession> all = sessions();
+    ASSERT_LT(GetParam(), all.size());
+    runSession(all[GetParam()]);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KillAction, ::testing::Range<std::size_t>(0, sessions().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (char c : std::string(sessions()[info.param].name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 /// `puka --export` of a data folder: the whole saved game (all three stores) as one text, the
 /// way the restarted game finds it (an import cut off is completed or cleared first).

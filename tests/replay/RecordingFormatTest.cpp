@@ -3,6 +3,8 @@
 // message for the player, never a crash or a half-read recording.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "replay/Recording.h"
 
 namespace puka {
@@ -153,6 +155,24 @@ TEST(RecordingFormat, FilesAreWrittenWholeAndReadByName) {
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find(path + ".missing"), std::string::npos);
     EXPECT_FALSE(writeRecording("/nonexistent-folder/x.pukareplay", sample()));
+}
+
+// A folder the game keeps for itself refuses a link at its name: the recording is not written
+// into the link's target. A place the player chose may be reached through a link.
+TEST(RecordingFormat, AKeptRecordingNeverGoesThroughALinkedFolder) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(::testing::TempDir()) / "format-link-test";
+    fs::remove_all(base);
+    fs::create_directories(base / "target");
+    fs::create_directory_symlink(base / "target", base / "replays");
+    std::string through = (base / "replays" / "run.pukareplay").string();
+    auto refused = writeRecording(through, sample(), FolderLinks::Refuse);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("symbolic link"), std::string::npos) << refused.error();
+    EXPECT_TRUE(fs::is_empty(base / "target"));
+    EXPECT_TRUE(writeRecording(through, sample(), FolderLinks::Follow));
+    EXPECT_TRUE(fs::exists(base / "target" / "run.pukareplay"));
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -161,6 +161,23 @@ TEST_F(BoardLimits, ABurstOfClientsConnectingAtOnceIsAllAnswered) {
     EXPECT_EQ(answered.load(), kClients);
 }
 
+TEST_F(BoardLimits, WhenTheServerCannotVerifyARunWaitsUnjudged) {
+    ASSERT_FALSE(runs_->empty());
+    // No folder to verify in: the fault is the server's, so the run is neither rejected nor lost.
+    auto b = start({"--work-dir", dir_.file("missing")});
+    ASSERT_TRUE(b->up());
+    Answer a = submit(*b, (*runs_)[0], Player{});
+    ASSERT_EQ(a.status, 202) << a.body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(getJson(*b, "/v1/runs/" + std::to_string(a.body["id"].get<long>())).body["status"], "queued");
+    EXPECT_EQ(getJson(*b, "/v1/health").body["rejected"], 0);
+    EXPECT_NE(b->errors().find("cannot verify run"), std::string::npos) << b->errors();
+    // Without the game's assets it does not start at all.
+    BoardProcess none({"--db", dir_.file("other.sqlite"), "--assets", dir_.path()});
+    EXPECT_FALSE(none.up());
+    EXPECT_NE(none.errors().find("no game assets"), std::string::npos) << none.errors();
+}
+
 TEST_F(BoardLimits, RequestsThatAreNotHttpGet400AndNoCrash) {
     auto b = start({});
     ASSERT_TRUE(b->up());
