@@ -131,15 +131,6 @@ test("the page installs and starts with no network", async (t) => {
     await until(page, "the profile to reach IndexedDB", () => window.puka.saved(), undefined, 10000);
   });
 
-  await step("with no network a reload starts the game and reaches the menu", async () => {
-    await context.setOffline(true);
-    await page.reload();
-    await scene(page, "Intro", 20000);
-    await click(page, "startGame", undefined, 15000);
-    await scene(page, "Menu", 20000);
-    await context.setOffline(false);
-  });
-
   await step("a new build replaces the old files", async () => {
     const before = await page.evaluate(() => caches.keys());
     // A build with other files: another version in the worker, another page.
@@ -150,7 +141,9 @@ test("the page installs and starts with no network", async (t) => {
     const index = path.join(dir, "index.html");
     fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>", '<meta name="puka-build" content="next"><title>'));
     fs.rmSync(index + ".gz", { force: true });
-    await page.reload();
+    // The check for a new build the page makes at its start, made now (under playwright a check
+    // from a page the old worker served stayed pending).
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     const after = await until(page, "the new build's cache alone", async () => {
       const names = await caches.keys();
       if (names.length !== 1 || names[0] !== "puka-0123456789abcdef") return null;
@@ -161,15 +154,29 @@ test("the page installs and starts with no network", async (t) => {
       return r.active && r.active.state === "activated" && !r.installing && !r.waiting ? names : null;
     });
     assert.notDeepEqual(after, before);
-    // The worker that was there serves the load that finds the new one; the next is the new page.
-    let build = null;
-    for (let i = 0; i < 5 && build !== "next"; i++) {
-      await page.reload();
-      await scene(page, "Intro", 20000);
-      build = await page.evaluate(() => document.querySelector('meta[name="puka-build"]')?.content);
-      if (build !== "next") await page.waitForTimeout(1000);
-    }
-    assert.equal(build, "next", "the new page is served");
+    await page.reload();
+    await scene(page, "Intro", 20000);
+    const build = await page.evaluate(() => document.querySelector('meta[name="puka-build"]')?.content);
+    const seen = await page.evaluate(async () => {
+      const nav = performance.getEntriesByType("navigation")[0];
+      const out = [];
+      for (const n of await caches.keys()) {
+        const m = await (await caches.open(n)).match("index.html");
+        out.push(n + ":" + (m ? (await m.text()).includes("puka-build") : "none"));
+      }
+      return { transfer: nav.transferSize, worker: nav.workerStart > 0, caches: out, url: location.href };
+    });
+    assert.equal(build, "next", "the new page is served: " + JSON.stringify(seen));
+  });
+
+  await step("with no network a reload starts the new build and reaches the menu", async () => {
+    await context.setOffline(true);
+    await page.reload();
+    await scene(page, "Intro", 20000);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name="puka-build"]')?.content), "next");
+    await click(page, "startGame", undefined, 15000);
+    await scene(page, "Menu", 20000);
+    await context.setOffline(false);
   });
 
   assert.deepEqual(problems.filter((p) => !/ERR_INTERNET_DISCONNECTED|Failed to fetch|net::ERR/.test(p)), [], "errors in the page");
@@ -234,6 +241,17 @@ for (const mode of ["Web Locks", "the lease without Web Locks"]) {
       await until(second, "the second tab to stop", () => Module.pukaPage.tab === "taken over" || null);
       await click(first, "startGame", undefined, 15000);
       await scene(first, "Menu", 20000);
+    });
+
+    await step("a tab waiting on the profile plays by itself once the other closes", async () => {
+      const third = await context.newPage();
+      watch(third, problems);
+      await third.goto(url);
+      await until(third, "the in-use note", () => Module.pukaPage && Module.pukaPage.tab === "in use", undefined, 20000);
+      await first.close();
+      await third.bringToFront();
+      await scene(third, "Intro", 20000);
+      assert.equal((await tabState(third)).note, "", "the note is gone");
     });
 
     assert.deepEqual(problems, [], "errors in the pages");

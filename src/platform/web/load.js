@@ -8,6 +8,7 @@
   var sizes = typeof PUKA_SIZES === "object" ? PUKA_SIZES : {};
   var part = { wasm: 0, data: 0 }; // fraction of each download done
   page.loaded = false;
+  var UPDATE_CHECK_DELAY_MS = 2000; // after the start, while the player looks at the splash
 
   function mb(n) {
     return (n / 1e6).toFixed(1);
@@ -74,8 +75,19 @@
   // Registered once the game runs, so keeping the files never competes with the first load.
   Module.postRun = [].concat(Module.postRun || [], function () {
     if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
-      console.warn("the page's files are not kept for offline play: " + e);
-    });
+    navigator.serviceWorker
+      .register("sw.js")
+      .then(function (registration) {
+        // A page already registered is not checked again by register(), and the browser's own
+        // check after a navigation may wait long while the game keeps the page busy: a new build
+        // is looked for at every start.
+        if (registration.active)
+          setTimeout(function () {
+            registration.update().catch(function () {});
+          }, UPDATE_CHECK_DELAY_MS);
+      })
+      .catch(function (e) {
+        console.warn("the page's files are not kept for offline play (or no new build was looked for): " + e);
+      });
   });
 })();

@@ -63,34 +63,41 @@
 
   // ---- with Web Locks ----
   function claimWithLocks(granted) {
+    // The owner lock is this tab's: the previous owner's last write ends first, and both locks
+    // are held for the life of the page.
+    function hold() {
+      return new Promise(function () {
+        navigator.locks.request(WRITER, function () {
+          page.tab = "playing";
+          show("");
+          granted();
+          return new Promise(function (letGo) {
+            page.letGoOfWrites = letGo;
+          });
+        });
+      });
+    }
+    function takenOver(e) {
+      if (e && e.name === "AbortError")
+        lost(function () {
+          if (page.letGoOfWrites) page.letGoOfWrites();
+        });
+    }
     function request(steal) {
-      var options = steal ? { steal: true } : { ifAvailable: true };
       navigator.locks
-        .request(OWNER, options, function (lock) {
-          if (!lock) {
-            inUse(function () {
-              request(true);
-            });
-            return;
-          }
-          return new Promise(function () {
-            // Held for the life of the page; the previous owner's last write ends first.
-            navigator.locks.request(WRITER, function () {
-              page.tab = "playing";
-              granted();
-              return new Promise(function (letGo) {
-                page.letGoOfWrites = letGo;
-              });
-            });
+        .request(OWNER, steal ? { steal: true } : { ifAvailable: true }, function (lock) {
+          if (lock) return hold();
+          // In use: this tab plays when asked, or by itself once the other one closes.
+          var waiting = new AbortController();
+          navigator.locks.request(OWNER, { signal: waiting.signal }, hold).catch(function (e) {
+            if (!waiting.signal.aborted) takenOver(e);
+          });
+          inUse(function () {
+            waiting.abort();
+            request(true);
           });
         })
-        .catch(function (e) {
-          // The owner lock was taken over by another tab.
-          if (e && e.name === "AbortError")
-            lost(function () {
-              if (page.letGoOfWrites) page.letGoOfWrites();
-            });
-        });
+        .catch(takenOver);
     }
     request(askedToTakeOver());
   }
@@ -153,11 +160,25 @@
         setTimeout(wait, 50);
       })();
     }
-    var lease = readLease();
-    var fresh = lease && lease.id !== id && Date.now() - lease.at < LEASE_FRESH_MS;
+    function fresh() {
+      var lease = readLease();
+      return lease && lease.id !== id && Date.now() - lease.at < LEASE_FRESH_MS;
+    }
     if (askedToTakeOver()) takeOver();
-    else if (fresh) inUse(takeOver);
-    else play();
+    else if (!fresh()) play();
+    else {
+      // This tab plays when asked, or by itself once the other one's lease runs out.
+      var waiting = setInterval(function () {
+        if (fresh() || page.tab !== "in use") return;
+        clearInterval(waiting);
+        show("");
+        play();
+      }, LEASE_BEAT_MS);
+      inUse(function () {
+        clearInterval(waiting);
+        takeOver();
+      });
+    }
   }
 
   // Taken over while it was still loading: the game stops before its first frame.
