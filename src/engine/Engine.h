@@ -31,6 +31,7 @@
 namespace puka {
 
 class Button;
+class Canvas;
 class Engine;
 
 /// Watches frames go by without taking part (the replay recorder). Within a frame it is told
@@ -364,6 +365,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Behaviour*> behaviours_;
+    // Kept as components come and go, so a frame's drawing and pointer need not search every
+    // component: the canvases in creation order, and every button.
+    std::vector<Canvas*> canvases_;
+    std::vector<Button*> buttons_;
     std::vector<Behaviour*> toAwake_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;
