@@ -22,6 +22,7 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     r.checkEvery = checkEvery_;
     track_.begin(checkEvery_);
     pending_ = {};
+    inputs_.clear();
 }
 
 void ReplayRecorder::tapped(Engine&, Vec2 screen) {
@@ -45,12 +46,13 @@ void ReplayRecorder::frameEnded(Engine& e) {
     pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();
-        rec_->inputs.push_back(std::move(pending_));
+        inputs_.add(pending_);
     }
     pending_ = {};
     track_.frameEnded(e);
     if (track_.frames() >= Recording::kMaxFrames) {
         rec_.reset();  // longer than a file may hold: this run is not kept
+        inputs_.clear();
         return;
     }
     if (track_.over()) finish();
@@ -60,7 +62,9 @@ void ReplayRecorder::finish() {
     if (!rec_) return;
     Recording r = std::move(*rec_);
     rec_.reset();
-    if (!track_.started()) return;  // left before the start button: nothing to watch
+    if (!track_.started()) return inputs_.clear();  // left before the start button: nothing to watch
+    r.inputs = inputs_.decoded();
+    inputs_.clear();
     r.frames = track_.frames();
     r.checks = track_.checks();
     r.path = track_.path();
