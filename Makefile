@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak mixcheck monkey divergence \
-	clean web web-serve test-web
+.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak killall mixcheck monkey divergence loadtest \
+	clean web web-serve test-web web-screens
 
 deps:
 	@tools/deps.sh
@@ -73,6 +73,12 @@ soak: build
 	$(BIN) --headless --autoplay --seed 1 --frames $(SOAK_FRAMES) --stats --data-dir build/soak
 	@! grep '^error' build/soak/puka.log || (echo "soak: errors in build/soak/puka.log" && false)
 
+# The kill test in full: every action session and an import killed at every write, sync,
+# truncate, unlink, rename and open of every file the game keeps, the way to each action
+# included (make test kills at the points of the actions themselves).
+killall: build
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
+
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
 # recorded run played again headless and in a window (make test plays three short sessions).
 DIVERGENCE_SEEDS ?= 50
@@ -81,6 +87,18 @@ divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
 		build/release/test_replay --gtest_filter='Divergence*'
 
+# puka-server under load on loopback: LOAD_SUBMISSIONS submissions of LOAD_RUNS distinct real runs
+# (recorded once into build/loadtest) from LOAD_PLAYERS players, LOAD_CLIENTS at a time, with
+# board reads between; prints the verification rate per worker core and the reads' p50 and p99.
+LOAD_RUNS ?= 2000
+LOAD_SUBMISSIONS ?= 10000
+LOAD_PLAYERS ?= 200
+LOAD_CLIENTS ?= 100
+LOAD_WORKERS ?= 4
+loadtest: build
+	@build/release/puka_loadtest --runs $(LOAD_RUNS) --submissions $(LOAD_SUBMISSIONS) --players $(LOAD_PLAYERS) \
+		--clients $(LOAD_CLIENTS) --workers $(LOAD_WORKERS)
+
 # Random seeded sessions through the real binary (MONKEY_SEEDS x MONKEY_MINUTES of game time),
 # every invariant checked after each step; a failure prints its seed and shortest script.
 MONKEY_SEEDS ?= 20
@@ -88,11 +106,14 @@ MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
 
-# One PNG per screen in docs/screens/, from a scripted session with a new profile.
+# One PNG per screen in docs/screens/, from a scripted session with a new profile (in English,
+# whatever the machine's language: a new profile follows the system's), and the online board's
+# screen, from a puka-server on loopback.
 screens: build
 	@mkdir -p docs/screens
-	@d=$$(mktemp -d) && $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
+	@d=$$(mktemp -d) && SDL_PREFERRED_LOCALES=en $(BIN) --headless --seed 7 --clock 2026-03-01T09:00:00 --data-dir $$d \
 		--script tools/screens.script; rc=$$?; rm -rf $$d; exit $$rc
+	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
 
 # 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the
@@ -106,6 +127,8 @@ mixcheck: build
 WEB_PORT ?= 8080
 web:
 	@tools/deps.sh web
+	@cmake --preset release > /dev/null && cmake --build --preset release -j $(JOBS) --target puka_icons > /dev/null
+	@build/release/puka_icons --web packaging/puka.svg build/web-icons
 	@. build/web-deps/env.sh && unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER && \
 		emcmake cmake -S . -B build/web-obj -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$PUKA_WEB_PREFIX \
 		-DCMAKE_FIND_ROOT_PATH=$$PUKA_WEB_PREFIX > build/web-obj.log 2>&1 || (cat build/web-obj.log && false)
@@ -116,9 +139,13 @@ web:
 web-serve: web
 	python3 tools/web/serve.py build/web $(WEB_PORT)
 
-# Plays build/web in Debian's chromium, headless (see tests/web/play.test.cjs).
+# Plays build/web in Debian's chromium, headless (see tests/web/*.test.cjs).
 test-web: web
 	@tools/web/test.sh
+
+# The same, writing the page's screenshots to docs/screens/web-*.png.
+web-screens: web
+	@PUKA_SCREENS=$(CURDIR)/docs/screens tools/web/test.sh
 
 clean:
 	rm -rf build

@@ -58,6 +58,32 @@ void BM_Commit60Sets(benchmark::State& state) {
 }
 BENCHMARK(BM_Commit60Sets)->Unit(benchmark::kMicrosecond);
 
+/// A player's action as the shop stores it (a balance, the price's balance, a quest counter),
+/// committed as any frame (arg 0) or synced as an action's commit is (arg 1): the cost of done
+/// meaning durable, side by side in one run.
+void BM_ActionCommit(benchmark::State& state) {
+    std::string dir = std::filesystem::temp_directory_path() / ("puka-bench-action-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Log log;
+    std::vector<std::string> notices;
+    auto backend = openProfileStore(dir, log, notices);
+    if (!backend) {
+        state.SkipWithError(backend.error().c_str());
+        return;
+    }
+    PrefStore store(std::move(*backend));
+    int v = 0;
+    for (auto _ : state) {
+        store.setInt("Mcoin", ++v);
+        store.setInt("Mdiamond", v);
+        store.setInt("cekquest2", v);
+        if (state.range(0)) store.markDurable();
+        if (!store.commit()) state.SkipWithError("commit failed");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ActionCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_SceneLoad300(benchmark::State& state) {
     Engine e;
     auto scene = sceneOf(300, true);

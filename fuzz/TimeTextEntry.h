@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka::fuzz {
 

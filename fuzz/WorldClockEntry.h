@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClock.h"
 
 namespace puka::fuzz {

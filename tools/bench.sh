@@ -110,6 +110,8 @@ row "menu frame, every panel present (µs)" "$(bm BM_MenuFrame)" "<= 100"
 # The menu moves (drifting clouds, an idling cat): what an idle window costs is the idle CPU row.
 row "menu frame, drawn, every panel shown, clouds drifting (µs)" "$(bm BM_MenuFrameDrawn)" "-"
 row "store: frame committing 60 sets, median (µs)" "$(bm BM_Commit60Sets)" "<= 1000"
+row "store: an action's commit (3 keys), as a frame / synced, median (µs)" \
+    "$(bm BM_ActionCommit/0) / $(bm BM_ActionCommit/1)" "synced <= 20000"
 row "engine: frame of 500 objects (µs)" "$(bm BM_FrameLoop500)" "-"
 row "engine: load of a 300-object scene (µs)" "$(bm BM_SceneLoad300)" "-"
 row "memory headless, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/sim.txt")")" "<= 80"

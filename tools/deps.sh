@@ -12,7 +12,10 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth python3 time
           xdg-utils  # xdg-open: the game's link buttons open the browser through it
-          clang)     # make fuzz builds the fuzz targets with clang's libFuzzer
+          x11-utils xfonts-base  # tests watch the game's windows (xwininfo, xprop); the X11 message box draws with core fonts
+          clang      # make fuzz builds the fuzz targets with clang's libFuzzer
+          # puka-server: HTTP, signatures, PostgreSQL (its tests start a PostgreSQL of their own)
+          libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql)
 target=${1:-desktop}
 if [ "$target" = web ]; then
     # emscripten compiles, chromium plays the page in make test-web, tcl generates SQLite's
@@ -21,6 +24,34 @@ if [ "$target" = web ]; then
     command -v npm >/dev/null || packages+=(npm)
 fi
 [ "$target" = fuzz ] && packages+=(libclang-rt-dev)
+# apt-get, waiting while another package manager (an unattended upgrade, a second make) holds
+# apt's locks, as long as apt itself would wait for dpkg's (its Lock::Timeout, given to it here):
+# apt-get alone gives up at once. apt says every second who holds the lock; uniq keeps one line.
+lock_timeout=${APT_LOCK_TIMEOUT:-600}  # s in all
+apt_get() {
+    local start=$SECONDS log rc left waiting=0
+    log=$(mktemp)
+    while :; do
+        left=$((lock_timeout - (SECONDS - start)))
+        rc=0
+        if [ $waiting -eq 0 ]; then
+            $sudo apt-get -o DPkg::Lock::Timeout="$((left > 0 ? left : 0))" "$@" 2>&1 | uniq | tee "$log" || rc=$?
+        else
+            # While waiting, a try that meets the lock again stays quiet.
+            $sudo apt-get -o DPkg::Lock::Timeout="$((left > 0 ? left : 0))" "$@" > "$log" 2>&1 || rc=$?
+            grep -q "Could not get lock" "$log" && [ $rc -ne 0 ] || uniq "$log"
+        fi
+        if [ $rc -eq 0 ] || ! grep -q "Could not get lock" "$log" || [ $((SECONDS - start)) -ge "$lock_timeout" ]; then
+            [ $rc -ne 0 ] && [ $waiting -eq 1 ] && grep -q "Could not get lock" "$log" &&
+                { uniq "$log"; echo "tools/deps.sh: apt's lock is still held after ${lock_timeout} s; giving up" >&2; }
+            rm -f "$log"
+            return $rc
+        fi
+        [ $waiting -eq 1 ] || echo "tools/deps.sh: another package manager holds apt's lock (above); waiting for it, up to ${lock_timeout} s in all"
+        waiting=1
+        sleep 5
+    done
+}
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -38,8 +69,8 @@ if [ ${#missing[@]} -ne 0 ]; then
         sudo="sudo"
     fi
     export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
 [ "$target" = web ] || exit 0
 # emscripten's compilers are not for the desktop compiler cache.

@@ -59,6 +59,9 @@ public:
     SDL_Surface* surface = nullptr;
     FakeClock* scriptedClock = nullptr;
     bool fullscreen = false;
+    /// Set when the session ends with progress the store would not take (a disk that stayed
+    /// full): the program then exits with kExitUnsaved instead of 0.
+    bool closedUnsaved = false;
     /// When boot put the first picture on screen (the splash), if it did.
     std::optional<std::chrono::steady_clock::time_point> firstPictureAt;
 
@@ -70,6 +73,9 @@ public:
     /// A data folder made for this session alone (--replay), removed when the App goes.
     std::string privateDataDir;
 };
+
+/// The exit code of a session whose last progress could not be saved (documented in the README).
+inline constexpr int kExitUnsaved = 4;
 
 /// Builds the application: settings, data folder and lock, store, log, services, window or
 /// headless surface. The error is a message for the player (printed, exit code 1).

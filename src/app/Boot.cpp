@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "platform/DataDir.h"
+#include "platform/DesktopIdentity.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/WebPage.h"
 #include "platform/WebShell.h"
@@ -22,8 +23,11 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlRenderer.h"
 #include "platform/SqlitePrefBackend.h"
+#include "platform/SvgRaster.h"
+#include "platform/SystemLanguage.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
 namespace puka {
@@ -66,6 +70,29 @@ std::string findAssets(const Options& o) {
     return "assets";
 }
 
+Status noDisplay(const std::string& why) {
+    return Status::failure("cannot open a window (no display?): " + why +
+                           "\nRun with --headless for a session without a window.");
+}
+
+/// SDL's video drivers that draw into memory only.
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+/// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names this driver.
+bool askedFor(const std::string& driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hint) return false;
+    std::string list = hint;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 Status openDisplay(App& app) {
     if (app.options.headless) {
         // Off-screen software rendering: screenshots and benchmarks draw exactly what a window would.
@@ -79,11 +106,17 @@ Status openDisplay(App& app) {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         }
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-            return Status::failure(std::string("cannot open a window (no display?): ") + SDL_GetError() +
-                                   "\nRun with --headless for a session without a window.");
+        // The window's class (X11) and app id (Wayland) name the desktop entry, so a dock shows
+        // the window under its launcher; a class set by the player still wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return noDisplay(SDL_GetError());
+        // Without a display SDL falls back to a driver that shows nothing, and the game would
+        // run unseen for ever: only a player who asks for one gets it.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && showsNothing(driver) && !askedFor(driver))
+            return noDisplay(std::string("SDL found no display and chose its \"") + driver + "\" video driver");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        app.window = SDL_CreateWindow("Puka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+        app.window = SDL_CreateWindow(kAppName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!app.window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
         // Without a GPU there is no vsync to wait for (SDL would only imitate it): the frame
@@ -114,6 +147,23 @@ void showSplash(App& app) {
     if (r->showsPicture()) app.firstPictureAt = std::chrono::steady_clock::now();
 }
 
+/// The game's icon on its window (title bar, task switcher, a dock without the desktop entry).
+void setWindowIcon(App& app) {
+#ifdef __EMSCRIPTEN__
+    return;  // the page's favicon is the browser's business
+#endif
+    if (!app.window) return;
+    constexpr int kIconSize = 128;  // px; the window manager scales it to what it shows
+    auto svg = readSvg(iconPath(app.engine->assetsDir()));
+    SDL_Surface* icon = svg ? rasteriseSvg(*svg, kIconSize, kIconSize) : nullptr;
+    if (!icon) {
+        app.engine->log().error(std::string("cannot draw the window icon from ") + kIconAsset);
+        return;
+    }
+    SDL_SetWindowIcon(app.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 Status openStore(App& app) {
     auto dirs = resolveDataDirs(app.options.dataDir);
     if (!dirs) return Status::failure(dirs.error());
@@ -131,6 +181,9 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
+    if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
+    else if (!done->empty()) app.engine->log().info("saved game: " + *done);
     auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
@@ -220,6 +273,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
 #endif
     if (auto s = openDisplay(*app); !s) return fail(s.error());
     showSplash(*app);
+    setWindowIcon(*app);
     // The sounds open once the splash is up.
     if (options.headless) {
         e.setAudio(app->own(std::make_shared<RecordingAudio>()));
@@ -229,7 +283,10 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     }
     e.renderEveryFrame = !options.headless || options.render;
 
-    std::string lang = e.prefs().getString("language", "en");
+    // The language picked in the settings; until then the system's, where the game has it.
+    std::string lang = e.prefs().getString("language", "");
+    if (lang.empty()) lang = preferredLanguage(e.localization().available());
+    if (lang.empty()) lang = "en";
     if (auto s = e.localization().setLanguage(lang); !s) {
         e.log().error(s.error());
         if (auto en = e.localization().setLanguage("en"); !en) return fail(en.error());

@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include <getopt.h>
+
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <limits>
+#include <optional>
 
 namespace puka {
 
@@ -10,7 +13,7 @@ const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
            "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n"
-           "            [--replay FILE [--speed N]]\n";
+           "            [--replay FILE [--speed N]] [--submit FILE --server URL [--name NAME]]\n";
 }
 
 const char* helpText() {
@@ -32,7 +35,10 @@ const char* helpText() {
            "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
            "  --replay FILE       play a recorded run again (its own data folder; nothing of yours changes)\n"
            "  --speed N           with --replay in a window: N recorded frames a frame (1 to 64)\n"
+           "  --submit FILE       send a recorded run to the online board at --server URL, wait for its\n"
+           "                      verdict and print it (submit.status, submit.rank); --name NAME names you\n"
            "  --help, --version   print this text or the version and exit\n"
+           "\nA value may also follow its option after \"=\" (--seed=7); \"--\" ends the options.\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
 }
@@ -49,58 +55,169 @@ std::optional<DateTime> parseClockText(const std::string& t) {
     return DateTime::fromCivil(c);
 }
 
+namespace {
+
+// Options without a one-letter form get values past every character.
+enum OptionId : int {
+    kHelp = 'h',
+    kVersion = 256, kHeadless, kAutoplay, kStats, kRender, kNotifications,
+    kDataDir, kSettings, kScript, kReplay, kAssets, kScene, kExport, kImport,
+    kSubmit, kServer, kName,
+    kSeed, kSpeed, kFrames, kClock,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"autoplay", no_argument, nullptr, kAutoplay},
+    {"stats", no_argument, nullptr, kStats},
+    {"render", no_argument, nullptr, kRender},
+    {"notifications", no_argument, nullptr, kNotifications},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {"settings", required_argument, nullptr, kSettings},
+    {"script", required_argument, nullptr, kScript},
+    {"replay", required_argument, nullptr, kReplay},
+    {"assets", required_argument, nullptr, kAssets},
+    {"scene", required_argument, nullptr, kScene},
+    {"export", required_argument, nullptr, kExport},
+    {"import", required_argument, nullptr, kImport},
+    {"submit", required_argument, nullptr, kSubmit},
+    {"server", required_argument, nullptr, kServer},
+    {"name", required_argument, nullptr, kName},
+    {"seed", required_argument, nullptr, kSeed},
+    {"speed", required_argument, nullptr, kSpeed},
+    {"frames", required_argument, nullptr, kFrames},
+    {"clock", required_argument, nullptr, kClock},
+    {nullptr, 0, nullptr, 0},
+};
+
+const option* optionById(int id) {
+    for (const option* o = kLongOptions; o->name; ++o)
+        if (o->val == id) return o;
+    return nullptr;
+}
+
+/// What a value-taking option asks for, in its "needs ..." message.
+const char* valueName(int id) {
+    switch (id) {
+        case kDataDir: case kAssets: return "a folder";
+        case kSettings: case kScript: case kExport: case kImport: return "a file";
+        case kReplay: case kSubmit: return "a replay file";
+        case kServer: return "the board's address";
+        case kName: return "a name";
+        case kScene: return "a name";
+        case kSeed: case kSpeed: case kFrames: return "a number";
+        case kClock: return "YYYY-MM-DDTHH:MM:SS";
+        default: return "a value";
+    }
+}
+
+/// A whole decimal number from `min` to `max`: no sign where none may stand, no spaces, no
+/// digits past what the type holds (strtoull would quietly wrap "-5" and cap 26 digits).
+template <class T>
+std::optional<T> wholeNumber(const std::string& text, T min, T max) {
+    T n{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < min || n > max) return std::nullopt;
+    return n;
+}
+
+std::string applyValue(Options& o, int id, const std::string& v) {
+    // An empty folder or file would quietly mean the default one (the player's own profile).
+    if (v.empty()) return std::string("--") + optionById(id)->name + " needs " + valueName(id);
+    switch (id) {
+        case kDataDir: o.dataDir = v; break;
+        case kSettings: o.settingsFile = v; break;
+        case kScript: o.script = v; break;
+        case kReplay: o.replay = v; break;
+        case kAssets: o.assetsDir = v; break;
+        case kScene: o.firstScene = v; break;
+        case kExport: o.exportFile = v; break;
+        case kImport: o.importFile = v; break;
+        case kSubmit: o.submitFile = v; break;
+        case kServer: o.serverUrl = v; break;
+        case kName: o.playerName = v; break;
+        case kSeed: {
+            auto n = wholeNumber<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max());
+            if (!n) return "--seed: \"" + v + "\" is not a number from 0 to " +
+                           std::to_string(std::numeric_limits<std::uint64_t>::max());
+            o.seed = *n;
+            o.seeded = true;
+            break;
+        }
+        case kSpeed: {
+            auto n = wholeNumber<int>(v, 1, 64);
+            if (!n || (*n & (*n - 1)) != 0) return "--speed: \"" + v + "\" is not 1, 2, 4, 8, 16, 32 or 64";
+            o.replaySpeed = *n;
+            break;
+        }
+        case kFrames: {
+            auto n = wholeNumber<long>(v, 0, std::numeric_limits<long>::max());
+            if (!n) return "--frames: \"" + v + "\" is not a frame count from 0 to " +
+                             std::to_string(std::numeric_limits<long>::max());
+            o.frames = *n;
+            break;
+        }
+        case kClock:
+            o.clock = parseClockText(v);
+            if (!o.clock) return "--clock: \"" + v + "\" is not YYYY-MM-DDTHH:MM:SS";
+            break;
+        default: break;
+    }
+    return {};
+}
+
+/// getopt takes any unique beginning of a name (--head); one that begins several is named so.
+std::string unknownText(const std::string& given) {
+    std::string name = given.substr(0, given.find('='));
+    std::string matches;
+    if (name.size() > 2 && name.rfind("--", 0) == 0)
+        for (const option* o = kLongOptions; o->name; ++o)
+            if (std::string(o->name).rfind(name.substr(2), 0) == 0) matches += (matches.empty() ? "--" : ", --") + std::string(o->name);
+    if (matches.find(',') != std::string::npos) return "\"" + given + "\" could be " + matches;
+    return "unknown argument \"" + given + "\"";
+}
+
+}  // namespace
+
 Result<Options> parseOptions(int argc, char** argv) {
     Options o;
     auto fail = [](const std::string& m) { return Result<Options>::failure(m); };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--render") o.render = true;
-        else if (a == "--notifications") o.notifications = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
-        else if (a == "--settings") { if (!value(o.settingsFile)) return fail("--settings needs a file"); }
-        else if (a == "--script") { if (!value(o.script)) return fail("--script needs a file"); }
-        else if (a == "--replay") { if (!value(o.replay)) return fail("--replay needs a replay file"); }
-        else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
-        else if (a == "--scene") { if (!value(o.firstScene)) return fail("--scene needs a name"); }
-        else if (a == "--export") { if (!value(o.exportFile)) return fail("--export needs a file"); }
-        else if (a == "--import") { if (!value(o.importFile)) return fail("--import needs a file"); }
-        else if (a == "--seed") {
-            if (!value(v)) return fail("--seed needs a number");
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) return fail("--seed: \"" + v + "\" is not a number");
-            o.seeded = true;
-        } else if (a == "--speed") {
-            if (!value(v)) return fail("--speed needs a number");
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 1 || n > 64 || (n & (n - 1)) != 0)
-                return fail("--speed: \"" + v + "\" is not 1, 2, 4, 8, 16, 32 or 64");
-            o.replaySpeed = static_cast<int>(n);
-        } else if (a == "--frames") {
-            if (!value(v)) return fail("--frames needs a number");
-            char* end = nullptr;
-            o.frames = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || o.frames < 0) return fail("--frames: \"" + v + "\" is not a frame count");
-        } else if (a == "--clock") {
-            if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
-            o.clock = parseClockText(v);
-            if (!o.clock) return fail("--clock: \"" + v + "\" is not YYYY-MM-DDTHH:MM:SS");
-        } else {
-            return fail("unknown argument \"" + a + "\"");
+    // getopt keeps its place in globals: start over on every call (0 also resets GNU's own state),
+    // and let its messages be ours.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        int id = getopt_long(argc, argv, ":h", kLongOptions, nullptr);
+        if (id == -1) break;
+        std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+        if (id == ':') {
+            const option* opt = optionById(optopt);
+            return fail(std::string("--") + (opt ? opt->name : "?") + " needs " + valueName(optopt));
+        }
+        if (id == '?') {
+            // A known option given a value it does not take reports its own id.
+            const option* opt = optionById(optopt);
+            if (opt && given.rfind("--", 0) == 0)
+                return fail(std::string("--") + opt->name + " takes no value (\"" + given + "\")");
+            if (optopt > 0 && optopt < kVersion) return fail(std::string("unknown argument \"-") + static_cast<char>(optopt) + "\"");
+            return fail(unknownText(given));
+        }
+        switch (id) {
+            case kHelp: o.help = true; break;
+            case kVersion: o.version = true; break;
+            case kHeadless: o.headless = true; break;
+            case kAutoplay: o.autoplay = true; break;
+            case kStats: o.stats = true; break;
+            case kRender: o.render = true; break;
+            case kNotifications: o.notifications = true; break;
+            default:
+                if (auto problem = applyValue(o, id, optarg ? optarg : ""); !problem.empty()) return fail(problem);
         }
     }
+    // The game takes no file or word of its own: anything left (after "--" too) is a mistake.
+    if (optind < argc) return fail("unknown argument \"" + std::string(argv[optind]) + "\"");
     return o;
 }
 

@@ -28,6 +28,9 @@ struct Options {
     std::string firstScene = "Intro";
     std::string exportFile;  // write the saved game to this file and exit
     std::string importFile;  // replace the saved game by this file and exit
+    std::string submitFile;  // send this recorded run to an online board and exit
+    std::string serverUrl;   // the board's address for --submit
+    std::string playerName;  // --name: the name on the board for --submit (else the saved one)
     bool help = false;     // print the usage and exit
     bool version = false;  // print the version and exit
 };

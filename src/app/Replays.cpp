@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Run.h"
 #include "replay/ReplayLibrary.h"
+#include "services/OnlineBoardService.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 
@@ -52,10 +53,17 @@ void registerReplays(App& app) {
     if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;
     auto every = static_cast<std::uint32_t>(std::max(1, e.settings().getInt("replayCheckEvery", kDefaultCheckEvery)));
     ReplayLibrary* library = app.replays;
-    Log* log = &e.log();
+    Engine* engine = &e;
     app.recorder = app.own(std::make_shared<ReplayRecorder>(
-        [library, log](Recording&& r) {
-            if (auto s = library->save(r); !s) log->error(s.error());
+        [library, engine](Recording&& r) {
+            bool best = library->beats(r);
+            if (auto s = library->save(r); !s) engine->log().error(s.error());
+            // A new best goes to the online board when the player shares runs there (queued as
+            // a file now, sent by the board's own thread).
+            if (auto* board = engine->services().find<OnlineBoardService>(); best && board) {
+                configureFromSaved(*board, *engine);
+                board->queueRun(encodeRecording(r));
+            }
         },
         every));
     e.addObserver(app.recorder);  // the engine goes before the owned objects: never a freed observer
@@ -85,9 +93,13 @@ int runReplay(App& app, Stats& stats) {
         std::cerr << "puka: the replay was left before its end\n";
         return code;
     }
+    if (!p.divergence().empty()) {
+        // A check in the middle that differs is a different run, whatever its end looks like.
+        std::cerr << "puka: " << p.divergence() << "\n";
+        return 3;
+    }
     if (!p.matched()) {
-        std::cerr << "puka: the replay did not come to the recorded outcome"
-                  << (p.divergence().empty() ? "" : ": " + p.divergence()) << "\n";
+        std::cerr << "puka: the replay did not come to the recorded outcome\n";
         return 3;
     }
     return code;

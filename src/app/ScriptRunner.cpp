@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Signals.h"
@@ -16,6 +19,7 @@
 #include "engine/UI.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
+#include "services/OnlineBoardService.h"
 
 namespace puka {
 
@@ -219,6 +223,8 @@ Status ScriptRunner::pressAny(const std::vector<std::string>& w) {
 
 void ScriptRunner::tapOn(const Button& b) {
     Vec2 at = b.gameObject().getComponent<RectTransform>()->screenRect().center();
+    // Through the window's events, like a player's click or touch.
+    if (window_) return touching_ ? pushTouch(at) : pushClick(at);
     // While a replay is watched a click reaches the viewer, as in the window, never the run it plays.
     if (watched()) pendingTaps_.push_back(at);
     else app_.engine->tap(at);
@@ -235,6 +241,36 @@ std::string ScriptRunner::replayState() const {
     }
     if (p->matched()) return "over, as recorded";
     return "over, " + (p->divergence().empty() ? std::string("not at the recorded outcome") : p->divergence());
+}
+
+Status ScriptRunner::passes(const std::vector<std::string>& w) {
+    constexpr long kMaxPassRate = 1000;  // passes a second; a display beyond this is a typo
+    long rate = 0;
+    if (w.size() == 2 && w[1] == "off") {
+        window_.reset();
+        return Ok{};
+    }
+    if (w.size() != 2 || !parseLong(w[1], rate) || rate < 1 || rate > kMaxPassRate)
+        return Status::failure("passes needs a rate of 1 to 1000 a second, or off");
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return Status::failure(std::string("passes: no event queue: ") + SDL_GetError());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    passSeconds_ = 1.0 / static_cast<double>(rate);
+    window_ = std::make_unique<WindowLoop>(app_, windowStats_, [this] { return passClock_; });
+    window_->mayWait = false;
+    return Ok{};
+}
+
+void ScriptRunner::windowFrames(long n) {
+    long target = window_->frames() + n;
+    while (window_->frames() < target) {
+        passClock_ += passSeconds_;
+        if (!window_->pass()) {
+            app_.engine->requestQuit();
+            break;
+        }
+    }
+    frames_ += window_->frames() - (target - n);
 }
 
 Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
@@ -282,14 +318,16 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "replay" && w.size() == 2) value = replayState();
-    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame")) {
-        // The viewer's speed ("2x"), or the frames played of the recording's ("120/1440").
+    else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame" || w[2] == "end")) {
+        // The viewer's speed ("2x"), the frames played of the recording's ("120/1440"), or its
+        // end card's lines ("GAME OVER | Your time  2.9 s | ...", none before the end).
         const ReplayPlayer* p = watched();
         if (!p) value = "none";
         else if (w[2] == "speed") value = std::to_string(p->speed()) + "x";
+        else if (w[2] == "end") value = p->endLines().empty() ? "none" : join(p->endLines(), " | ");
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
     }
-    else if (what == "replay") return Status::failure("print replay takes nothing, speed or frame");
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame or end");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -300,10 +338,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
         std::replace(value.begin(), value.end(), '\n', ' ');
     }
     else if (what == "audio") value = audioLevels(e.audio());
+    else if (what == "input") value = std::to_string(tally_.taps) + " taps " + std::to_string(tally_.keys) + " keys";
     else if (what == "framerate") value = std::to_string(e.time().pacedFrameRate());
     else if (what == "focus") {
         Button* f = e.focus().focused(e);
         value = f ? f->gameObject().name : "<none>";
+    }
+    else if (what == "ring") {
+        auto r = e.focusRing();
+        value = r ? formatFloat(r->x) + " " + formatFloat(r->y) + " " + formatFloat(r->w) + " " + formatFloat(r->h) : "<none>";
     }
     else if (what == "notifications") value = app_.hooks.notifications ? app_.hooks.notifications() : "";
     else if (what == "leaderboard") value = app_.hooks.leaderboard ? app_.hooks.leaderboard() : "";
@@ -320,9 +363,26 @@ Status ScriptRunner::print(const ScriptLine& line) {
         auto v = queryStatic(w[2]);
         if (!v) return Status::failure(v.error());
         value = formatValue(e, *v);
-    } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
+    } else if (what == "rect") {
+        // Where that object is on the 1280x720 screen: "X Y W H".
         auto v = queryField(e, w[2]);
         if (!v) return Status::failure(v.error());
+        GameObject* o = objectOf(*v);
+        auto* rt = o ? o->getComponent<RectTransform>() : nullptr;
+        if (!rt) return Status::failure(w[2] + " has no place on the screen");
+        Rect r = rt->screenRect();
+        value = formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.w) + " " + formatFloat(r.h);
+    } else if (what == "text" || what == "active" || what == "interactable" || what == "fill") {
+        // CLASS.FIELD/Child/Path: an object inside the one the field holds (a hint on a panel).
+        std::size_t cut = w[2].find('/');
+        auto v = queryField(e, w[2].substr(0, cut));
+        if (!v) return Status::failure(v.error());
+        if (cut != std::string::npos) {
+            GameObject* holder = objectOf(*v);
+            GameObject* inner = holder ? holder->find(w[2].substr(cut + 1)) : nullptr;
+            if (!inner) return Status::failure("no " + w[2].substr(cut + 1) + " inside " + w[2].substr(0, cut));
+            v = FieldValue{inner};
+        }
         GameObject* o = objectOf(*v);
         if (what == "text") value = formatValue(e, *v);
         else if (what == "active") value = o && o->activeInHierarchy() ? "true" : "false";
@@ -361,7 +421,9 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         }
         if (n < 0 || n > kMaxFramesPerCommand) return Status::failure("frame count out of range");
         if (frameBudget >= 0 && n > frameBudget - frames_) return Status::failure("the session's frame budget is spent");
-        for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
+        if (window_) windowFrames(n);
+        else
+            for (long i = 0; i < n && !e.quitRequested(); ++i) advanceFrame();
         return Ok{};
     }
     if (cmd == "press" && w.size() == 3 && w[1] == "any") return pressAny(w);
@@ -393,7 +455,20 @@ Status ScriptRunner::execute(const ScriptLine& line) {
     }
     if (cmd == "key") {
         if (w.size() != 2) return Status::failure("key needs a key name (space, escape, enter, up, P, pad:a, …)");
-        pendingKeys_.push_back(keyName(w[1]));
+        if (!window_) pendingKeys_.push_back(keyName(w[1]));
+        else if (!pushKey(keyName(w[1]))) return Status::failure("key: \"" + w[1] + "\" is no key the window knows");
+        return Ok{};
+    }
+    if (cmd == "wait") {
+        // "wait board SECONDS": until the online board's thread has nothing left to do (the
+        // network is on its own clock, not the frames'), for at most SECONDS of real time.
+        double limit = 0;
+        if (w.size() != 3 || w[1] != "board" || !parseNumber(w[2], limit) || limit < 0 || limit > 120)
+            return Status::failure("wait needs board and a number of seconds up to 120");
+        auto* board = e.services().find<OnlineBoardService>();
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (board && !board->idle() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return Ok{};
     }
     if (cmd == "focus") {
@@ -407,10 +482,41 @@ Status ScriptRunner::execute(const ScriptLine& line) {
         // "tap X Y": a click at a point of the 1280x720 screen, wherever it lands.
         double x = 0, y = 0;
         if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
-            pendingTaps_.push_back({static_cast<float>(x), static_cast<float>(y)});
+            Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+            if (window_) pushClick(at);
+            else pendingTaps_.push_back(at);
             return Ok{};
         }
         return press(w, 0, false);
+    }
+    if (cmd == "touch") {
+        // "touch X Y" or "touch OP [ARG]": a finger's tap, as a touch screen reports it; only
+        // the window has fingers.
+        if (!window_) return Status::failure("touch needs the window loop (passes RATE first)");
+        double x = 0, y = 0;
+        if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
+            pushTouch({static_cast<float>(x), static_cast<float>(y)});
+            return Ok{};
+        }
+        std::vector<std::string> asPress = w;
+        asPress[0] = "press";
+        touching_ = true;
+        Status s = press(asPress, 0, false);
+        touching_ = false;
+        return s;
+    }
+    if (cmd == "passes") return passes(w);
+    if (cmd == "pass") {
+        // "pass N": N passes of the window loop, however many frames they owe (none, or some).
+        if (!window_) return Status::failure("pass needs the window loop (passes RATE first)");
+        if (w.size() != 2 || !parseLong(w[1], n) || n < 0 || n > kMaxFramesPerCommand) return Status::failure("pass needs a count");
+        long before = window_->frames();
+        for (long i = 0; i < n && !e.quitRequested(); ++i) {
+            passClock_ += passSeconds_;
+            if (!window_->pass()) e.requestQuit();
+        }
+        frames_ += window_->frames() - before;
+        return Ok{};
     }
     if (cmd == "type") {
         if (w.size() < 2) return Status::failure("type needs CLASS.FIELD TEXT");

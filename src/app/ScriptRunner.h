@@ -1,11 +1,14 @@
 // Scripted sessions: one command a line, run against the application, output on stdout.
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/SessionGuard.h"
+#include "app/Stats.h"
+#include "app/WindowLoop.h"
 
 namespace puka {
 
@@ -18,9 +21,22 @@ struct ScriptLine {
 /// Splits a script into commands (comments and blank lines dropped).
 std::vector<ScriptLine> parseScript(const std::string& text);
 
+/// The taps and keys that reached the game's frames, counted as each frame ends.
+class InputTally final : public EngineObserver {
+public:
+    void frameEnded(Engine& e) override {
+        taps += static_cast<long>(e.input().taps.size());
+        keys += static_cast<long>(e.input().keys.size());
+    }
+    long taps = 0, keys = 0;
+};
+
 class ScriptRunner {
 public:
-    ScriptRunner(App& app, std::ostream& out) : app_(app), out_(out) {}
+    ScriptRunner(App& app, std::ostream& out) : app_(app), out_(out) { app_.engine->addObserver(&tally_); }
+    ~ScriptRunner() { app_.engine->removeObserver(&tally_); }
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
     /// Runs every line; returns the process exit code (0, or 2 naming the failing line).
     int run(const std::vector<ScriptLine>& lines, std::ostream& err);
     /// One frame of exactly 1/60 s with the pending input.
@@ -44,6 +60,11 @@ private:
     /// How the replay being watched goes, for `print replay`.
     [[nodiscard]] std::string replayState() const;
     Status moveClock(const std::string& arg, bool suspend);
+    /// "passes RATE": from here on frames come from the window loop, playing RATE passes a
+    /// second on a clock of the passes; "passes off" goes back to plain frames.
+    Status passes(const std::vector<std::string>& words);
+    /// At least `n` more frames through the window loop.
+    void windowFrames(long n);
     std::vector<std::string> takeSounds();
     App& app_;
     std::ostream& out_;
@@ -53,6 +74,12 @@ private:
     bool quit_ = false;
     long frames_ = 0;
     std::size_t soundsSeen_ = 0;
+    InputTally tally_;
+    // The window loop a script plays (null: plain frames), with its own figures and its clock.
+    std::unique_ptr<WindowLoop> window_;
+    Stats windowStats_;
+    double passSeconds_ = 0, passClock_ = 0;
+    bool touching_ = false;  // the button a press finds is touched, not clicked
 };
 
 }  // namespace puka

@@ -59,9 +59,11 @@ Status SessionGuard::check(Engine& e, bool replaying) {
             if (!s) return s;
         return Ok{};
     }
-    // The menu's start reads the profile from the store; before the first menu the game holds
-    // none, and reading it back here would hand the intro one it never had.
-    profileShown_ = profileShown_ || e.sceneName() == "Menu";
+    // The menu's start reads the profile from the store; before it the game holds none, and
+    // reading it back here would hand the intro one it never had. The menu scene is current a
+    // frame before its start runs (it is switched in at the end of the intro's last frame), so
+    // the scene's name alone does not tell that the profile was loaded.
+    profileShown_ = profileShown_ || (e.sceneName() == "Menu" && Profile::loaded);
     for (auto s : {checkProgress(e), checkBalances(), profileShown_ ? checkStore(e) : Status(Ok{}), checkLog(e)})
         if (!s) return s;
     return Ok{};

@@ -20,6 +20,10 @@ void installQuitSignals() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
+void releaseQuitSignals() {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+}
+
 int quitSignal() { return gQuitSignal; }
 
 }  // namespace puka

@@ -1,10 +1,12 @@
 #include "app/Transfer.h"
 
-#include <ctime>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/DataDir.h"
+#include "engine/SafeFiles.h"
 #include "platform/SaveTransfer.h"
+#include "profile/ProfileKeys.h"
 
 namespace puka {
 
@@ -32,10 +34,15 @@ int transferSave(const Options& o) {
         std::cout << "exported the saved game to " << o.exportFile << "\n";
         return 0;
     }
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    auto r = importSave(dirs->data, o.importFile, stamp);
+    // --clock names the copies too, so a scripted import is the same on every run.
+    std::string stamp = wallClockStamp();
+    if (o.clock) {
+        CivilTime c = o.clock->civil();
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+        stamp = text;
+    }
+    auto r = importSave(dirs->data, o.importFile, stamp, checkProfileValue);
     if (!r) {
         std::cerr << "puka: " << r.error() << "\n";
         return 1;

@@ -4,8 +4,10 @@
 #include <malloc.h>
 
 #include "app/App.h"
+#include "app/BoardSubmit.h"
 #include "app/Run.h"
 #include "app/Signals.h"
+#include "app/StartupError.h"
 #include "app/Stats.h"
 #include "app/Transfer.h"
 #include "replay/ReplayRecorder.h"
@@ -31,12 +33,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->exportFile.empty() || !options->importFile.empty()) return transferSave(*options);
+#ifndef __EMSCRIPTEN__
+    if (!options->submitFile.empty()) return submitToBoard(*options);
+#endif
     // Static: in the browser the frames run after main has handed its stack back to the page.
     static Stats stats;
     installQuitSignals();
     auto app = boot(*options);
     if (!app) {
-        std::cerr << "puka: " << app.error() << "\n";
+        reportStartupError(*options, app.error());
         return 1;
     }
     App& a = **app;
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
         return code;
     }
     if (auto s = a.engine->loadSceneNow(options->firstScene); !s) {
-        std::cerr << "puka: " << s.error() << "\n";
+        reportStartupError(*options, s.error());
         return 1;
     }
     int code = 0;

@@ -91,7 +91,10 @@ PUKA_REGISTER(Image) {
         .field("fillMethod", &Image::fillMethod).field("raycastTarget", &Image::raycastTarget);
 }
 
-PUKA_REGISTER(Button) { t.field("interactable", &Button::interactable).field("onClick", &Button::onClick); }
+PUKA_REGISTER(Button) {
+    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).field("primary", &Button::primary)
+        .field("closes", &Button::closes);
+}
 
 PUKA_REGISTER(InputField) {
     t.field("text", &InputField::text).field("placeholder", &InputField::placeholder)

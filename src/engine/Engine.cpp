@@ -2,12 +2,14 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
+#include "engine/Physics.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -134,6 +136,37 @@ Result<const nlohmann::json*> Engine::templateJson(const std::string& name) {
 
 namespace {
 
+// Sizes a scene may give the physics: far past any level, far short of where Box2D's mass and
+// inertia sums stop being numbers (a zero-size box scaled by 1e37 trips its assertions).
+constexpr float kMaxCoordinate = 1e6f;  // world units
+constexpr float kMaxScale = 1e4f;
+constexpr float kMaxColliderSize = 1e4f;  // world units before scaling
+
+bool within(float v, float limit) { return std::isfinite(v) && std::abs(v) <= limit; }
+
+/// Why a transform cannot be placed in the world, or empty.
+std::string badTransform(const Transform& t) {
+    const Vec3& p = t.localPosition;
+    if (!within(p.x, kMaxCoordinate) || !within(p.y, kMaxCoordinate) || !within(p.z, kMaxCoordinate))
+        return ".position: not a finite place within 1e6 of the origin";
+    if (!std::isfinite(t.localRotation)) return ".rotation: not a finite angle";
+    if (!within(t.localScale.x, kMaxScale) || !within(t.localScale.y, kMaxScale)) return ".scale: not finite or beyond 1e4";
+    return {};
+}
+
+/// Why a collider has no area the physics can work with, or empty.
+std::string badCollider(const Component& c) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0 && v <= kMaxColliderSize; };
+    if (auto* box = dynamic_cast<const BoxCollider2D*>(&c); box && (!positive(box->size.x) || !positive(box->size.y)))
+        return ".size: a box needs a finite width and height above 0 (at most 1e4)";
+    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c); circle && !positive(circle->radius))
+        return ".radius: a circle needs a finite radius above 0 (at most 1e4)";
+    if (auto* col = dynamic_cast<const Collider2D*>(&c); col && (!within(col->offset.x, kMaxCoordinate) || !within(col->offset.y, kMaxCoordinate)))
+        return ".offset: not finite or beyond 1e6";
+    return {};
+}
+
+
 /// Reads an object description into objects, collecting reference fix-ups.
 class ObjectBuilder {
 public:
@@ -207,6 +240,7 @@ private:
         if (auto s = d.find("scale"); s != d.end() && !FieldCodec<Vec2>::load(o.transform.localScale, *s, ctx_, e)) {
             err = here + ".scale: " + e; return false;
         }
+        if (std::string bad = badTransform(o.transform); !bad.empty()) { err = here + bad; return false; }
         bool active = true;
         if (auto a = d.find("active"); a != d.end() && !FieldCodec<bool>::load(active, *a, ctx_, e)) {
             err = here + ".active: " + e; return false;
@@ -231,6 +265,7 @@ private:
             ctx_.where = here + "." + k;
             if (!f->load(*comp, v, ctx_, e)) { err = here + "." + k + ": " + e; return false; }
         }
+        if (std::string bad = badCollider(*comp); !bad.empty()) { err = here + "(" + type + ")" + bad; return false; }
         // Objects are wired into the engine (and physics) only once every field is set.
         Component& attached = o.attach(std::move(comp), *info);
         this->attached.push_back({&attached, false});

@@ -155,6 +155,8 @@ public:
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
     [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
+    [[nodiscard]] std::optional<Rect> focusRing();
     /// The next key or button that goes down is handed to `take` instead of acting (remapping);
     /// Escape hands over an empty name (cancelled).
     void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
@@ -249,6 +251,9 @@ public:
     /// The application goes to the background or returns; the game clock stops meanwhile.
     void setSuspended(bool suspended);
     [[nodiscard]] bool suspended() const { return suspended_; }
+    /// True while a frame routes its own input (its keys, then its taps), which comes after
+    /// the frame has looked at the resume countdown; false for a tap made between frames.
+    [[nodiscard]] bool routingFrameInput() const { return routingFrameInput_; }
     /// Holds the game clock while frames keep running (a rewarded video covering the game):
     /// deltaTime is 0, so physics, delayed calls and game-time waits stand still, while input,
     /// update() and real-time waits go on. Unlike setSuspended, behaviours are not told.
@@ -278,6 +283,14 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
+    /// The smallest touch target, in logical pixels each way (0: none, as for a mouse). A tap
+    /// that hits no button goes to the nearest button drawn above what it hit whose rectangle,
+    /// grown to this size around its centre, holds it: a finger reaches a small button.
+    float minTouchTarget = 0;
+    /// The rectangle through which a tap reaches a button: its own, grown to minTouchTarget.
+    [[nodiscard]] Rect touchRect(const Button& b) const;
+    /// The button a tap that hit no button reaches through its touch rectangle, or null.
+    [[nodiscard]] Button* buttonNear(Vec2 screen) const;
     /// The button the mouse is over this frame (drawn a little larger), or null. Compared only,
     /// never followed: it may name a button destroyed since.
     [[nodiscard]] const Button* hoveredButton() const { return hovered_; }
@@ -323,6 +336,10 @@ private:
     void runPhysics();
     void routeInput();
     void routeKeys();
+    /// What a prompt calls the control bound to `a`: the key ("SPACE", "W"), and the gamepad's
+    /// button too ("SPACE / A") while a pad is the device in use.
+    [[nodiscard]] std::string controlName(Action a) const;
+    void refreshControlNames();
     void drawFocusRing();
     void flushDestroys();
     void freeObjects(const std::vector<GameObject*>& doomed);
@@ -387,6 +404,7 @@ private:
     KeyBindings bindings_;
     FocusNavigator focus_;
     std::function<void(const std::string&)> capture_;
+    bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
@@ -395,6 +413,7 @@ private:
     std::string lastCommitError_;
     std::string saveNotice_;  // shown for as long as saving fails
     float resumeCountdown_ = 0;
+    bool routingFrameInput_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
     double pressedUntil_ = 0;  // unscaled time

@@ -1,5 +1,6 @@
 #include "engine/Focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -46,24 +47,56 @@ void paintOrder(GameObject* o, int& counter, std::vector<std::pair<GameObject*, 
     for (auto* c : o->children()) paintOrder(c, counter, out);
 }
 
-/// A panel's way out: an operation that hides it, or a button named as a close button (the
-/// reward windows wire theirs in code).
-bool closesPanel(const Button& b) {
-    if (b.gameObject().name.find("Close") != std::string::npos) return true;
-    for (const auto& c : b.onClick) {
-        const std::string& m = c.method;
-        if (m.size() >= 4 && (m.compare(m.size() - 4, 4, "Hide") == 0 || m.compare(m.size() - 4, 4, "hide") == 0)) return true;
+/// A panel's way out, as the scene marks it.
+bool closesPanel(const Button& b) { return b.closes; }
+
+/// The first focus among `buttons`: the marked primary action, else the first that is no way out.
+Button* pickFirst(const std::vector<Button*>& buttons) {
+    std::vector<Button*> primary, staying;
+    for (auto* b : buttons) {
+        if (b->primary) primary.push_back(b);
+        if (!closesPanel(*b)) staying.push_back(b);
     }
+    if (!primary.empty()) return firstInReadingOrder(primary);
+    return firstInReadingOrder(staying.empty() ? buttons : staying);
+}
+
+/// `b` lies in the same row (a left or right move) or column (up or down) as `from`: the centre
+/// of one falls within the other's extent across the move.
+bool sameLine(const Rect& from, const Rect& b, NavMove m) {
+    bool across = m == NavMove::Left || m == NavMove::Right;
+    float fc = across ? from.y + from.h / 2 : from.x + from.w / 2, bc = across ? b.y + b.h / 2 : b.x + b.w / 2;
+    float f0 = across ? from.y : from.x, fs = across ? from.h : from.w, b0 = across ? b.y : b.x, bs = across ? b.h : b.w;
+    return (bc >= f0 && bc <= f0 + fs) || (fc >= b0 && fc <= b0 + bs);
+}
+
+Rect rectOf(Button& b) { return b.gameObject().getComponent<RectTransform>()->screenRect(); }
+
+bool holdsButton(GameObject& o) {
+    if (o.getComponent<Button>()) return true;
+    for (auto* c : o.children())
+        if (holdsButton(*c)) return true;
     return false;
 }
 
 }  // namespace
 
+Button* FocusNavigator::firstFocus(Engine& e) {
+    std::vector<Button*> all = reachableButtons(e);
+    if (Panel* top = topPanel(e)) {
+        std::vector<Button*> inside;
+        for (auto* b : all)
+            if (isInside(b->gameObject(), top->gameObject())) inside.push_back(b);
+        if (!inside.empty()) return pickFirst(inside);
+    }
+    return pickFirst(all);
+}
+
 Button* FocusNavigator::focused(Engine& e) {
     if (!visible_) return nullptr;
     auto* b = static_cast<Button*>(focus_.get());
     if (b && isReachable(e, *b)) return b;
-    b = firstInReadingOrder(reachableButtons(e));
+    b = firstFocus(e);
     focus_ = b;
     return b;
 }
@@ -73,25 +106,59 @@ void FocusNavigator::focusOn(Button* b) {
     visible_ = b != nullptr;
 }
 
+void FocusNavigator::clicked(Engine& e, Button* b) {
+    clicked_ = b;
+    clickedFrame_ = e.time().frameCount;
+}
+
+void FocusNavigator::panelOpened(Engine& e, Panel& p) {
+    // Opened by the click of this frame, or else from where the focus was (a key, a delayed call).
+    Component* opener = clickedFrame_ == e.time().frameCount ? clicked_.get() : nullptr;
+    if (!opener) opener = focus_.get();
+    std::erase_if(opened_, [&](const Opened& o) { return !o.panel || o.panel.get() == &p; });
+    opened_.push_back({&p, opener});
+    // A panel of buttons takes the focus (to its first focus, once it is laid out); a prompt or a
+    // notice without any leaves it where it is.
+    if (holdsButton(p.gameObject())) focus_ = nullptr;
+}
+
+void FocusNavigator::panelClosed(Panel& p) {
+    auto it = std::find_if(opened_.begin(), opened_.end(), [&](const Opened& o) { return o.panel.get() == &p; });
+    if (it == opened_.end()) return;
+    Component* opener = it->opener.get();
+    opened_.erase(it);
+    // Only when the focus was inside the closing panel (or gone with it): closing a panel in the
+    // background does not pull the ring away from where the player is.
+    auto* now = static_cast<Button*>(focus_.get());
+    if (opener && (!now || isInside(now->gameObject(), p.gameObject()))) focus_ = opener;
+}
+
 void FocusNavigator::move(Engine& e, NavMove m) {
     auto* current = static_cast<Button*>(focus_.get());
     if (!visible_ || !current || !isReachable(e, *current)) {
         visible_ = true;
-        focus_ = firstInReadingOrder(reachableButtons(e));
+        focus_ = firstFocus(e);
         return;
     }
     Vec2 from = centreOf(*current);
+    Rect fromRect = rectOf(*current);
     Button* best = nullptr;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (auto* b : reachableButtons(e)) {
         if (b == current) continue;
         Vec2 d = centreOf(*b) - from;
-        // Along the move and across it: a button must lie ahead; straight ahead beats diagonal.
+        // Along the move and across it: a button must lie ahead; one in the same row (or column)
+        // beats any other, the nearest first; otherwise straight ahead beats diagonal.
         float along = m == NavMove::Up ? -d.y : m == NavMove::Down ? d.y : m == NavMove::Left ? -d.x : d.x;
         float across = m == NavMove::Up || m == NavMove::Down ? std::abs(d.x) : std::abs(d.y);
-        if (along <= 1) continue;
-        float score = along + 2.5f * across;
-        if (score < bestScore) bestScore = score, best = b;
+        Rect to = rectOf(*b);
+        // Ahead, and not level with it: Down never goes to a button of the same row.
+        NavMove level = m == NavMove::Up || m == NavMove::Down ? NavMove::Left : NavMove::Up;
+        if (along <= 1 || sameLine(fromRect, to, level)) continue;
+        bool inLine = sameLine(fromRect, to, m);
+        float score = inLine ? along + 0.01f * across : along + 2.5f * across;
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) bestScore = score, best = b, bestInLine = inLine;
     }
     if (best) focus_ = best;
 }

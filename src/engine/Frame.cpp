@@ -13,6 +13,7 @@
 //  11. pending scene change, and a commit of what the scenes leaving and arriving wrote
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -38,7 +39,9 @@ void Engine::frame(float dt, const InputFrame& input) {
         input_ = {};
     }
     // 1. input
+    routingFrameInput_ = true;
     routeKeys();
+    refreshControlNames();  // prompts name the keys as bound now, and the pad's buttons once it is used
     if (!input_.taps.empty()) focus_.pointerUsed();
     hovered_ = input_.pointer ? buttonAt(*input_.pointer) : nullptr;
     if (hovered_ && input_.pointerHeld) {
@@ -50,6 +53,7 @@ void Engine::frame(float dt, const InputFrame& input) {
             pressed_ = b;
             pressedUntil_ = time_.unscaledTime + dt + kPressShowSeconds;
         }
+    routingFrameInput_ = false;
     if (input_.wheel != 0)
         for (auto* s : findObjectsOfType<ScrollRect>())
             if (s->isActiveAndEnabled()) s->scrollBy(-input_.wheel * 40);
@@ -71,6 +75,8 @@ void Engine::frame(float dt, const InputFrame& input) {
     runRoutines(WaitKind::NextFrame);
     runDelayedCalls();
     // 7.-8.
+    // The result of a player's action is on disk before it is on screen.
+    if (prefs_->durablePending()) (void)commitPrefs(true);
     if (renderEveryFrame) render();
     runRoutines(WaitKind::EndOfFrame);
     // 9.-11.
@@ -104,6 +110,7 @@ void Engine::routeKeys() {
         return;
     }
     for (const std::string& k : input_.keys) {
+        padInUse_ = KeyBindings::deviceOf(k) == Device::Gamepad;
         bool jump = bindings_.triggers(Action::Jump, k), pause = bindings_.triggers(Action::Pause, k);
         bool used = false;
         if (auto m = moveOf(k)) focus_.move(*this, *m), used = true;
@@ -121,6 +128,23 @@ void Engine::routeKeys() {
         input_.pauseKey = input_.pauseKey || pause;
         if (!jump && !pause && k.size() == 1 && k[0] >= '1' && k[0] <= '4') input_.skillKey = k[0] - '0';
     }
+}
+
+std::string Engine::controlName(Action a) const {
+    auto shown = [this](const std::string& k) {
+        std::string name = KeyBindings::deviceOf(k) == Device::Gamepad ? k.substr(4) : k;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // A language may name a key its own way (Space is SPASI in Indonesian).
+        return localization_.has("KEY " + name) ? localization_.get("KEY " + name) : name;
+    };
+    std::string name = shown(bindings_.bound(a, Device::Keyboard));
+    if (padInUse_) name += " / " + shown(bindings_.bound(a, Device::Gamepad));
+    return name;
+}
+
+void Engine::refreshControlNames() {
+    localization_.setStandingHole("{jump}", controlName(Action::Jump));
+    localization_.setStandingHole("{pause}", controlName(Action::Pause));
 }
 
 void Engine::runPhysics() {

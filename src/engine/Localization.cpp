@@ -51,7 +51,12 @@ Status Localization::setLanguage(const std::string& lang) {
 
 std::string Localization::get(const std::string& key) const {
     auto it = phrases_.find(key);
-    if (it != phrases_.end()) return it->second;
+    if (it != phrases_.end()) {
+        std::string phrase = it->second;
+        for (const auto& [hole, value] : standing_)
+            if (phrase.find(hole) != std::string::npos) phrase = filled(std::move(phrase), hole, value);
+        return phrase;
+    }
     if (log_ && reported_.insert(key).second) log_->error("missing phrase \"" + key + "\" for language " + lang_);
     return key;
 }

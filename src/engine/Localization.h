@@ -23,6 +23,9 @@ public:
     /// `phrase` with every `hole` in it ("{n}", "{name}") filled with `value`.
     [[nodiscard]] static std::string filled(std::string phrase, const std::string& hole, const std::string& value);
     [[nodiscard]] bool has(const std::string& key) const { return phrases_.count(key) != 0; }
+    /// A hole filled in every phrase that has it, in every language ("{jump}": the control that
+    /// jumps now); set again whenever what it names changes.
+    void setStandingHole(const std::string& hole, const std::string& value) { standing_[hole] = value; }
     [[nodiscard]] std::vector<std::string> available() const;
     void setLog(Log* log) { log_ = log; }
     /// Changes each time the language changes, so texts can re-read their phrase.
@@ -33,6 +36,7 @@ private:
     std::string dir_;
     std::string lang_;
     std::map<std::string, std::string> phrases_;
+    std::map<std::string, std::string> standing_;
     mutable std::set<std::string> reported_;
     Log* log_ = nullptr;
     int revision_ = 0;

@@ -11,8 +11,8 @@ class Panel final : public Behaviour {
 public:
     float popSeconds = 0.15f;  // unscaled, so panels also pop while the game is paused
     float popFrom = 0.9f;      // starting scale of the pop
-    /// The button Esc / B presses to close this panel; when unset, a button of the panel whose
-    /// operation ends in "Hide".
+    /// The button Esc / B presses to close this panel; when unset, a button of the panel marked
+    /// as its way out (`Button::closes`).
     Button* closeButton = nullptr;
 
     void show() { gameObject().setActive(true); }

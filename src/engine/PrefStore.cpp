@@ -58,12 +58,16 @@ void PrefStore::deleteKey(const std::string& key) {
 }
 
 Status PrefStore::commit() {
-    if (pending_.empty()) return Ok{};
-    Status s = backend_ ? backend_->writeBatch(pending_) : Status(Ok{});
-    // On failure the changes stay pending, so the next commit retries them.
+    if (pending_.empty()) {
+        durable_ = false;  // an action that changed nothing has nothing to sync
+        return Ok{};
+    }
+    Status s = !backend_ ? Status(Ok{}) : durable_ ? backend_->writeDurableBatch(pending_) : backend_->writeBatch(pending_);
+    // On failure the changes stay pending (and durable), so the next commit retries them.
     if (s.ok()) {
         pending_.clear();
         pendingIndex_.clear();
+        durable_ = false;
     }
     return s;
 }

@@ -30,6 +30,9 @@ public:
     virtual ~PrefBackend() = default;
     virtual std::map<std::string, PrefValue> loadAll() = 0;
     virtual Status writeBatch(const std::vector<PrefChange>& changes) = 0;
+    /// The same, on the disk itself before it returns (a power cut keeps it): the commit of a
+    /// player's action. A backend with nothing to sync writes it as any batch.
+    virtual Status writeDurableBatch(const std::vector<PrefChange>& changes) { return writeBatch(changes); }
 };
 
 class PrefStore {
@@ -52,6 +55,11 @@ public:
     Status commit();
     /// An explicit save the game asks for: the same as a commit, now.
     Status save() { return commit(); }
+    /// The pending changes belong to a player's action (a purchase, a claim): the commit that
+    /// carries them is synced to the disk before it returns. Cleared by that commit.
+    void markDurable() { durable_ = true; }
+    /// Changes of a player's action wait for their commit.
+    [[nodiscard]] bool durablePending() const { return durable_ && !pending_.empty(); }
     [[nodiscard]] std::size_t pendingChanges() const { return pending_.size(); }
     [[nodiscard]] const std::map<std::string, PrefValue>& all() const { return values_; }
 
@@ -62,6 +70,7 @@ private:
     std::map<std::string, PrefValue> values_;
     std::vector<PrefChange> pending_;  // the last change of each key, in the order keys were first changed
     std::unordered_map<std::string, std::size_t> pendingIndex_;  // key -> its place in pending_
+    bool durable_ = false;
 };
 
 }  // namespace puka

@@ -115,7 +115,8 @@ private:
         Parts parts = partsOf(*o);
         if (auto* anim = parts.anim) alpha *= anim->alpha();
         float grow = 1;
-        if (auto* btn = parts.btn) {
+        // A switched-off button is no button (a badge): it keeps its own colours.
+        if (auto* btn = parts.btn; btn && btn->enabled) {
             if (!btn->interactable) shade = std::min(shade, kDisabledShade), alpha *= kDisabledAlpha;
             else if (btn == look_.pressed) shade = std::min(shade, kPressedShade), grow = kPressedScale;
             else if (btn == look_.hovered) grow = kHoverScale;
@@ -160,22 +161,54 @@ private:
 
 }  // namespace
 
-// A keyboard or gamepad player must see which button Enter / A presses: a bright frame with a
-// dark edge, readable on light and dark buttons alike.
-void Engine::drawFocusRing() {
+namespace {
+constexpr float kRingGap = 6;     // px between what the ring encloses and its bright frame
+constexpr float kRingOuter = 9;   // px to the outside of its dark edge
+
+/// The button with everything shown as part of it (a count badge, a label under it).
+void extentOf(GameObject& o, Rect& r) {
+    for (auto* c : o.children()) {
+        if (!c->activeInHierarchy()) continue;
+        auto* rt = c->getComponent<RectTransform>();
+        if (rt && (c->getComponent<Image>() || c->getComponent<Text>())) {
+            Rect cr = rt->screenRect();
+            float x1 = std::max(r.x + r.w, cr.x + cr.w), y1 = std::max(r.y + r.h, cr.y + cr.h);
+            r.x = std::min(r.x, cr.x), r.y = std::min(r.y, cr.y);
+            r.w = x1 - r.x, r.h = y1 - r.y;
+        }
+        extentOf(*c, r);
+    }
+}
+}  // namespace
+
+std::optional<Rect> Engine::focusRing() {
     Button* b = focus_.focused(*this);
     auto* rt = b ? b->gameObject().getComponent<RectTransform>() : nullptr;
-    if (!rt) return;
+    if (!rt) return std::nullopt;
     Rect r = rt->screenRect();
-    auto frame = [&](float grow, float width, Color c) {
-        Rect o{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+    extentOf(b->gameObject(), r);
+    // Grown to the ring's outside, and kept on the screen so all four sides show.
+    float x0 = std::max(0.0f, r.x - kRingOuter), y0 = std::max(0.0f, r.y - kRingOuter);
+    float x1 = std::min(static_cast<float>(kScreenWidth), r.x + r.w + kRingOuter);
+    float y1 = std::min(static_cast<float>(kScreenHeight), r.y + r.h + kRingOuter);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A keyboard or gamepad player must see which button Enter / A presses: a bright frame with a
+// dark edge, readable on light and dark buttons alike, around the button with its count and
+// label so it never covers them.
+void Engine::drawFocusRing() {
+    auto ring = focusRing();
+    if (!ring) return;
+    auto frame = [&](float inset, float width, Color c) {
+        Rect o{ring->x + inset, ring->y + inset, ring->w - 2 * inset, ring->h - 2 * inset};
         renderer_->drawRect({o.x, o.y, o.w, width}, c);
         renderer_->drawRect({o.x, o.y + o.h - width, o.w, width}, c);
         renderer_->drawRect({o.x, o.y, width, o.h}, c);
         renderer_->drawRect({o.x + o.w - width, o.y, width, o.h}, c);
     };
-    frame(9, 3, {43, 33, 64, 255});
-    frame(6, 4, {255, 214, 10, 255});
+    frame(0, 3, {43, 33, 64, 255});
+    frame(kRingOuter - kRingGap, 4, {255, 214, 10, 255});
 }
 
 void Engine::render() {

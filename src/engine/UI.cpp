@@ -1,6 +1,7 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ComponentType.h"
@@ -85,6 +86,8 @@ void Button::click() {
     auto bindings = onClick;
     auto fns = listeners;
     Engine& e = engine();
+    // A press is the player acting: what it stores must survive a power cut once shown.
+    e.prefs().markDurable();
     for (auto& b : bindings) {
         if (!b.resolved) continue;
         if (!e.callMethod(*b.resolved, b.method, b.arg))
@@ -223,7 +226,58 @@ struct DrawWalk {
     }
 };
 
+// Every click target in draw order, with the index of the topmost one under a point.
+struct TargetWalk {
+    Vec2 point;
+    int index = 0, top = -1;
+    std::vector<std::pair<int, Button*>> buttons{};  // draw index, button
+
+    void visit(GameObject* o) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            auto* img = o->getComponent<Image>();
+            auto* btn = o->getComponent<Button>();
+            if ((img && img->raycastTarget && img->enabled) || btn) {
+                if (rt->screenRect().contains(point)) top = index;
+                if (btn) buttons.push_back({index, btn});
+                ++index;
+            }
+        }
+        for (auto* c : o->children()) visit(c);
+    }
+};
+
+float distanceTo(const Rect& r, Vec2 p) {
+    float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+    float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace
+
+Rect Engine::touchRect(const Button& b) const {
+    auto* rt = b.gameObject().getComponent<RectTransform>();
+    if (!rt) return {};
+    Rect r = rt->screenRect();
+    float w = std::max(r.w, minTouchTarget), h = std::max(r.h, minTouchTarget);
+    Vec2 c = r.center();
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+Button* Engine::buttonNear(Vec2 screen) const {
+    if (minTouchTarget <= 0) return nullptr;
+    TargetWalk walk{screen};
+    for (GameObject* root : canvasesInDrawOrder()) walk.visit(root);
+    // Only what is drawn above the thing hit: a panel over the game hides the buttons under it.
+    Button* best = nullptr;
+    float bestDistance = 0;
+    for (auto [index, b] : walk.buttons) {
+        if (index <= walk.top || !b->interactable || !b->enabled || !touchRect(*b).contains(screen)) continue;
+        float d = distanceTo(b->gameObject().getComponent<RectTransform>()->screenRect(), screen);
+        if (!best || d < bestDistance) best = b, bestDistance = d;
+    }
+    return best;
+}
 
 std::vector<GameObject*> Engine::canvasesInDrawOrder() const {
     // From the canvases kept as they come and go, in creation order; a canvas may change its
@@ -244,22 +298,27 @@ GameObject* Engine::drawnAt(Vec2 screen) const {
     return walk.top;
 }
 
-Button* Engine::buttonAt(Vec2 screen) const {
-    // Without a button shown anywhere, nothing under the pointer can be one.
-    if (std::none_of(buttons_.begin(), buttons_.end(), [](Button* b) {
-            return !b->gameObject().destroyed() && b->gameObject().activeInHierarchy();
-        }))
-        return nullptr;
+namespace {
+
+/// The button, interactable or not, that owns the topmost hit at a point: the nearest button at
+/// or above it in its canvas. Null when the topmost hit is no button's.
+Button* buttonOfTopHit(const Engine& e, Vec2 screen) {
     HitWalk walk{screen};
-    for (GameObject* root : canvasesInDrawOrder()) walk.visit(root);
+    for (GameObject* root : e.canvasesInDrawOrder()) walk.visit(root);
     if (!walk.top) return nullptr;
-    // The click belongs to the nearest button at or above the topmost hit.
     for (GameObject* o = &walk.top->gameObject(); o; o = o->parent()) {
         HitParts parts = hitPartsOf(*o);
-        if (Button* b = parts.btn) return b->interactable && b->enabled ? b : nullptr;
+        if (Button* b = parts.btn) return b;
         if (parts.canvas) break;
     }
     return nullptr;
+}
+
+}  // namespace
+
+Button* Engine::buttonAt(Vec2 screen) const {
+    Button* b = buttonOfTopHit(*this, screen);
+    return b && b->interactable && b->enabled ? b : nullptr;
 }
 
 Button* Engine::tap(Vec2 screen) {
@@ -270,7 +329,12 @@ Button* Engine::tap(Vec2 screen) {
         f->focused = rt && f->isActiveAndEnabled() && rt->screenRect().contains(screen);
     }
     Button* b = buttonAt(screen);
-    if (b) b->click();
+    // A finger that just missed a small button still reaches it, unless it hit another button.
+    if (!b && !buttonOfTopHit(*this, screen)) b = buttonNear(screen);
+    if (b) {
+        focus_.clicked(*this, b);
+        b->click();
+    }
     return b;
 }
 

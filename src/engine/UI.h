@@ -73,6 +73,10 @@ struct ClickBinding {
 class Button final : public Component {
 public:
     bool interactable = true;
+    /// Marked in the scene: the panel's primary action, where the focus goes when it opens.
+    bool primary = false;
+    /// Marked in the scene: a way out of its panel, which Esc / B presses.
+    bool closes = false;
     std::vector<ClickBinding> onClick;
     /// Code-wired listeners, run after the scene's bindings.
     std::vector<std::function<void()>> listeners;

@@ -4,24 +4,27 @@
 
 #include "engine/Engine.h"
 #include "profile/Profile.h"
+#include "services/OnlineBoardService.h"
 #include "services/soundManager.h"
 
 namespace puka {
 
 PUKA_REGISTER(ComfortPage) {
-    t.field("musicValue", &ComfortPage::musicValue).field("ambienceValue", &ComfortPage::ambienceValue)
+    t.field("opener", &ComfortPage::opener).field("musicValue", &ComfortPage::musicValue).field("ambienceValue", &ComfortPage::ambienceValue)
         .field("effectsValue", &ComfortPage::effectsValue).field("musicBar", &ComfortPage::musicBar)
         .field("ambienceBar", &ComfortPage::ambienceBar).field("effectsBar", &ComfortPage::effectsBar)
         .field("motionLabel", &ComfortPage::motionLabel).field("saverLabel", &ComfortPage::saverLabel)
         .field("remindersLabel", &ComfortPage::remindersLabel).field("keyJumpLabel", &ComfortPage::keyJumpLabel)
         .field("keyPauseLabel", &ComfortPage::keyPauseLabel).field("padJumpLabel", &ComfortPage::padJumpLabel)
         .field("padPauseLabel", &ComfortPage::padPauseLabel).field("ghostLabel", &ComfortPage::ghostLabel)
+        .field("boardLabel", &ComfortPage::boardLabel).field("nameField", &ComfortPage::nameField)
         .field("message", &ComfortPage::message);
     t.method("open", &ComfortPage::open).method("close", &ComfortPage::close)
         .method("volumeUp", &ComfortPage::volumeUp).method("volumeDown", &ComfortPage::volumeDown)
         .method("toggleReducedMotion", &ComfortPage::toggleReducedMotion)
         .method("toggleFrameSaver", &ComfortPage::toggleFrameSaver).method("toggleReminders", &ComfortPage::toggleReminders)
         .method("toggleGhost", &ComfortPage::toggleGhost)
+        .method("toggleBoard", &ComfortPage::toggleBoard)
         .method("remap", &ComfortPage::remap).method("resetKeys", &ComfortPage::resetKeys);
 }
 
@@ -61,15 +64,26 @@ void ComfortPage::open() {
     soundManager::cue(&soundManager::btnClick);
     applySaved(engine());
     say("");
+    openerHidden_ = opener && opener->activeSelf();
+    if (openerHidden_) opener->setActive(false);
+    if (nameField) {
+        nameField->setText(engine().prefs().getString(keys::kPlayerName));
+        shownName_ = nameField->text;
+        nameField->placeholder = engine().localization().get("COMFORT BOARD NAME");
+    }
     gameObject().setActive(true);
     refresh();
 }
 
 void ComfortPage::close() {
     soundManager::cue(&soundManager::btnClick);
+    saveName();
+    if (nameField) nameField->focused = false;
     waiting_ = -1;
     engine().captureNextKey(nullptr);
     gameObject().setActive(false);
+    if (openerHidden_ && opener) opener->setActive(true);
+    openerHidden_ = false;
 }
 
 void ComfortPage::changeVolume(int which, int delta) {
@@ -99,6 +113,27 @@ void ComfortPage::toggleReminders() { flip(keys::kDesktopReminders); }
 
 void ComfortPage::toggleGhost() { flip(keys::kGhost); }  // read by the next run
 
+void ComfortPage::toggleBoard() {
+    soundManager::cue(&soundManager::btnClick);
+    auto& p = engine().prefs();
+    bool on = p.getInt(keys::kBoardShare, 0) == 0;
+    p.setInt(keys::kBoardShare, on ? 1 : 0);
+    if (on && engine().settings().getString("leaderboardUrl").empty()) say(engine().localization().get("COMFORT BOARD UNSET"));
+    boardChanged();
+    refresh();
+}
+
+void ComfortPage::saveName() {
+    if (!nameField || nameField->text == shownName_) return;
+    shownName_ = nameField->text;
+    engine().prefs().setString(keys::kPlayerName, nameField->text);
+    boardChanged();
+}
+
+void ComfortPage::boardChanged() {
+    if (auto* board = engine().services().find<OnlineBoardService>()) configureFromSaved(*board, engine());
+}
+
 void ComfortPage::flip(const char* key) {
     soundManager::cue(&soundManager::btnClick);
     auto& p = engine().prefs();
@@ -109,24 +144,41 @@ void ComfortPage::flip(const char* key) {
 void ComfortPage::remap(int which) {
     if (which < 0 || which > 3) return;
     soundManager::cue(&soundManager::btnClick);
-    waiting_ = which;
     const Device device = which < 2 ? Device::Keyboard : Device::Gamepad;
     say(engine().localization().get(device == Device::Keyboard ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON"));
-    engine().captureNextKey([this, which, device](const std::string& key) {
+    awaitKey(which);
+    refresh();
+}
+
+void ComfortPage::awaitKey(int which) {
+    waiting_ = which;
+    engine().captureNextKey([this, which](const std::string& key) {
         waiting_ = -1;
         if (key.empty()) return say("");  // Esc: nothing changes
-        auto& kb = engine().keyBindings();
-        if (KeyBindings::deviceOf(key) != device)
-            return say(engine().localization().get(device == Device::Keyboard ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON"));
-        if (auto s = kb.bind(actionOf(which), key); !s) {
-            soundManager::cue(&soundManager::errorPopAudio);
-            return say(engine().localization().get("COMFORT KEY REFUSED") + " " + shownKey(key));
+        std::string why = refusal(which, key);
+        if (why.empty() && engine().keyBindings().bind(actionOf(which), key)) {
+            engine().keyBindings().store(engine().prefs());
+            say("");
+            return refresh();
         }
-        kb.store(engine().prefs());
-        say("");
-        refresh();
+        // A key the binding cannot take leaves it waiting for one it can, and says why.
+        soundManager::cue(&soundManager::errorPopAudio);
+        say(why.empty() ? engine().localization().get(which < 2 ? "COMFORT PRESS KEY" : "COMFORT PRESS BUTTON") : why);
+        awaitKey(which);
     });
-    refresh();
+}
+
+std::string ComfortPage::refusal(int which, const std::string& key) const {
+    auto& loc = engine().localization();
+    const Device device = which < 2 ? Device::Keyboard : Device::Gamepad;
+    const char* again = device == Device::Keyboard ? "COMFORT PRESS OTHER KEY" : "COMFORT PRESS OTHER BUTTON";
+    if (KeyBindings::deviceOf(key) != device)
+        return loc.get(device == Device::Keyboard ? "COMFORT NOT A KEY" : "COMFORT NOT A BUTTON") + " " + loc.get(again);
+    const char* reason = nullptr;
+    Action other = actionOf(which) == Action::Jump ? Action::Pause : Action::Jump;
+    if (KeyBindings::reserved(key)) reason = "COMFORT KEY MENUS";
+    else if (engine().keyBindings().bound(other, device) == key) reason = other == Action::Jump ? "COMFORT KEY JUMPS" : "COMFORT KEY PAUSES";
+    return reason ? shownKey(key) + " " + loc.get(reason) + " " + loc.get(again) : std::string();
 }
 
 void ComfortPage::resetKeys() {
@@ -152,7 +204,11 @@ void ComfortPage::say(const std::string& text) {
     if (message) message->text = text;
 }
 
-void ComfortPage::update() { refresh(); }
+void ComfortPage::update() {
+    // Kept once the player has left the field (a tap elsewhere), not at every letter.
+    if (nameField && !nameField->focused) saveName();
+    refresh();
+}
 
 // A remap still waiting must not call into a page that is gone.
 void ComfortPage::onDestroy() {
@@ -176,6 +232,7 @@ void ComfortPage::refresh() {
     onOff(saverLabel, "COMFORT FRAME SAVER", Profile::frameSaver != 0);
     onOff(remindersLabel, "COMFORT REMINDERS", switchedOn(e.prefs(), keys::kDesktopReminders));
     onOff(ghostLabel, "COMFORT GHOST", switchedOn(e.prefs(), keys::kGhost));
+    onOff(boardLabel, "COMFORT BOARD", e.prefs().getInt(keys::kBoardShare, 0) != 0);
     auto key = [&](Text* t, int which, const char* phrase) {
         if (!t) return;
         const Device d = which < 2 ? Device::Keyboard : Device::Gamepad;

@@ -1,6 +1,7 @@
 // The Comfort page of the settings: the three volume sliders, reduced motion, the 30 fps saver,
-// reminders while the game is closed, the ghost of the best run, and the keys for jump and pause (keyboard and gamepad)
-// with a reset to the defaults. Every change is applied at once and saved in the profile.
+// reminders while the game is closed, the ghost of the best run, the keys for jump and pause (keyboard and gamepad)
+// with a reset to the defaults, and sharing best runs on the online board under the player's name. Every change is
+// applied at once and saved in the profile.
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/UI.h"
@@ -12,6 +13,9 @@ public:
     static constexpr int kStep = 10;  // % per press of a volume button
 
     Text* musicValue = nullptr;
+    /// The page it opens over (the settings): hidden while this page is up, so a stack shows
+    /// one close button, and back when it closes (optional).
+    GameObject* opener = nullptr;
     Text* ambienceValue = nullptr;
     Text* effectsValue = nullptr;
     Image* musicBar = nullptr;
@@ -25,6 +29,8 @@ public:
     Text* padJumpLabel = nullptr;
     Text* padPauseLabel = nullptr;
     Text* ghostLabel = nullptr;
+    Text* boardLabel = nullptr;
+    InputField* nameField = nullptr;  // the name on the online board
     Text* message = nullptr;
 
     void open();
@@ -36,6 +42,8 @@ public:
     void toggleFrameSaver();
     void toggleReminders();
     void toggleGhost();
+    /// Shares new best runs on the online board (off by default).
+    void toggleBoard();
     /// 0 jump key, 1 pause key, 2 jump button, 3 pause button: the next key or button pressed.
     void remap(int which);
     void resetKeys();
@@ -46,13 +54,22 @@ public:
     static void applySaved(Engine& e);
 
 private:
+    bool openerHidden_ = false;  // this page hid the opener and gives it back on closing
     void changeVolume(int which, int delta);
     void saveAndApply();
     void refresh();
     /// Turns an on-by-default switch the other way.
     void flip(const char* key);
     void say(const std::string& text);
+    /// Keeps the name typed so far, and hands the choices to the online board.
+    void saveName();
+    void boardChanged();
+    /// Takes the next key for binding `which`, until one is bound or Esc cancels.
+    void awaitKey(int which);
+    /// Why binding `which` cannot take `key`, for the player; empty when it can.
+    [[nodiscard]] std::string refusal(int which, const std::string& key) const;
     int waiting_ = -1;  // which binding waits for a key, -1 none
+    std::string shownName_;  // the saved name the field opened with: only what the player types replaces it
 };
 
 }  // namespace puka

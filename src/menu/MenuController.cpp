@@ -26,6 +26,7 @@ PUKA_REGISTER(MenuController) {
     MenuController::describeSpin(t);
     MenuController::describeQuests(t);
     MenuController::describeSettings(t);
+    MenuController::describePrizeFlight(t);
 }
 
 void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
@@ -39,6 +40,7 @@ void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
         .field("TquestDiamond", &M::TquestDiamond).field("TquestEnergy", &M::TquestEnergy)
         .field("TquestHeart", &M::TquestHeart).field("Ploading", &M::Ploading).field("Aloading", &M::Aloading)
         .field("Ploader", &M::Ploader).field("PnotEnoughEnergy", &M::PnotEnoughEnergy)
+        .field("TnotEnoughEnergy", &M::TnotEnoughEnergy)
         .field("PComingSoon", &M::PComingSoon).field("Pmessage", &M::Pmessage).field("Tmessage", &M::Tmessage);
     t.method("playEndless", &M::playEndless).method("playPuzzle", &M::playPuzzle)
         .method("PcomingsoonHide", &M::PcomingsoonHide).method("PnotEnergyHide", &M::PnotEnergyHide)
@@ -70,6 +72,9 @@ void MenuController::update() {
     refreshSoundIcon();
     if (heart < 0) heart = 0;
     refreshBalances();
+    refreshInventory();
+    refreshAdsOffer();
+    refreshLanguageMarks();
     refreshQuests();
     refreshSkins();
     refreshRateMe();
@@ -77,35 +82,35 @@ void MenuController::update() {
 }
 
 void MenuController::refreshBalances() {
-    setText(Tcoins, coin);
-    setText(Tdiamonds, diamond);
-    setText(Tenergy, energy);
-    setText(Theart, heart);
-    setText(Tticket, ticketSpin);
-    setText(TshopCoin, coin);
-    setText(TshopDiamond, diamond);
-    setText(TshopEnergy, energy);
-    setText(TshopHeart, heart);
+    setText(Tcoins, shown(coin));
+    setText(Tdiamonds, shown(diamond));
+    setText(Tenergy, shown(energy));
+    setText(Theart, shown(heart));
+    setText(Tticket, shown(ticketSpin));
+    setText(TshopCoin, shown(coin));
+    setText(TshopDiamond, shown(diamond));
+    setText(TshopEnergy, shown(energy));
+    setText(TshopHeart, shown(heart));
     for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
-        setText(TshieldItems[k], shieldIvalue[k]);
-    setText(TvalueTicket, ticketSpin);
-    setText(TvalueLucky, lucky);
-    setText(TvalueGun, gunIvalue);
-    setText(TvalueMagnet, magnetIvalue);
-    setText(TvalueSupport, supportIvalue);
-    setText(ITcoin, coin);
-    setText(ITdiamond, diamond);
-    setText(ITenergy, energy);
-    setText(ITheart, heart);
-    setText(TskinCoin, coin);
-    setText(TskinDiamond, diamond);
-    setText(TskinEnergy, energy);
-    setText(TskinHeart, heart);
-    setText(TquestCoin, coin);
-    setText(TquestDiamond, diamond);
-    setText(TquestEnergy, energy);
-    setText(TquestHeart, heart);
-    setText(TluckyCount, lucky);
+        setText(TshieldItems[k], shown(shieldIvalue[k]));
+    setText(TvalueTicket, shown(ticketSpin));
+    setText(TvalueLucky, shown(lucky));
+    setText(TvalueGun, shown(gunIvalue));
+    setText(TvalueMagnet, shown(magnetIvalue));
+    setText(TvalueSupport, shown(supportIvalue));
+    setText(ITcoin, shown(coin));
+    setText(ITdiamond, shown(diamond));
+    setText(ITenergy, shown(energy));
+    setText(ITheart, shown(heart));
+    setText(TskinCoin, shown(coin));
+    setText(TskinDiamond, shown(diamond));
+    setText(TskinEnergy, shown(energy));
+    setText(TskinHeart, shown(heart));
+    setText(TquestCoin, shown(coin));
+    setText(TquestDiamond, shown(diamond));
+    setText(TquestEnergy, shown(energy));
+    setText(TquestHeart, shown(heart));
+    setText(TluckyCount, shown(lucky));
 }
 
 // ---- starting a run ----
@@ -118,6 +123,8 @@ void MenuController::playEndless() {
     if (energy < 1 || heart < 1) {
         engine().log().info("not enough energy");
         soundManager::cue(&soundManager::errorPopAudio);
+        // Only what is missing: a player short of hearts alone is not sent to look for energy.
+        setPhrase(TnotEnoughEnergy, energy >= 1 ? "MENU NOT HEART" : heart >= 1 ? "MENU NOT ENERGY ONLY" : "MENU NOT ENERGY");
         show(PnotEnoughEnergy);
         invoke("PnotEnergyHide", kMessageSeconds);
         return;

@@ -22,6 +22,10 @@ namespace puka {
 // them as CLASS.FIELD; nothing outside this class writes them.
 class MenuController final : public Behaviour, public Profile {
 public:
+    // ---- prizes flying to their counters (MenuPrizeFlight.cpp) ----
+    std::vector<GameObject*> prizeFlyers;   // pictures that fly, free while hidden
+    std::vector<GameObject*> prizeTargets;  // the bar's counters: 0 coins, 1 diamonds, 2 energy, 3 hearts
+
     // ---- frame, play, balances (MenuController.cpp) ----
     Text* Tcoins = nullptr;
     Text* Tdiamonds = nullptr;
@@ -48,6 +52,7 @@ public:
     Animator* Aloading = nullptr;
     GameObject* Ploader = nullptr;
     GameObject* PnotEnoughEnergy = nullptr;
+    Text* TnotEnoughEnergy = nullptr;  // names what is missing: energy, hearts or both (optional)
     GameObject* PComingSoon = nullptr;
     GameObject* Pmessage = nullptr;  // why a deal or a store purchase did not happen
     Text* Tmessage = nullptr;
@@ -69,6 +74,9 @@ public:
     Text* InfoItems = nullptr;
     Text* TitleItems = nullptr;  // "Oops!" over a failure, "Done!" over a use or a sale
     int IdataItem = 0;  // selected item 1..15, 0 = none yet this visit
+    Button* btnUseItem = nullptr;   // use and sell act on the selected item: usable once one is
+    Button* btnSellItem = nullptr;  // chosen (optional)
+    Text* TsellItem = nullptr;      // the sell button's label, with the selected item's price (optional)
 
     // ---- skins (MenuSkins.cpp) ----
     GameObject* Pskins = nullptr;
@@ -114,6 +122,7 @@ public:
     GameObject* Pluckyspin = nullptr;
     GameObject* PnotEnoughSpin = nullptr;
     GameObject* PwatchAdsSpin = nullptr;
+    Text* TadsSpin = nullptr;  // the offer's text; says "+1 ticket" once a video has earned it (optional)
     GameObject* PrewardSpin = nullptr;
     Button* backSpin = nullptr;
     Image* rewardSpin = nullptr;
@@ -130,11 +139,13 @@ public:
     std::vector<Button*> questButton;  // 0..9 claim quest n+1, 10 claim-all
     std::vector<Text*> TquestProgress;  // "counter / target" per quest (optional)
     std::vector<Image*> questBar;       // progress bar per quest (optional)
+    std::vector<Text*> questLabels;     // the claim buttons' labels, "Claimed" once claimed (optional)
     int questClaimed = 0;  // claims made since the scene was loaded
 
     // ---- redeem, rating, links, settings (MenuSettings.cpp) ----
     GameObject* Psettings = nullptr;
     GameObject* Planguage = nullptr;
+    std::vector<GameObject*> languageMarks;  // the check on the current language's button: 0 en, 1 id
     GameObject* Pcredits = nullptr;
     GameObject* Predeems = nullptr;
     GameObject* PnotValidCode = nullptr;
@@ -217,6 +228,7 @@ public:
     void resetGacha();
     void PnotLuckyShow();
     void PnotLuckyHide();
+    void luckyBoxToShop();  // from the no-boxes notice: closes it and the box panel, opens the shop
 
     // lucky spin
     void PluckyspinShow();
@@ -278,6 +290,9 @@ public:
     [[nodiscard]] static int spinFinalAngle(float startDeg, int steps);
     /// Rounds to the nearest integer, halves to the even neighbour.
     [[nodiscard]] static int roundHalfEven(float v);
+    /// Coins a sale of inventory item 1..15 pays: never more than the shop asks in coins for one
+    /// of the same item, else the fixed price for items the shop does not sell for coins.
+    [[nodiscard]] static int sellPrice(int item);
     /// Messages of the message panel (phrase keys).
     static constexpr const char* kBalanceFullMessage = "MENU BALANCE FULL";
     static constexpr const char* kStoreUnavailableMessage = "MENU STORE UNAVAILABLE";
@@ -297,11 +312,14 @@ public:
     static void describeSpin(TypeBuilder<MenuController>& t);
     static void describeQuests(TypeBuilder<MenuController>& t);
     static void describeSettings(TypeBuilder<MenuController>& t);
+    static void describePrizeFlight(TypeBuilder<MenuController>& t);
 
 private:
     // per-frame refresh steps
     void refreshBalances();
+    void refreshInventory();
     void refreshQuests();
+    void refreshQuestLooks(int n);
     void refreshSkins();
     void refreshRateMe();
     void refreshRedeem();
@@ -330,7 +348,31 @@ private:
     int grantSpinPrize();
     void showSpinPrize(int sector);
 
+    // prize flight helpers
+    /// Keeps `amount` of a balance already credited off the counters until it lands.
+    void holdPrize(int* field, int amount);
+    void releasePrize(int* field, int amount);
+    /// A held prize's picture flies from `from` (screen) to its counter; it is shown there on landing.
+    void flyPrize(int* field, int amount, const Sprite& picture, Rect from);
+    Routine FlyPrize(GameObject* flyer, Vec2 from, Vec2 to, int* field, int amount);
+    /// The balance the counters show: the stored one less what is still on its way.
+    [[nodiscard]] int shown(const int& field) const;
+    struct Held {
+        int* field;
+        int amount;
+    };
+    std::vector<Held> held_;  // credited, not yet landed
+
+    // spin helpers, the video offer
+    void refreshAdsOffer();
+    bool adAsked_ = false;  // a video was asked for from the offer and has not paid yet
+    int adTickets_ = 0;     // tickets when it was asked for
+
     // settings helpers
+    void refreshLanguageMarks();
+    void openOverSettings(GameObject* page);
+    void closeOverSettings(GameObject* page);
+    GameObject* settingsUnder_ = nullptr;  // the page that hid the settings and gives them back
     void openSetting(const char* key);
     void useLanguage(const char* lang);
 

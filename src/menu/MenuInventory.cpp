@@ -1,8 +1,11 @@
 // The inventory panel: showing an item's information, using it (equipping a shield level,
 // opening the lucky box or the spin) and selling it for coins, each ending in a short message.
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/Localization.h"
+#include "engine/UI.h"
 #include "menu/MenuController.h"
 #include "services/soundManager.h"
 
@@ -16,7 +19,6 @@ constexpr int kItemTicket = 12;
 constexpr int kItemMagnet = 13;
 constexpr int kItemSupport = 14;
 constexpr int kItemGun = 15;
-constexpr int kSellPrice = 300;      // coins for any item
 constexpr float kPopupSeconds = 1.0f;
 
 struct ItemStats {
@@ -44,7 +46,8 @@ void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
         .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
         .field("nameItems", &M::nameItems).field("descItems", &M::descItems).field("coolItems", &M::coolItems)
         .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems).field("TitleItems", &M::TitleItems)
-        .field("IdataItem", &M::IdataItem);
+        .field("IdataItem", &M::IdataItem)
+        .field("btnUseItem", &M::btnUseItem).field("btnSellItem", &M::btnSellItem).field("TsellItem", &M::TsellItem);
     t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
         .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
         .method("waitingPopupItems", &M::waitingPopupItems);
@@ -73,6 +76,7 @@ void MenuController::checkItems(int dataItem) {
         else hide(ImageInfo[i]);
     }
     IdataItem = dataItem;
+    refreshInventory();  // the buttons answer the choice in the same frame
 }
 
 int* MenuController::itemCount(int item) {
@@ -138,8 +142,9 @@ void MenuController::sellItems() {
         showItemMessage(kNotEnough, true);
         return;
     }
+    int price = sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
-    if (!fitsWhole(coin, kSellPrice)) {
+    if (!fitsWhole(coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("balance full: sale refused");
         showItemMessage(kCoinsFull, true);
@@ -147,14 +152,26 @@ void MenuController::sellItems() {
     }
     *count -= 1;
     engine().prefs().setInt(itemKey(IdataItem), *count);
-    gain(engine().prefs(), coin, keys::kCoin, kSellPrice);
+    gain(engine().prefs(), coin, keys::kCoin, price);
     soundManager::cue(&soundManager::rewardPopAudio);
     showItemMessage(kSold, false);
 }
 
+void MenuController::refreshInventory() {
+    // Nothing chosen, nothing to act on.
+    bool chosen = IdataItem >= 1 && IdataItem <= kItemCount;
+    if (btnUseItem) btnUseItem->interactable = chosen;
+    if (btnSellItem) btnSellItem->interactable = chosen;
+    if (TsellItem && chosen)
+        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(sellPrice(IdataItem))));
+}
+
 void MenuController::showItemMessage(const char* key, bool failed) {
     setPhrase(TitleItems, failed ? kOops : kDone);
-    setPhrase(InfoItems, key);
+    if (std::string_view(key) == kSold)
+        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(sellPrice(IdataItem))));
+    else
+        setPhrase(InfoItems, key);
     show(PopupNotItems);
     invoke("waitingPopupItems", kPopupSeconds);
 }

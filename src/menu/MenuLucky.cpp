@@ -1,7 +1,7 @@
 // The lucky box: one box buys a draw among ten prize bundles. The box, the quest-4 step, the draw
 // and its prize are settled in the frame of the press, so a game closed during the opening
-// loses nothing; the prize is shown a second later, and the panel returns to idle three
-// seconds after that. Back at idle, a summary over the prize grid adds up what was won (every
+// loses nothing; the prize is shown a second later and flies to the counters, which count it on
+// landing, and the panel returns to idle three seconds after that. Back at idle, a summary over the prize grid adds up what was won (every
 // box opened before the panel went idle again); it stays until the next box is opened.
 #include <array>
 #include <string>
@@ -17,7 +17,6 @@ namespace puka {
 namespace {
 constexpr float kPrizeDelay = 1.0f;   // s from opening to the prize
 constexpr float kResetDelay = 3.0f;   // s the prize stays on show
-constexpr float kNoticeSeconds = 1.0f;  // the no-boxes notice
 constexpr float kDrawTop = 100.1f;    // draws are uniform in 0..kDrawTop, both included
 constexpr int kBoxItemCount = 18;
 
@@ -121,7 +120,8 @@ void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
         .method("gachaReward6", &M::gachaReward6).method("gachaReward7", &M::gachaReward7)
         .method("gachaReward8", &M::gachaReward8).method("gachaReward9", &M::gachaReward9)
         .method("gachaReward10", &M::gachaReward10).method("resetGacha", &M::resetGacha)
-        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide);
+        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide)
+        .method("luckyBoxToShop", &M::luckyBoxToShop);
 }
 
 int MenuController::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
@@ -169,7 +169,10 @@ void MenuController::gachaLucky() {
     lucky -= 1;
     prefs.setInt(keys::kLucky, lucky);
     if (k > 0) {
-        for (const Grant& g : prize(k).grants) gain(prefs, *g.field, g.key, g.amount);
+        for (const Grant& g : prize(k).grants) {
+            gain(prefs, *g.field, g.key, g.amount);
+            holdPrize(g.field, g.amount);
+        }
         engine().log().info("reward " + std::to_string(k));
         invoke("gachaReward" + std::to_string(k), kPrizeDelay);
         return;
@@ -184,6 +187,21 @@ void MenuController::showPrize(int k) {
     soundManager::cue(&soundManager::rewardPopAudio);
     for (int picture : prize(k).pictures)
         if (picture < static_cast<int>(BoxItems.size())) show(BoxItems[picture]);
+    // Each picture flies from its place in the grid to its counter, which then counts it.
+    for (const Grant& g : prize(k).grants) {
+        GameObject* from = g.item < static_cast<int>(BoxItems.size()) ? BoxItems[g.item] : nullptr;
+        // The prize's own icon flies, not the card it lies on.
+        if (from)
+            for (GameObject* c : from->children())
+                if (c->getComponent<Image>()) {
+                    from = c;
+                    break;
+                }
+        auto* rect = from ? from->getComponent<RectTransform>() : nullptr;
+        auto* image = from ? from->getComponent<Image>() : nullptr;
+        if (rect && image) flyPrize(g.field, g.amount, image->sprite, rect->screenRect());
+        else releasePrize(g.field, g.amount);
+    }
     if (gachaPLay) gachaPLay->interactable = false;
     if (backGacha) backGacha->interactable = false;
     if (k != 1) show(effectRewards);
@@ -224,10 +242,19 @@ void MenuController::resetGacha() {
 }
 
 void MenuController::PnotLuckyShow() {
+    // The notice says where boxes come from and offers the way there, so it waits to be closed.
     show(PnotLuckybox);
-    invoke("PnotLuckyHide", kNoticeSeconds);
 }
 
-void MenuController::PnotLuckyHide() { hide(PnotLuckybox); }
+void MenuController::PnotLuckyHide() {
+    soundManager::cue(&soundManager::btnClick);
+    hide(PnotLuckybox);
+}
+
+void MenuController::luckyBoxToShop() {
+    hide(PnotLuckybox);
+    hide(PluckyBox);
+    PshopShow();
+}
 
 }  // namespace puka

@@ -16,6 +16,7 @@ constexpr int kClaimAll = 11;        // questClaim argument of the bonus
 constexpr int kHeartQuestLevel = 30; // hearts held for quest 6
 constexpr int kHeartQuestStep = 30;  // quest-6 counter step per frame at that level
 constexpr int kClaimable = 1, kClaimed = 2;  // quest states; 0 is in progress
+constexpr Color kClaimedTint{140, 170, 200, 255};  // a claimed quest's badge: cool and settled
 
 struct Quest {
     int target;
@@ -55,7 +56,7 @@ bool allClaimed() {
 void MenuController::describeQuests(TypeBuilder<MenuController>& t) {
     using M = MenuController;
     t.field("Pquest", &M::Pquest).field("questButton", &M::questButton).field("TquestProgress", &M::TquestProgress)
-        .field("questBar", &M::questBar).field("questClaimed", &M::questClaimed);
+        .field("questBar", &M::questBar).field("questLabels", &M::questLabels).field("questClaimed", &M::questClaimed);
     t.method("PquestShow", &M::PquestShow).method("PquestHide", &M::PquestHide).method("questClaim", &M::questClaim);
 }
 
@@ -88,8 +89,10 @@ void MenuController::refreshQuests() {
         prefs.setInt(questKey(n), kClaimable);
     }
     for (int n = 1; n <= kQuestCount; ++n) {
-        if (n - 1 < static_cast<int>(questButton.size()) && questButton[n - 1])
+        if (n - 1 < static_cast<int>(questButton.size()) && questButton[n - 1]) {
             questButton[n - 1]->interactable = questValue[n - 1] == kClaimable;
+            refreshQuestLooks(n);
+        }
         int target = quest(n).target;
         if (n - 1 < static_cast<int>(TquestProgress.size()) && TquestProgress[n - 1])
             TquestProgress[n - 1]->text = std::to_string(std::min(cekQuest[n - 1], target)) + " / " + std::to_string(target);
@@ -98,6 +101,16 @@ void MenuController::refreshQuests() {
     }
     if (kQuestCount < static_cast<int>(questButton.size()) && questButton[kQuestCount])
         questButton[kQuestCount]->interactable = allClaimed() && prefs.getInt(kQuestBonusKey, 0) == 0;
+}
+
+void MenuController::refreshQuestLooks(int n) {
+    // A claimed quest reads as done, not as one still to finish: its button turns into a badge
+    // (drawn at full colour, taking no touch) in a settled colour, with the word.
+    Button* b = questButton[n - 1];
+    bool claimed = questValue[n - 1] == kClaimed;
+    b->enabled = !claimed;
+    if (auto* image = b->gameObject().getComponent<Image>()) image->color = claimed ? kClaimedTint : Color{255, 255, 255, 255};
+    if (n - 1 < static_cast<int>(questLabels.size())) setPhrase(questLabels[n - 1], claimed ? "MENU CLAIMED" : "MENU CLAIM");
 }
 
 void MenuController::questClaim(int dataQuest) {

@@ -21,7 +21,7 @@ constexpr int kGiftCoins = 50, kGiftDiamonds = 10, kGiftEnergy = 5, kGiftHearts 
 
 void MenuController::describeSettings(TypeBuilder<MenuController>& t) {
     using M = MenuController;
-    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("Pcredits", &M::Pcredits)
+    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("languageMarks", &M::languageMarks).field("Pcredits", &M::Pcredits)
         .field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
         .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
         .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioBTNMenu", &M::audioBTNMenu)
@@ -56,15 +56,38 @@ void MenuController::PsettingHide() {
 
 void MenuController::PLanguageShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Planguage);
+    openOverSettings(Planguage);
 }
 
 void MenuController::PLanguageHide() {
     soundManager::cue(&soundManager::btnClick);
-    hide(Planguage);
+    closeOverSettings(Planguage);
+}
+
+// A page opened from the settings takes their place, so the stack shows one close button; it
+// gives them back when it closes.
+void MenuController::openOverSettings(GameObject* page) {
+    if (Psettings && Psettings->activeSelf()) {
+        settingsUnder_ = page;
+        hide(Psettings);
+    }
+    show(page);
+}
+
+void MenuController::closeOverSettings(GameObject* page) {
+    hide(page);
+    if (settingsUnder_ == page) show(Psettings);
+    if (settingsUnder_ == page) settingsUnder_ = nullptr;
 }
 
 void MenuController::clickFlag() { soundManager::cue(&soundManager::btnClick); }
+void MenuController::refreshLanguageMarks() {
+    static constexpr const char* kLanguages[] = {"en", "id"};  // by languageMarks index
+    const std::string& now = engine().localization().language();
+    for (std::size_t i = 0; i < languageMarks.size() && i < std::size(kLanguages); ++i)
+        if (languageMarks[i]) languageMarks[i]->setActive(now == kLanguages[i]);
+}
+
 void MenuController::languageEnglish() { useLanguage("en"); }
 void MenuController::languageIndonesian() { useLanguage("id"); }
 
@@ -80,10 +103,10 @@ void MenuController::useLanguage(const char* lang) {
 
 void MenuController::PcreditShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Pcredits);
+    openOverSettings(Pcredits);
 }
 
-void MenuController::PcreditHide() { hide(Pcredits); }
+void MenuController::PcreditHide() { closeOverSettings(Pcredits); }
 
 void MenuController::IGDorv() {
     soundManager::cue(&soundManager::btnClick);
@@ -105,10 +128,10 @@ void MenuController::openSetting(const char* key) {
 
 void MenuController::PredeemShow() {
     soundManager::cue(&soundManager::btnClick);
-    show(Predeems);
+    openOverSettings(Predeems);
 }
 
-void MenuController::PredeemHide() { hide(Predeems); }
+void MenuController::PredeemHide() { closeOverSettings(Predeems); }
 
 void MenuController::reedemNow() {
     soundManager::cue(&soundManager::btnClick);

@@ -2,6 +2,7 @@
 // changed balance at once, counts the price towards quest 1 (coins) or 2 (diamonds) and shows
 // what was bought; a short balance opens the not-enough panel and changes nothing. Offers
 // without a price are granted only once the store confirms them.
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -73,6 +74,21 @@ const char* keyOf(Good g) {
 /// Adds an offer's goods to the profile and saves the balance.
 void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), keyOf(offer.grants), offer.amount); }
 }  // namespace
+
+int MenuController::sellPrice(int item) {
+    constexpr int kFixedPrice = 300;
+    constexpr int kItemLucky = 11, kItemTicket = 12;  // inventory numbers the shop also sells
+    // A sale above the shop's own coin price would let a buy-and-sell loop print coins.
+    auto cheapestInCoins = [](const auto& offers) {
+        int best = kFixedPrice;
+        for (const Offer& o : offers)
+            if (o.price == Good::Coin && o.amount > 0) best = std::min(best, o.cost / o.amount);
+        return best;
+    };
+    if (item == kItemLucky) return cheapestInCoins(kLuckyOffers);
+    if (item == kItemTicket) return cheapestInCoins(kTicketOffers);
+    return kFixedPrice;
+}
 
 void MenuController::describeShop(TypeBuilder<MenuController>& t) {
     using M = MenuController;

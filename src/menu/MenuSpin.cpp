@@ -2,7 +2,8 @@
 // and it snaps onto a sector. The ticket, the draw and the sector's prize are settled in the
 // frame of the press, so a game closed mid-spin loses nothing; the wheel then shows the draw,
 // and the prize is shown a second after it stops. A spin lasts until its prize is shown, so
-// the panel stays locked and one reward belongs to one spin. A video offer earns a ticket
+// the panel stays locked and one reward belongs to one spin. The counters show the prize once
+// it has flown from the wheel to them, after the wheel stops. A video offer earns a ticket
 // through the advertising component.
 #include <cmath>
 #include <string>
@@ -62,7 +63,7 @@ void MenuController::describeSpin(TypeBuilder<MenuController>& t) {
         .field("rewardSpin", &M::rewardSpin).field("rewardAll", &M::rewardAll).field("TrewardSpin", &M::TrewardSpin)
         .field("rouletteSpin", &M::rouletteSpin).field("randomValue", &M::randomValue)
         .field("timeInterval", &M::timeInterval).field("coroutineAllowed", &M::coroutineAllowed)
-        .field("finalAngle", &M::finalAngle);
+        .field("finalAngle", &M::finalAngle).field("TadsSpin", &M::TadsSpin);
     t.method("PluckyspinShow", &M::PluckyspinShow).method("PluckyspinHide", &M::PluckyspinHide)
         .method("startSpin", &M::startSpin).method("PrewardSpinShow", &M::PrewardSpinShow)
         .method("PrewardSpinHide", &M::PrewardSpinHide).method("PnotTicketShow", &M::PnotTicketShow)
@@ -132,6 +133,7 @@ void MenuController::startSpin() {
     engine().prefs().setInt(keys::kTicket, ticketSpin);
     engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
     int prize = grantSpinPrize();
+    if (prize != kNoPrize) holdPrize(kPrizes[prize].field, kPrizes[prize].amount);
     soundManager::cue(&soundManager::spinAudio);
     startRoutine(Spins(prize));
 }
@@ -144,6 +146,11 @@ Routine MenuController::Spins(int prize) {
     }
     if (wheelReading() % kSectorDegrees != 0) turnWheel(kStepDegrees);
     if (prize != kNoPrize) {
+        const SpinPrize& p = kPrizes[prize];
+        auto* wheel = rouletteSpin ? rouletteSpin->getComponent<RectTransform>() : nullptr;
+        Sprite picture = p.picture < static_cast<int>(rewardAll.size()) ? rewardAll[p.picture] : Sprite{};
+        if (wheel) flyPrize(p.field, p.amount, picture, wheel->screenRect());
+        else releasePrize(p.field, p.amount);
         co_await seconds(kRewardDelay);
         showSpinPrize(prize);
     }
@@ -200,6 +207,7 @@ void MenuController::PnotTicketHide() {
 
 void MenuController::PadsShow() {
     soundManager::cue(&soundManager::btnClick);
+    setPhrase(TadsSpin, "MENU ADS OFFER");
     show(PwatchAdsSpin);
     soundManager::cue(&soundManager::notifPopAudio);
 }
@@ -211,9 +219,23 @@ void MenuController::PadsHide() {
 
 void MenuController::watchAdsSpin() {
     soundManager::cue(&soundManager::btnClick);
+    adAsked_ = true;
+    adTickets_ = ticketSpin;
     AdsSettings::dataReward = AdsSettings::kPurposeSpinTicket;
     AdsSettings::showRewardedVideoCombination();
     engine().log().info("loading ads...");
+}
+
+}  // namespace puka
+
+namespace puka {
+
+void MenuController::refreshAdsOffer() {
+    // The video's reward hook adds the ticket; the offer, back on screen, says so.
+    if (!adAsked_ || ticketSpin <= adTickets_) return;
+    adAsked_ = false;
+    setPhrase(TadsSpin, "MENU ADS EARNED");
+    soundManager::cue(&soundManager::rewardPopAudio);
 }
 
 }  // namespace puka

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 namespace {

@@ -1,6 +1,10 @@
 #include "platform/DesktopGamesScreen.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/Engine.h"
+#include "replay/ReplayLibrary.h"
 
 namespace puka {
 
@@ -10,6 +14,15 @@ constexpr Color kLockedIcon{150, 146, 160, 150};
 constexpr Color kUnlockedIcon{255, 255, 255, 255};
 constexpr Color kLockedTitle{118, 112, 130, 255};
 constexpr Color kUnlockedTitle{59, 42, 26, 255};
+constexpr int kBoardFontSize = 21;    // ten rows and the player's own under the title
+
+std::string rowText(const BoardRow& r) { return std::to_string(r.rank) + ".   " + r.name; }
+
+std::string timeText(const BoardRow& r) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", r.time);
+    return time;
+}
 
 template <class T>
 T* at(const std::vector<T*>& list, std::size_t i) {
@@ -19,11 +32,11 @@ T* at(const std::vector<T*>& list, std::size_t i) {
 
 PUKA_REGISTER(DesktopGamesScreen) {
     using S = DesktopGamesScreen;
-    t.field("title", &S::title).field("body", &S::body).field("rows", &S::rows).field("rowBack", &S::rowBack)
+    t.field("title", &S::title).field("body", &S::body).field("times", &S::times).field("rows", &S::rows).field("rowBack", &S::rowBack)
         .field("rowBadge", &S::rowBadge).field("rowIcon", &S::rowIcon).field("rowTitle", &S::rowTitle)
         .field("rowDetail", &S::rowDetail).field("rowDate", &S::rowDate).field("rowLocked", &S::rowLocked)
-        .field("rowUnlocked", &S::rowUnlocked);
-    t.method("close", &S::close);
+        .field("rowUnlocked", &S::rowUnlocked).field("raceButton", &S::raceButton).field("raceLabel", &S::raceLabel);
+    t.method("close", &S::close).method("raceFirst", &S::raceFirst);
 }
 
 void DesktopGamesScreen::close() { engine().destroy(&gameObject()); }
@@ -45,6 +58,69 @@ DesktopGamesScreen* DesktopGamesScreen::build(Engine& engine, const char* tmpl, 
 
 bool DesktopGamesScreen::open(Engine& engine, const std::string& title, const std::string& body) {
     return build(engine, kTemplate, title, body) != nullptr;
+}
+
+bool DesktopGamesScreen::openOnline(Engine& engine, const std::string& title, const std::string& localBody,
+                                    OnlineBoardService& board) {
+    DesktopGamesScreen* screen = build(engine, kTemplate, title, engine.localization().get("GS_ONLINE_LOADING"));
+    if (!screen) return false;
+    screen->board_ = &board;
+    screen->localBody_ = localBody;
+    if (screen->body) screen->body->fontSize = kBoardFontSize;
+    board.requestBoard();
+    return true;
+}
+
+void DesktopGamesScreen::update() {
+    if (!board_) return;
+    if (auto view = board_->takeBoard()) showBoard(*view);
+    if (auto race = board_->takeRace()) {
+        racing_ = false;
+        Localization& loc = engine().localization();
+        if (*race) {
+            // The downloaded run becomes the rival through the one way any run is raced.
+            auto* library = engine().services().find<ReplayLibrary>();
+            Status set = library ? library->race(race->value()) : Status::failure("no replay library");
+            std::error_code ec;
+            std::filesystem::remove(race->value(), ec);
+            if (!set) race = Result<std::string>::failure(set.error());
+        }
+        if (*race) {
+            engine().showBanner(loc.get("GS_RACE_SET"), 5.0f);
+        } else {
+            engine().log().error("online board: " + race->error());
+            engine().showBanner(loc.get("GS_RACE_FAILED") + ": " + race->error(), 6.0f);
+        }
+    }
+}
+
+void DesktopGamesScreen::showBoard(const Result<BoardView>& view) {
+    Localization& loc = engine().localization();
+    firstRun_ = 0;
+    std::string text, column;
+    if (!view) {
+        engine().log().info("online board: " + view.error());
+        text = loc.get("GS_ONLINE_UNREACHABLE") + "\n\n" + localBody_;
+    } else if (view.value().top.empty()) {
+        text = loc.get("GS_ONLINE_EMPTY");
+    } else {
+        const BoardView& v = view.value();
+        firstRun_ = v.top.front().run;
+        for (const BoardRow& r : v.top) text += rowText(r) + "\n", column += timeText(r) + "\n";
+        text += "\n";
+        column += "\n";
+        if (v.mine) text += loc.get("GS_ONLINE_YOU") + ":   " + rowText(*v.mine), column += timeText(*v.mine);
+        else text += loc.get("GS_ONLINE_NOT_RANKED");
+    }
+    if (body) body->text = text;
+    if (times) times->text = column;
+    if (raceButton) raceButton->setActive(firstRun_ != 0);
+}
+
+void DesktopGamesScreen::raceFirst() {
+    if (!board_ || firstRun_ == 0 || racing_) return;  // a second press while it downloads does nothing
+    racing_ = true;
+    board_->requestRace(firstRun_);
 }
 
 bool DesktopGamesScreen::openAchievements(Engine& engine, const std::string& title, const std::string& body,

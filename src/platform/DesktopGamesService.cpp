@@ -180,6 +180,14 @@ std::string DesktopGamesService::achievementsBody() const {
 
 void DesktopGamesService::showLeaderboardUI() {
     if (!signedIn_) return;
+    if (auto* board = engine_.services().find<OnlineBoardService>()) {
+        configureFromSaved(*board, engine_);
+        if (board->boardSet()) {
+            if (!DesktopGamesScreen::openOnline(engine_, engine_.localization().get("GS_ONLINE_TITLE"), leaderboardBody(), *board))
+                engine_.log().error("games service: the leaderboard screen could not be opened");
+            return;
+        }
+    }
     if (!DesktopGamesScreen::open(engine_, engine_.localization().get("GS_LEADERBOARD"), leaderboardBody()))
         engine_.log().error("games service: the leaderboard screen could not be opened");
 }

@@ -1,4 +1,5 @@
 #include "platform/DesktopNotifications.h"
+#include "platform/DesktopIdentity.h"
 #include "platform/UserScheduler.h"
 
 #include <fcntl.h>
@@ -231,12 +232,13 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
 
 }  // namespace
 
-DesktopNotifications::SystemNotifier DesktopNotifications::notifySend() {
+DesktopNotifications::SystemNotifier DesktopNotifications::notifySend(const std::string& icon) {
     std::string program = findOnPath("notify-send");
     if (program.empty()) return nullptr;
-    return [program](const std::string& title, const std::string& message) {
-        // "--" ends the options, so a title starting with '-' is still shown as text.
-        return spawnDetached(program, {"notify-send", "--app-name=Puka", "--", title, message});
+    return [program, icon](const std::string& title, const std::string& message) {
+        auto args = notifySendCommand(program, icon, title, message);
+        args[0] = "notify-send";
+        return spawnDetached(program, args);
     };
 }
 

@@ -42,8 +42,9 @@ public:
 
     /// For `puka --notifications`: one line per request in DATA_DIR still due after `now`.
     static std::vector<std::string> listPending(const std::string& dataDir, const DateTime& now);
-    /// notify-send run with an argument vector (never a shell), or null when it is not on PATH.
-    static SystemNotifier notifySend();
+    /// notify-send run with an argument vector (never a shell) and the game's `icon` (a file),
+    /// or null when it is not on PATH.
+    static SystemNotifier notifySend(const std::string& icon);
 
     /// Tries again the writes a failing disk refused (the services' pump, once a frame).
     void retryWrites();

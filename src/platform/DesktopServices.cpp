@@ -14,7 +14,7 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
       video(engine),
       notifications(engine, fileIn(config.dataDir, DesktopNotifications::kFileName),
                     config.notifier              ? config.notifier
-                    : config.systemNotifications ? DesktopNotifications::notifySend()
+                    : config.systemNotifications ? DesktopNotifications::notifySend(config.notificationIcon)
                                                  : nullptr),
       share(config.cacheDir, config.systemClipboard ? DesktopShareSheet::systemClipboard() : nullptr, &engine),
       store(engine) {

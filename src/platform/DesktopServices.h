@@ -22,6 +22,7 @@ struct DesktopServicesConfig {
     std::string cacheDir;  ///< where shared pictures are written
     bool systemNotifications = false;  ///< notify-send when present (windowed sessions only)
     bool systemClipboard = false;      ///< the SDL clipboard (needs a window)
+    std::string notificationIcon{};    ///< the icon file desktop notifications show
     /// Shows due notifications outside the game instead of notify-send (the browser's).
     DesktopNotifications::SystemNotifier notifier{};
 };

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 

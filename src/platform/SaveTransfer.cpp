@@ -1,11 +1,15 @@
 #include "platform/SaveTransfer.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +21,8 @@
 #include "platform/DesktopGamesService.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSqlite.h"
+#include "engine/SafeFiles.h"
+#include "platform/SqlitePrefBackend.h"
 
 namespace puka {
 
@@ -135,66 +141,112 @@ const char* typeName(int t) { return t == 1 ? "int" : t == 2 ? "float" : "text";
 
 // ---- checking an imported file ----
 
-/// Ranges of the profile's known keys; other keys only need a well-formed value.
-struct Range {
-    const char* key;  // exact key, or a prefix ending in '*'
-    double lo, hi;
-};
-constexpr double kBig = std::numeric_limits<std::int32_t>::max();
-constexpr Range kRanges[] = {
-    {"Mcoin", 0, kBig},        {"Mdiamond", 0, kBig},      {"Mheart", 0, kBig},      {"Menergy", 0, kBig},
-    {"Mtimes", 0, 1e9},        {"Mticket", 0, kBig},       {"Mlucky", 0, kBig},      {"Mmagnet", 0, kBig},
-    {"Mgun", 0, kBig},         {"Msupport", 0, kBig},      {"temphearts", 0, kBig},  {"shield", 0, kBig},
-    {"skins", 0, 9},           {"Vshield*", 0, kBig},      {"skinpv*", 0, kBig},     {"quest*", 0, kBig},
-    {"cekquest*", 0, kBig},    {"SOUND", 0, 1},            {"ReducedMotion", 0, 1},  {"FrameSaver", 0, 1},
-    {"VolMusic", 0, 100},      {"VolAmbience", 0, 100},    {"VolEffects", 0, 100},   {"DesktopReminders", 0, 1},
-    {"Mtutorial", 0, 1},       {"ratemenow", 0, 1},        {"clickend", 0, kBig},    {"Mcode", 0, kBig},
-};
-
-const Range* rangeOf(const std::string& key) {
-    for (const auto& r : kRanges) {
-        std::string k = r.key;
-        if (k.back() == '*' ? key.rfind(k.substr(0, k.size() - 1), 0) == 0 : key == k) return &r;
-    }
-    return nullptr;
+/// A key as the store can hold it and a log line can show it: no NUL, no control characters.
+bool wellFormedKey(const std::string& key) {
+    if (key.empty() || key.size() > kMaxKeyBytes) return false;
+    for (char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
 std::string shortText(const Json& v) {
-    std::string s = v.dump();
+    std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
     return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-Status checkProfile(const Json& profile) {
+/// The value of one profile entry as the store keeps it, or the reason it is not one.
+Result<PrefValue> entryValue(const std::string& at, const Json& entry) {
+    using R = Result<PrefValue>;
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || entry.size() != 2)
+        return R::failure(at + ": expected {\"type\": ..., \"value\": ...}");
+    const Json& t = entry["type"];
+    const Json& v = entry["value"];
+    std::string type = t.is_string() ? t.get<std::string>() : "";
+    if (type == "int") {
+        if (!v.is_number_integer()) return R::failure(at + ".value: " + shortText(v) + " is not an integer");
+        if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max())
+                                   : (v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                                      v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()))
+            return R::failure(at + ".value: " + shortText(v) + " is out of the 32-bit range");
+        return PrefValue(static_cast<std::int32_t>(v.get<std::int64_t>()));
+    }
+    if (type == "float") {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 3.0e38)
+            return R::failure(at + ".value: " + shortText(v) + " is not a finite number");
+        return PrefValue(static_cast<float>(v.get<double>()));
+    }
+    if (type == "text") {
+        if (!v.is_string()) return R::failure(at + ".value: " + shortText(v) + " is not text");
+        if (v.get<std::string>().size() > kMaxTextBytes) return R::failure(at + ".value: text longer than 64 KiB");
+        return PrefValue(v.get<std::string>());
+    }
+    return R::failure(at + ".type: " + shortText(t) + " is not \"int\", \"float\" or \"text\"");
+}
+
+Status checkProfile(const Json& profile, const KeyCheck& checkKey) {
     if (!profile.is_object()) return Status::failure("profile: expected an object of keys");
     for (const auto& [key, entry] : profile.items()) {
+        if (!wellFormedKey(key))
+            return Status::failure("profile." + shortText(Json(key)) + ": a key must be 1 to 256 bytes without control characters");
         const std::string at = "profile." + key;
-        if (key.empty() || key.size() > kMaxKeyBytes) return Status::failure(at + ": a key must be 1 to 256 bytes");
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || entry.size() != 2)
-            return Status::failure(at + ": expected {\"type\": ..., \"value\": ...}");
-        const Json& t = entry["type"];
-        const Json& v = entry["value"];
-        std::string type = t.is_string() ? t.get<std::string>() : "";
-        if (type == "int") {
-            if (!v.is_number_integer()) return Status::failure(at + ".value: " + shortText(v) + " is not an integer");
-            auto n = v.get<std::int64_t>();
-            if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
-                return Status::failure(at + ".value: " + shortText(v) + " is out of the 32-bit range");
-        } else if (type == "float") {
-            if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 3.0e38)
-                return Status::failure(at + ".value: " + shortText(v) + " is not a finite number");
-        } else if (type == "text") {
-            if (!v.is_string()) return Status::failure(at + ".value: " + shortText(v) + " is not text");
-            if (v.get<std::string>().size() > kMaxTextBytes) return Status::failure(at + ".value: text longer than 64 KiB");
-        } else {
-            return Status::failure(at + ".type: " + shortText(t) + " is not \"int\", \"float\" or \"text\"");
-        }
-        if (const Range* r = rangeOf(key); r && type != "text") {
-            double x = v.get<double>();
-            if (x < r->lo) return Status::failure(at + ".value: " + shortText(v) + " is below " + shortText(Json(r->lo)));
-            if (x > r->hi) return Status::failure(at + ".value: " + shortText(v) + " is above " + shortText(Json(r->hi)));
+        auto value = entryValue(at, entry);
+        if (!value) return Status::failure(value.error());
+        if (!checkKey) continue;
+        if (auto s = checkKey(key, *value); !s) {
+            // The check names the key; the file's place of the fault is its value.
+            std::string why = s.error().rfind(key + ": ", 0) == 0 ? s.error().substr(key.size() + 2) : s.error();
+            bool unknown = why.rfind("not a key", 0) == 0;
+            return Status::failure(at + (unknown ? ": " : ".value: ") + why);
         }
     }
     return Ok{};
+}
+
+/// The first key that appears twice in one object of `text` ("profile: \"Mcoin\" twice"), or
+/// empty. JSON readers keep one of the two silently; a save must say what it means once.
+std::string firstDuplicateKey(const std::string& text) {
+    struct Level {
+        std::vector<std::string> seen;
+        std::string name;  // the key this level is the value of
+        std::string key;   // the key being read at this level
+    };
+    std::vector<Level> levels;
+    std::string found;
+    auto path = [&levels] {
+        std::string p;
+        for (std::size_t i = 1; i < levels.size(); ++i) p += (p.empty() ? "" : ".") + levels[i].name;
+        return p.empty() ? std::string("the top level") : p;
+    };
+    Json::parser_callback_t cb = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (!found.empty()) return true;
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                levels.push_back({{}, levels.empty() ? "" : levels.back().key, ""});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!levels.empty()) levels.pop_back();
+                break;
+            case Json::parse_event_t::key: {
+                if (levels.empty() || !parsed.is_string()) break;
+                std::string k = parsed.get<std::string>();
+                auto& seen = levels.back().seen;
+                if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
+                    found = path() + ": " + shortText(Json(k)) + " appears twice";
+                    return false;
+                }
+                seen.push_back(k);
+                levels.back().key = k;
+                break;
+            }
+            default: break;
+        }
+        return true;
+    };
+    Json again = Json::parse(text, cb, false);
+    (void)again;
+    return found;
 }
 
 bool fitsType(const Json& v, const std::string& type) {
@@ -289,24 +341,154 @@ Status writeAll(sqlite3* db, const Json& save, int& count) {
     return Ok{};
 }
 
-Status backUp(sqlite3* db, const std::string& dataDir, const std::string& stamp) {
-    std::vector<std::pair<std::string, std::string>> files = {{"main", kProfileFile}};
-    int i = 0;
-    for (const auto& [file, schema] : stores()) files.push_back({"s" + std::to_string(++i), file});
-    for (const auto& [as, file] : files) {
-        std::string copy = dataDir + "/" + file + ".before-import-" + stamp;
-        std::error_code ec;
-        std::filesystem::remove(copy, ec);
-        Stmt v(db, "VACUUM " + as + " INTO ?1");
+// ---- putting an import in place ----
+//
+// The three stores are written as new files beside the current ones, synced, and only then
+// named in a manifest; the manifest is the moment the import happens. Renames then put each
+// new file in place, and a start-up that finds the manifest (the import was cut off) does the
+// renames that are left. Without the manifest the new files are leftovers and are removed. So
+// every moment of an import ends with all three stores old or all three new.
+
+constexpr const char* kManifest = "import.manifest";
+constexpr const char* kStagedSuffix = ".import-new";
+const std::vector<std::string> kSidecars = {"-wal", "-shm", "-journal"};
+
+std::vector<std::string> storeFiles() {
+    std::vector<std::string> files = {kProfileFile};
+    for (const auto& [file, schema] : stores()) files.push_back(file);
+    return files;
+}
+
+std::vector<std::string> schemaNames() {
+    std::vector<std::string> names = {"main"};
+    for (std::size_t i = 1; i <= stores().size(); ++i) names.push_back("s" + std::to_string(i));
+    return names;
+}
+
+void removeFile(const std::string& path) {
+    if (pathFree(path)) return;  // most starts find nothing to clear
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+void removeStaged(const std::string& dataDir) {
+    for (const auto& f : storeFiles()) {
+        std::string staged = dataDir + "/" + f + kStagedSuffix;
+        removeFile(staged);
+        for (const auto& s : kSidecars) removeFile(staged + s);
+    }
+}
+
+/// Every store VACUUMed INTO a file named `prefix` + its file name + `suffix`, each synced.
+Status copyStores(sqlite3* db, const std::string& dataDir, const std::string& suffix, const std::string& what) {
+    auto files = storeFiles();
+    auto names = schemaNames();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string copy = dataDir + "/" + files[i] + suffix;
+        removeFile(copy);
+        Stmt v(db, "VACUUM " + names[i] + " INTO ?1");
         sqlite3_bind_text(v.s, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
-        if (!v.s || sqlite3_step(v.s) != SQLITE_DONE) return Status::failure("cannot keep a copy as " + copy + ": " + lastError(db));
+        if (!v.s || sqlite3_step(v.s) != SQLITE_DONE)
+            return Status::failure("cannot " + what + " " + copy + ": " + lastError(db));
+        if (auto s = syncFile(copy); !s) return s;
     }
     return Ok{};
 }
 
+/// Opens the staged profile with the staged stores attached, each in rollback-journal mode so
+/// that closing it leaves exactly one file per store.
+Status openStaged(const std::string& dataDir, Db& d) {
+    std::string main = dataDir + "/" + kProfileFile + kStagedSuffix;
+    if (sqlite3_open_v2(main.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
+        return Status::failure("cannot open " + main + ": " + lastError(d.db));
+    sqlite3_busy_timeout(d.db, 2000);
+    int i = 0;
+    for (const auto& [file, schema] : stores()) {
+        std::string as = "s" + std::to_string(++i);
+        Stmt attach(d.db, "ATTACH DATABASE ?1 AS " + as);
+        std::string path = dataDir + "/" + file + kStagedSuffix;
+        sqlite3_bind_text(attach.s, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        if (!attach.s || sqlite3_step(attach.s) != SQLITE_DONE) return Status::failure("cannot open " + path + ": " + lastError(d.db));
+    }
+    for (const auto& n : schemaNames())
+        if (auto s = exec(d.db, "PRAGMA " + n + ".journal_mode = DELETE; PRAGMA " + n + ".synchronous = FULL"); !s) return s;
+    return Ok{};
+}
+
+/// The staged files named under the ones they replace, then the manifest gone: each step may
+/// be done again after a cut.
+Status putInPlace(const std::string& dataDir) {
+    // The profile last: a game finds the new profile only when the other stores are new too.
+    auto files = storeFiles();
+    std::rotate(files.begin(), files.begin() + 1, files.end());
+    for (const auto& f : files) {
+        std::string current = dataDir + "/" + f, staged = current + kStagedSuffix;
+        if (pathFree(staged)) continue;  // put in place before the cut
+        // A log or journal left by the old file must never be played into the new one.
+        for (const auto& s : kSidecars) removeFile(current + s);
+        if (::rename(staged.c_str(), current.c_str()) != 0)
+            return Status::failure("cannot put " + staged + " in place: " + std::strerror(errno));
+    }
+    if (auto s = syncFolderOf(dataDir + "/" + kManifest); !s) return s;
+    if (::unlink((dataDir + "/" + kManifest).c_str()) != 0 && errno != ENOENT)
+        return Status::failure(std::string("cannot remove the import manifest: ") + std::strerror(errno));
+    return syncFolderOf(dataDir + "/" + kManifest);
+}
+
+std::string manifestText() {
+    std::string text = std::string(kFormat) + " import manifest 1\n";
+    for (const auto& f : storeFiles()) text += f + kStagedSuffix + " " + f + "\n";
+    return text;
+}
+
+/// The new stores written and synced, the manifest written: from here on the import happens.
+Status stageAndCommit(const std::string& dataDir, const Json& save, int& count) {
+    {
+        Db staged;
+        if (auto s = openStaged(dataDir, staged); !s) return s;
+        if (auto s = exec(staged.db, "BEGIN IMMEDIATE"); !s) return Status::failure("cannot start the import: " + s.error());
+        if (auto s = writeAll(staged.db, save, count); !s) return s;
+        if (auto s = exec(staged.db, "COMMIT"); !s) return s;
+    }
+    for (const auto& f : storeFiles())
+        if (auto s = syncFile(dataDir + "/" + f + kStagedSuffix); !s) return s;
+    return replaceFile(dataDir + "/" + kManifest, manifestText());
+}
+
+/// The store's own lock (the one a running game holds) on profile.db.
+Result<StoreLock> lockStore(const std::string& dataDir) {
+    StoreLock lock;
+    if (auto s = lock.acquire(dataDir + "/" + kProfileFile); !s)
+        return Result<StoreLock>::failure(dataDir + "/" + kProfileFile + ": " + s.error());
+    return lock;
+}
+
 }  // namespace
 
+Result<std::string> completeImport(const std::string& dataDir) {
+    std::string manifest = dataDir + "/" + kManifest;
+    if (isSymlink(manifest)) removeFile(manifest);  // never ours: a link is not a manifest
+    if (pathFree(manifest)) {
+        removeStaged(dataDir);  // an import cut off before it happened: nothing changed
+        return std::string();
+    }
+    std::ifstream in(manifest, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str() != manifestText()) {
+        // Not one the game wrote whole: the import never happened.
+        removeFile(manifest);
+        removeStaged(dataDir);
+        return std::string("an unreadable import manifest was removed; the saved game is as it was");
+    }
+    if (auto s = putInPlace(dataDir); !s) return Result<std::string>::failure("an interrupted import could not be completed: " + s.error());
+    return std::string("an interrupted import was completed");
+}
+
 Status exportSave(const std::string& dataDir, const std::string& file) {
+    auto lock = lockStore(dataDir);
+    if (!lock) return Status::failure(lock.error());
+    if (auto done = completeImport(dataDir); !done) return Status::failure(done.error());
     Db d;
     if (auto s = openAll(dataDir, d); !s) return s;
     Json save = {{"format", kFormat}, {"version", kSaveVersion}, {"profile", Json::object()}, {"stores", Json::object()}};
@@ -328,19 +510,14 @@ Status exportSave(const std::string& dataDir, const std::string& file) {
         for (const auto& [table, cols] : tablesOf(d.db, as)) tables[table] = rowsOf(d.db, as, table);
         save["stores"][name] = tables;
     }
-    std::string tmp = file + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << save.dump(1) << '\n';
-        if (!out.flush()) return Status::failure("cannot write " + file);
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);  // a half-written export never replaces a good one
-    if (ec) return Status::failure("cannot write " + file + ": " + ec.message());
+    // A half-written export never replaces a good one, nor does a power cut right after it.
+    if (auto s = replaceFile(file, save.dump(1, ' ', false, Json::error_handler_t::replace) + "\n"); !s)
+        return Status::failure("cannot write " + file + ": " + s.error());
     return Ok{};
 }
 
-Result<std::string> importSave(const std::string& dataDir, const std::string& file, const std::string& stamp) {
+Result<std::string> importSave(const std::string& dataDir, const std::string& file, const std::string& stamp,
+                               const KeyCheck& checkKey) {
     auto fail = [&](const std::string& m) { return Result<std::string>::failure(file + ": " + m); };
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
@@ -349,42 +526,68 @@ Result<std::string> importSave(const std::string& dataDir, const std::string& fi
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto parsed = parseJson(ss.str(), file);
-    if (!parsed) return Result<std::string>::failure(parsed.error());
+    auto checked = checkSave(ss.str(), file, checkKey);
+    if (!checked) return Result<std::string>::failure(checked.error());
+    const Json& save = *checked;
+
+    auto lock = lockStore(dataDir);
+    if (!lock) return Result<std::string>::failure(lock.error());
+    if (auto done = completeImport(dataDir); !done) return Result<std::string>::failure(done.error());
+    std::string suffix;
+    {
+        Db d;
+        if (auto s = openAll(dataDir, d); !s) return Result<std::string>::failure(s.error());
+        std::map<std::string, std::map<std::string, std::vector<Column>>> schema;
+        int i = 0;
+        for (const auto& [name, sql] : stores()) schema[name] = tablesOf(d.db, "s" + std::to_string(++i));
+        if (save.contains("stores"))
+            if (auto s = checkStores(save["stores"], schema); !s) return fail(s.error());
+        // A second import in the same second keeps its own copy: numbered as files set aside are.
+        auto free = freeNumberedSuffix([&](const std::string& n) {
+            for (const auto& f : storeFiles())
+                if (!pathFree(dataDir + "/" + f + ".before-import-" + stamp + n)) return false;
+            return true;
+        });
+        if (!free) return Result<std::string>::failure("cannot find a free name for the copies of the current data");
+        suffix = ".before-import-" + stamp + *free;
+        if (auto s = copyStores(d.db, dataDir, suffix, "keep a copy as"); !s) return Result<std::string>::failure(s.error());
+        if (auto s = copyStores(d.db, dataDir, kStagedSuffix, "stage the import in"); !s) {
+            removeStaged(dataDir);
+            return Result<std::string>::failure("the import was undone, nothing changed: " + s.error());
+        }
+    }
+    int count = 0;
+    if (auto s = stageAndCommit(dataDir, save, count); !s) {
+        removeFile(dataDir + "/" + kManifest);
+        removeStaged(dataDir);
+        return Result<std::string>::failure("the import was undone, nothing changed: " + s.error());
+    }
+    if (auto s = putInPlace(dataDir); !s)
+        return Result<std::string>::failure(s.error() + "; the next start of the game completes the import");
+    return "imported " + std::to_string(count) + " keys and rows from " + file + "; the previous data is kept as " +
+           kProfileFile + suffix + " and beside it";
+}
+
+Result<Json> checkSave(const std::string& text, const std::string& file, const KeyCheck& checkKey) {
+    auto fail = [&](const std::string& m) { return Result<Json>::failure(file + ": " + m); };
+    auto parsed = parseJson(text, file);
+    if (!parsed) return Result<Json>::failure(parsed.error());
     const Json& save = *parsed;
     if (!save.is_object()) return fail("expected a JSON object");
+    if (std::string twice = firstDuplicateKey(text); !twice.empty()) return fail(twice);
     if (save.value("format", Json()) != kFormat) return fail("format: not \"puka-save\"");
     const Json version = save.value("version", Json());
     if (!version.is_number_integer()) return fail("version: missing or not a whole number");
-    if (version.get<std::int64_t>() > kSaveVersion)
+    if (version.is_number_unsigned() ? version.get<std::uint64_t>() > std::uint64_t(kSaveVersion)
+                                     : version.get<std::int64_t>() > kSaveVersion)
         return fail("version " + version.dump() + " was written by a newer game; this one reads version 1");
     if (version.get<std::int64_t>() < 1) return fail("version: " + version.dump() + " is not a save version");
     for (const auto& [k, v] : save.items())
-        if (k != "format" && k != "version" && k != "profile" && k != "stores") return fail(k + ": unknown part of a save");
+        if (k != "format" && k != "version" && k != "profile" && k != "stores") return fail(shortText(Json(k)) + ": unknown part of a save");
     if (!save.contains("profile")) return fail("profile: missing");
-    if (auto s = checkProfile(save["profile"]); !s) return fail(s.error());
-
-    Db d;
-    if (auto s = openAll(dataDir, d); !s) return Result<std::string>::failure(s.error());
-    std::map<std::string, std::map<std::string, std::vector<Column>>> schema;
-    int i = 0;
-    for (const auto& [name, sql] : stores()) schema[name] = tablesOf(d.db, "s" + std::to_string(++i));
-    if (save.contains("stores"))
-        if (auto s = checkStores(save["stores"], schema); !s) return fail(s.error());
-
-    if (auto s = backUp(d.db, dataDir, stamp); !s) return Result<std::string>::failure(s.error());
-    if (auto s = exec(d.db, "BEGIN IMMEDIATE"); !s) return Result<std::string>::failure("cannot start the import: " + s.error());
-    int count = 0;
-    if (auto s = writeAll(d.db, save, count); !s) {
-        (void)exec(d.db, "ROLLBACK");
-        return Result<std::string>::failure("the import was undone, nothing changed: " + s.error());
-    }
-    if (auto s = exec(d.db, "COMMIT"); !s) {
-        (void)exec(d.db, "ROLLBACK");
-        return Result<std::string>::failure("the import was undone, nothing changed: " + s.error());
-    }
-    return "imported " + std::to_string(count) + " keys and rows from " + file + "; the previous data is kept as " +
-           kProfileFile + ".before-import-" + stamp + " and beside it";
+    if (auto s = checkProfile(save["profile"], checkKey); !s) return fail(s.error());
+    if (save.contains("stores") && !save["stores"].is_object()) return fail("stores: expected an object of store files");
+    return *parsed;
 }
 
 }  // namespace puka

@@ -10,7 +10,7 @@
 
 #include <SDL_image.h>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 namespace {
@@ -146,7 +146,8 @@ Check prepareFile(sqlite3* db, Log& log, const std::string& path) {
     if (int rc = firstText(db, "PRAGMA journal_mode = WAL", mode)) return fromCode(db, rc);
     if (mode != "wal") log.info("profile store: " + path + " cannot use WAL; journal mode is " + mode);
     // In WAL mode NORMAL still writes every commit to the log before returning, so a killed
-    // process keeps it; only a power cut can cost the last batch.
+    // process keeps it; only a power cut can cost the last batches, and never a player's
+    // action, whose commit syncs (writeDurableBatch).
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) return fromCode(db, rc);
     std::string bounds = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit) +
                          "; PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages);
@@ -331,6 +332,17 @@ Status SqlitePrefBackend::writeBatch(const std::vector<PrefChange>& changes) {
     return tryBatch(changes);
 }
 
+Status SqlitePrefBackend::writeDurableBatch(const std::vector<PrefChange>& changes) {
+    // NORMAL leaves a WAL commit in the page cache until the next checkpoint; FULL syncs the
+    // log at this commit. Only a player's action pays for it, not the per-frame commits.
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return Status::failure("could not save preferences to " + path_ + ": " + describe(db_, rc));
+    Status s = writeBatch(changes);
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK && s.ok())
+        return Status::failure("could not save preferences to " + path_ + ": " + describe(db_, rc));
+    return s;
+}
+
 Status SqlitePrefBackend::tryBatch(const std::vector<PrefChange>& changes) {
     lastFull_ = false;
     if (step(kBegin) != SQLITE_DONE) return failBatch("could not start the transaction");
@@ -378,6 +390,12 @@ Result<std::unique_ptr<SqlitePrefBackend>> openProfileStore(const std::string& d
     const std::string path = dataDir + "/profile.db";
     OpenFault fault = OpenFault::None;
     R first = SqlitePrefBackend::open(path, log, &fault);
+    if (!first.ok() && fault == OpenFault::Failed) {
+        // One passing I/O error (a write of the new file, a sync) must not stop the game: try
+        // once more; a fault that lasts fails the same way again and is told.
+        log.info("profile store: " + first.error() + "; trying once more");
+        first = SqlitePrefBackend::open(path, log, &fault);
+    }
     if (first.ok() || fault != OpenFault::Unusable) return first;
 
     Result<std::string> aside = setAside(path, stamp, kSidecars);

@@ -55,6 +55,8 @@ public:
     /// All changes in one transaction; on any error nothing of the batch is stored and the
     /// message names the file. A NaN float is stored as an absent key (SQLite has no NaN).
     Status writeBatch(const std::vector<PrefChange>& changes) override;
+    /// The same with the log synced at its commit (synchronous FULL for this one transaction).
+    Status writeDurableBatch(const std::vector<PrefChange>& changes) override;
     [[nodiscard]] const std::string& path() const { return path_; }
 
 private:

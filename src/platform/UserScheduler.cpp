@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/DesktopIdentity.h"
 #include "services/LocalNotifications.h"
 
 namespace puka {
@@ -141,8 +142,12 @@ void FileUserScheduler::cancel(const std::string& unit) {
     write(kept);
 }
 
-ReminderHandover::ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier)
-    : scheduler_(scheduler), prefix_("puka-reminder-" + fnv1a(dataDir) + "-"), notifier_(std::move(notifier)) {}
+ReminderHandover::ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier,
+                                   std::string icon)
+    : scheduler_(scheduler),
+      prefix_("puka-reminder-" + fnv1a(dataDir) + "-"),
+      notifier_(std::move(notifier)),
+      icon_(std::move(icon)) {}
 
 int ReminderHandover::takeBack() {
     if (!scheduler_.available()) return 0;
@@ -157,9 +162,7 @@ int ReminderHandover::handOver(const std::vector<std::pair<DateTime, std::pair<s
     int n = 0;
     for (const auto& [when, text] : due) {
         if (!(now < when)) continue;
-        // "--" ends notify-send's options, so a title starting with '-' stays text.
-        if (scheduler_.schedule(prefix_ + std::to_string(n + 1), when,
-                                {notifier_, "--app-name=Puka", "--", text.first, text.second}))
+        if (scheduler_.schedule(prefix_ + std::to_string(n + 1), when, notifySendCommand(notifier_, icon_, text.first, text.second)))
             ++n;
     }
     return n;

@@ -58,7 +58,8 @@ private:
 /// folder, so the game only ever finds and cancels its own.
 class ReminderHandover {
 public:
-    ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier);
+    /// `icon`: the game's icon file for the notifications (empty: none).
+    ReminderHandover(UserScheduler& scheduler, const std::string& dataDir, std::string notifier, std::string icon = {});
     /// Cancels every timer this data folder left; returns how many.
     int takeBack();
     /// One timer per reminder still due after `now`; returns how many were handed over.
@@ -70,6 +71,7 @@ private:
     UserScheduler& scheduler_;
     std::string prefix_;
     std::string notifier_;  // absolute path of notify-send
+    std::string icon_;
 };
 
 }  // namespace puka

@@ -20,6 +20,10 @@ EM_JS(char*, js_storage_problem, (), {
     return p ? allocateUTF8(p) : 0;
 });
 EM_JS(void, js_show_stopped, (), { Module.pukaPage.showStopped(); });
+EM_JS(void, js_sound_shown, (int muted), { Module.pukaPage.soundShown(muted !== 0); });
+
+std::function<bool()> gMuted;
+std::function<void(bool)> gSetMuted;
 
 char* copyOut(const std::string& s) {
     char* out = static_cast<char*>(std::malloc(s.size() + 1));
@@ -39,6 +43,12 @@ void webAfterFrame() {
     }
     if (!now && failing && gEngine) gEngine->log().info("saving the profile to the browser's storage works again");
     failing = now;
+    static int shownMuted = -1;
+    if (gMuted && static_cast<int>(gMuted()) != shownMuted) js_sound_shown(shownMuted = gMuted() ? 1 : 0);
+}
+void webSetSoundSwitch(std::function<bool()> muted, std::function<void(bool)> setMuted) {
+    gMuted = std::move(muted);
+    gSetMuted = std::move(setMuted);
 }
 void webShowStopped() { js_show_stopped(); }
 
@@ -58,6 +68,17 @@ extern "C" {
 /// The tab was hidden (1) or shown again (0): the same suspend as a minimised desktop window.
 EMSCRIPTEN_KEEPALIVE void puka_page_hidden(int hidden) {
     if (puka::gEngine) puka::gEngine->setSuspended(hidden != 0);
+}
+
+/// The page's sound switch: 1 mutes the game, 0 lets it sound.
+EMSCRIPTEN_KEEPALIVE void puka_page_set_muted(int muted) {
+    if (puka::gSetMuted) puka::gSetMuted(muted != 0);
+}
+
+/// The smallest touch target, in the game's logical pixels (the page works it out from 44 CSS
+/// pixels and the canvas's size on a touch screen; 0 where the pointer is a mouse).
+EMSCRIPTEN_KEEPALIVE void puka_page_touch_target(float logicalPixels) {
+    if (puka::gEngine) puka::gEngine->minTouchTarget = logicalPixels > 0 ? logicalPixels : 0;
 }
 
 // The test hook (window.puka in page.js): what a test reads instead of pixels. Each returns a
@@ -98,6 +119,23 @@ EMSCRIPTEN_KEEPALIVE char* puka_hook_button(const char* op, int arg, int hasArg)
     if (!b) return nullptr;
     auto c = b->gameObject().getComponent<puka::RectTransform>()->screenRect().center();
     return puka::copyOut(std::to_string(c.x) + " " + std::to_string(c.y));
+}
+
+/// Every shown button a tap can reach, one a line: NAME, METHOD, X, Y, W, H apart by tabs, its touch rectangle
+/// in the game's logical pixels (its own, grown to the smallest touch target).
+EMSCRIPTEN_KEEPALIVE char* puka_hook_buttons() {
+    if (!puka::gEngine) return nullptr;
+    puka::Engine& e = *puka::gEngine;
+    std::string out;
+    for (puka::Button* b : e.findObjectsOfType<puka::Button>()) {
+        if (!puka::isReachable(e, *b)) continue;
+        puka::Rect r = e.touchRect(*b);
+        std::string method = b->onClick.empty() ? "-" : b->onClick.front().method;
+        out += b->gameObject().name + "\t" + method;
+        for (float v : {r.x, r.y, r.w, r.h}) out += "\t" + std::to_string(v);
+        out += "\n";
+    }
+    return puka::copyOut(out);
 }
 
 /// 1 when the object that CLASS.FIELD refers to is shown in the hierarchy, 0 when hidden, -1

@@ -1,5 +1,6 @@
 // What the game asks of the web page it runs in (src/platform/web/page.js holds the page's side).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,5 +28,10 @@ std::optional<std::string> webStorageProblem();
 
 /// After the player quit: the page says the game has stopped.
 void webShowStopped();
+
+/// The page's own sound switch, usable before the game has loaded and before any gesture:
+/// `muted` reads the game's sound setting, `setMuted` changes it as its own buttons do. The
+/// page's switch follows the game's setting after every frame.
+void webSetSoundSwitch(std::function<bool()> muted, std::function<void(bool)> setMuted);
 
 }  // namespace puka

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/TypeRegistry.h"
+#include "profile/ProfileKeys.h"
 
 namespace puka {
 
@@ -30,6 +31,7 @@ int Profile::lucky = 0;
 int Profile::dataRate = 0;
 int Profile::clickEndless = 0;
 bool Profile::cekrate = false;
+bool Profile::loaded = false;
 int Profile::reducedMotion = 0;
 int Profile::frameSaver = 0;
 int Profile::volMusic = defaults::kVolume;
@@ -43,29 +45,19 @@ std::string questCounterKey(int k) { return "cekquest" + std::to_string(k); }
 std::string questDoneKey(int k) { return "cekquestdone" + std::to_string(k); }
 
 int Profile::load(const PrefStore& s) {
-    coin = s.getInt(keys::kCoin, 0);
-    diamond = s.getInt(keys::kDiamond, 0);
-    heart = s.getInt(keys::kHeart, defaults::kHeart);
-    energy = s.getInt(keys::kEnergy, defaults::kEnergy);
-    times = s.getFloat(keys::kTimes, 0.0f);
-    shieldValue = s.getInt(keys::kShield, defaults::kShield);
-    skinValue = s.getInt(keys::kSkins, 0);
-    ticketSpin = s.getInt(keys::kTicket, 0);
-    lucky = s.getInt(keys::kLucky, 0);
-    magnetIvalue = s.getInt(keys::kMagnet, defaults::kMagnet);
-    gunIvalue = s.getInt(keys::kGun, defaults::kGun);
-    supportIvalue = s.getInt(keys::kSupport, defaults::kSupport);
-    for (int k = 1; k <= kSlots; ++k) skinProValue[k - 1] = s.getInt(skinKey(k), k == 1 ? defaults::kFirstSkinProgress : 0);
-    for (int k = 1; k <= kSlots; ++k) shieldIvalue[k - 1] = s.getInt(shieldKey(k), k == 1 ? defaults::kFirstShieldCount : 0);
-    for (int k = 1; k <= kSlots; ++k) questValue[k - 1] = s.getInt(questKey(k), 0);
-    for (int k = 1; k <= kSlots; ++k) cekQuest[k - 1] = s.getInt(questCounterKey(k), 0);
-    for (int k = 1; k <= kSlots; ++k) cekDoneQuest[k - 1] = s.getInt(questDoneKey(k), 0);
-    tempHeart = s.getInt(keys::kTempHearts, 0);
-    dataRate = s.getInt(keys::kRateMeNow, 0);
-    clickEndless = s.getInt(keys::kClickEnd, 0);
+    for (const ProfileKey& row : profileKeys()) {
+        if (row.floatField) *row.floatField = s.getFloat(row.key, static_cast<float>(row.fallback));
+        if (!row.field) continue;
+        if (row.suffix != KeySuffix::Slot) {
+            *row.field = s.getInt(row.key, row.fallback);
+            continue;
+        }
+        for (int k = 1; k <= kSlots; ++k)
+            row.field[k - 1] = s.getInt(row.key + std::to_string(k), k == 1 ? row.firstFallback : 0);
+    }
     int code = s.getInt(keys::kCode, 0);
-    TutorialActive = s.getInt(keys::kTutorial, 0);
     loadComfort(s);
+    loaded = true;
     return code;
 }
 
@@ -121,6 +113,7 @@ void Profile::resetToInitial() {
     std::fill(std::begin(skinProValue), std::end(skinProValue), 0);
     tempHeart = skinValue = lucky = dataRate = clickEndless = 0;
     cekrate = false;
+    loaded = false;
     reducedMotion = frameSaver = 0;
     volMusic = volAmbience = volEffects = defaults::kVolume;
 }

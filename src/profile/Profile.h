@@ -35,6 +35,9 @@ struct Profile {
     static int dataRate;
     static int clickEndless;
     static bool cekrate;  // not saved
+    /// Set by the first load (a menu's start): until then the fields hold their initial values,
+    /// not the player's.
+    static bool loaded;
 
     // Comfort settings: 0/1 switches and 0..100 volume percentages, saved at once when changed.
     static int reducedMotion;
@@ -86,6 +89,8 @@ inline constexpr const char* kVolEffects = "VolEffects";
 /// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
 inline constexpr const char* kDesktopReminders = "DesktopReminders";
 inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
+inline constexpr const char* kPlayerName = "PlayerName";  // text: the name shown on boards (empty: none given)
+inline constexpr const char* kBoardShare = "BoardShare";  // int: 1 new best runs go to the online board, 0 not (default)
 }  // namespace keys
 
 /// A 0/1 setting saved under `key` that is on until the player turns it off (the desktop

@@ -2,10 +2,13 @@
 // reads the same way, a body of variable-length numbers, and a check sum over all of it.
 #include "replay/Recording.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +25,10 @@ namespace {
 constexpr char kMagic[8] = {'P', 'U', 'K', 'A', 'R', 'E', 'C', '\x1a'};
 constexpr std::size_t kMaxFileBytes = 32u << 20;
 constexpr std::uint32_t kMaxFrames = Recording::kMaxFrames;
-constexpr std::size_t kMaxText = 256;                     // bytes of a name, version or typed text
+constexpr std::size_t kMaxText = Recording::kMaxText;
 constexpr std::size_t kMaxStatics = 4096;
-constexpr std::size_t kMaxTapsPerFrame = 16;
-constexpr std::size_t kMaxSuspendsPerFrame = 16;  // trips to the background between two frames
+constexpr std::size_t kMaxTapsPerFrame = Recording::kMaxTapsPerFrame;
+constexpr std::size_t kMaxSuspendsPerFrame = Recording::kMaxSuspendsPerFrame;
 constexpr std::size_t kMaxPath = 60u * 60 * 10 * 10;      // ten hours at ten points a second
 constexpr float kPathScale = Recording::kPathScale;
 
@@ -33,7 +36,7 @@ enum Flag : std::uint8_t {
     kSuspends = 1, kJump = 2, kPause = 4, kBackspace = 8, kWheel = 16, kTyped = 32, kTaps = 64,
     kKeys = 128  // a second byte follows: the skill key (bits 0-2) and Enter (bit 3)
 };
-constexpr std::uint8_t kSkillBits = 7, kConfirm = 8;
+constexpr std::uint8_t kSkillBits = 7, kConfirm = 8, kFrameTaps = 16;
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -137,7 +140,10 @@ void readStatic(Reader& r, StaticValue& s) {
     s.index = static_cast<int>(r.bounded(kMaxStatics, "a field index"));
     switch (r.byte("a field value")) {
         case 0: s.value = static_cast<int>(std::clamp<std::int64_t>(r.signedVarint("a field value"), INT32_MIN, INT32_MAX)); break;
-        case 1: s.value = r.f32("a field value"); break;
+        case 1:
+            s.value = r.f32("a field value");
+            if (r.ok() && !std::isfinite(std::get<float>(s.value))) r.fail("a field value that is not a number");
+            break;
         case 2: s.value = r.byte("a field value") != 0; break;
         default: r.fail("a field of an unknown kind");
     }
@@ -147,10 +153,13 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     w.varint(in.frame - previous);
     std::uint8_t flags = (!in.suspends.empty() ? kSuspends : 0) | (in.jumpKey ? kJump : 0) | (in.pauseKey ? kPause : 0) |
                          (in.backspace ? kBackspace : 0) | (in.wheel != 0 ? kWheel : 0) | (!in.typed.empty() ? kTyped : 0) |
-                         (!in.taps.empty() ? kTaps : 0) | (in.skillKey != 0 || in.confirmKey ? kKeys : 0);
+                         (!in.taps.empty() ? kTaps : 0) |
+                         (in.skillKey != 0 || in.confirmKey || !in.frameTaps.empty() ? kKeys : 0);
     w.byte(flags);
     // Kept out of the first byte, so a file without them is the same as before they were kept.
-    if (flags & kKeys) w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0)));
+    if (flags & kKeys)
+        w.byte(static_cast<std::uint8_t>((in.skillKey & kSkillBits) | (in.confirmKey ? kConfirm : 0) |
+                                         (!in.frameTaps.empty() ? kFrameTaps : 0)));
     if (flags & kSuspends) {
         std::size_t n = std::min(in.suspends.size(), kMaxSuspendsPerFrame);
         w.varint(n);
@@ -158,11 +167,13 @@ void writeInput(Writer& w, const RecordedInput& in, std::uint32_t previous) {
     }
     if (flags & kWheel) w.f32(in.wheel);
     if (flags & kTyped) w.text(in.typed.substr(0, kMaxText));
-    if (flags & kTaps) {
-        std::size_t n = std::min(in.taps.size(), kMaxTapsPerFrame);
+    auto writeTaps = [&w](const std::vector<Vec2>& taps) {
+        std::size_t n = std::min(taps.size(), kMaxTapsPerFrame);
         w.varint(n);
-        for (std::size_t i = 0; i < n; ++i) w.f32(in.taps[i].x), w.f32(in.taps[i].y);
-    }
+        for (std::size_t i = 0; i < n; ++i) w.f32(taps[i].x), w.f32(taps[i].y);
+    };
+    if (flags & kTaps) writeTaps(in.taps);
+    if (!in.frameTaps.empty()) writeTaps(in.frameTaps);
 }
 
 void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32_t frames) {
@@ -170,11 +181,14 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     if (r.ok() && delta > frames) r.fail("an input after the last frame");
     in.frame = previous + static_cast<std::uint32_t>(delta);
     std::uint8_t flags = r.byte("an input");
+    bool frameTaps = false;
     if (flags & kKeys) {
         std::uint8_t keys = r.byte("an input");
-        if ((keys & ~(kSkillBits | kConfirm)) != 0 || (keys & kSkillBits) > 4) r.fail("an input of an unknown kind");
+        if ((keys & ~(kSkillBits | kConfirm | kFrameTaps)) != 0 || (keys & kSkillBits) > 4)
+            r.fail("an input of an unknown kind");
         in.skillKey = keys & kSkillBits;
         in.confirmKey = keys & kConfirm;
+        frameTaps = keys & kFrameTaps;
     }
     if (flags & kSuspends) {
         std::size_t n = r.bounded(kMaxSuspendsPerFrame, "trips to the background");
@@ -184,14 +198,18 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     in.pauseKey = flags & kPause;
     in.backspace = flags & kBackspace;
     if (flags & kWheel) in.wheel = r.f32("an input");
+    if (r.ok() && !std::isfinite(in.wheel)) r.fail("a wheel turn that is not a number");
     if (flags & kTyped) in.typed = r.text("typed text");
-    if (flags & kTaps) {
+    auto readTaps = [&r](std::vector<Vec2>& taps) {
         std::size_t n = r.bounded(kMaxTapsPerFrame, "taps in one frame");
         for (std::size_t i = 0; i < n && r.ok(); ++i) {
             float x = r.f32("a tap"), y = r.f32("a tap");
-            in.taps.push_back({x, y});
+            if (r.ok() && (!std::isfinite(x) || !std::isfinite(y))) r.fail("a tap out of the screen");
+            taps.push_back({x, y});
         }
-    }
+    };
+    if (flags & kTaps) readTaps(in.taps);
+    if (frameTaps) readTaps(in.frameTaps);
 }
 
 }  // namespace
@@ -246,6 +264,8 @@ void writeBody(Writer& w, const Recording& rec) {
     w.f32(o.time);
     for (int v : {o.coins, o.diamonds, o.heartsLost, o.itemsUsed}) w.signedVarint(v);
     w.fixed(o.digest, 8);
+    w.text(rec.playerName.substr(0, kMaxText));
+    w.text(rec.unplayable.substr(0, kMaxText));
 }
 
 int readInt(Reader& r, const char* what) {
@@ -257,6 +277,9 @@ void readBody(Reader& r, Recording& rec) {
     for (auto& s : rec.random.s) s = r.fixed(8, "the random state");
     rec.gameClock = r.f64("the clock");
     rec.timeScale = r.f32("the clock");
+    // A clock that is not a number would make every frame of the replay a different run.
+    if (r.ok() && (!std::isfinite(rec.gameClock) || rec.gameClock < 0)) r.fail("a game clock that is not a time");
+    if (r.ok() && (!std::isfinite(rec.timeScale) || rec.timeScale < 0)) r.fail("a time scale that is not a speed");
     std::size_t statics = r.bounded(kMaxStatics, "fields");
     for (std::size_t i = 0; i < statics && r.ok(); ++i) readStatic(r, rec.statics.emplace_back());
     rec.frames = static_cast<std::uint32_t>(r.bounded(kMaxFrames, "frames"));
@@ -270,7 +293,12 @@ void readBody(Reader& r, Recording& rec) {
     }
     rec.checkEvery = static_cast<std::uint32_t>(r.bounded(kMaxFrames, "the check interval"));
     if (r.ok() && rec.checkEvery == 0) r.fail("a check interval of no frames");
+    // One check per checkEvery frames, no more and no fewer: a frame count the checks do not
+    // cover would play on for minutes (or hours in a window) unchecked.
     std::size_t checks = r.bounded(rec.checkEvery ? rec.frames / rec.checkEvery : 0, "checks");
+    if (r.ok() && rec.checkEvery && checks != rec.frames / rec.checkEvery)
+        r.fail("a frame count of " + std::to_string(rec.frames) + " that its " + std::to_string(checks) +
+               " state checks do not cover");
     for (std::size_t i = 0; i < checks && r.ok(); ++i) rec.checks.push_back(static_cast<std::uint32_t>(r.fixed(4, "a check")));
     std::size_t points = r.bounded(kMaxPath, "path points");
     std::int64_t px = 0, py = 0;
@@ -284,11 +312,41 @@ void readBody(Reader& r, Recording& rec) {
     o.time = r.f32("the outcome");
     for (int* v : {&o.coins, &o.diamonds, &o.heartsLost, &o.itemsUsed}) *v = readInt(r, "the outcome");
     o.digest = r.fixed(8, "the outcome");
+    if (r.ok() && !std::isfinite(o.time)) r.fail("a run clock that is not a number");
+    rec.playerName = r.text("the player's name");
+    rec.unplayable = r.text("the recording's note");
 }
 
 }  // namespace
 
 const char* gameVersion() { return PUKA_VERSION; }
+
+std::string printable(std::string_view text) {
+    std::string out;
+    auto escape = [&out](unsigned char c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c), ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence of two to four bytes (no overlong two-byte form) is kept.
+        std::size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool whole = n > 0 && i + n <= text.size();
+        for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (whole) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            escape(c), ++i;
+        }
+    }
+    return out;
+}
 
 std::string encodeRecording(const Recording& rec) {
     Writer w;
@@ -309,9 +367,14 @@ Result<Recording> decodeRecording(std::string_view bytes) {
     auto format = static_cast<std::uint32_t>(header.fixed(4, "the header"));
     std::string version = header.text("the header");
     if (!header.ok()) return fail("it is damaged (" + header.error + ")");
-    if (format != Recording::kFormat || version != gameVersion())
-        return fail("it was recorded by Puka " + version + " (replay format " + std::to_string(format) +
-                    "); this is Puka " + gameVersion() + ", which plays only its own replays");
+    // Named as what differs: the version of the game, or (same version) the file's layout.
+    if (version != gameVersion())
+        return fail("it was recorded by Puka " + printable(version) + "; this is Puka " + gameVersion() +
+                    ", which plays only its own version's replays");
+    if (format != Recording::kFormat)
+        return fail("it was recorded by Puka " + version + " in replay format " + std::to_string(format) +
+                    "; this is Puka " + gameVersion() + ", which plays only replay format " +
+                    std::to_string(Recording::kFormat));
     if (bytes.size() < sizeof kMagic + 4 + 4) return fail("it is damaged (it is cut short)");
     std::string_view signedPart = bytes.substr(0, bytes.size() - 4);
     Reader tail(bytes.substr(bytes.size() - 4));
@@ -347,21 +410,9 @@ Result<Recording> readRecording(const std::string& path) {
 }
 
 Status writeRecording(const std::string& path, const Recording& r) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        std::string bytes = encodeRecording(r);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return Status::failure("cannot write the replay " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) return Status::failure("cannot write the replay " + path + ": " + ec.message());
+    // A new file synced and renamed into place (its folder synced after): a kept run is whole
+    // after a power cut, and a link planted at its name is replaced, never written through.
+    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

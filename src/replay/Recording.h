@@ -24,6 +24,7 @@ struct RecordedInput {
     float wheel = 0;
     std::string typed{};
     std::vector<Vec2> taps{};    // routed to buttons before the frame, in order
+    std::vector<Vec2> frameTaps{};  // routed by the frame itself (a click in the window, a focus press), in order
     int skillKey = 0;            // 1 to 4: a skill by its key (0: none)
     bool confirmKey = false;     // Enter where it confirms (a run's start panel)
     friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
@@ -47,10 +48,20 @@ struct RunOutcome {
 };
 
 struct Recording {
-    static constexpr std::uint32_t kFormat = 1;
+    // 2: clicks the frame routes itself kept apart, the path in the digest, the player's name.
+    static constexpr std::uint32_t kFormat = 2;
     static constexpr float kPathStep = 0.1f;    // s of run clock between two points of the path
     static constexpr float kPathScale = 64.0f;  // path points are kept to 1/64 world unit
     static constexpr std::uint32_t kMaxFrames = 60u * 60 * 60 * 10;  // ten hours at 60 frames a second
+    static constexpr std::size_t kMaxText = 256;             // bytes of a name, version or typed text
+    static constexpr std::size_t kMaxTapsPerFrame = 16;      // of each kind
+    static constexpr std::size_t kMaxSuspendsPerFrame = 16;  // trips to the background between two frames
+
+    /// Whether one frame's input fits in a file; what does not is cut, and the run will not replay.
+    [[nodiscard]] static bool fits(const RecordedInput& in) {
+        return in.taps.size() <= kMaxTapsPerFrame && in.frameTaps.size() <= kMaxTapsPerFrame &&
+               in.suspends.size() <= kMaxSuspendsPerFrame && in.typed.size() <= kMaxText;
+    }
 
     std::string gameVersion;
     std::string scene = "Gameplay";
@@ -64,6 +75,9 @@ struct Recording {
     std::vector<std::uint32_t> checks;    // state check after frame k*checkEvery - 1, k = 1, 2, ...
     std::vector<Vec2> path;               // the cat every kPathStep s of run clock, from the start button
     RunOutcome outcome;
+    std::string playerName;  // whose run it is, as the profile named the player (may be empty)
+    /// Why this recording cannot play its run again (input the file could not hold), or empty.
+    std::string unplayable;
     friend bool operator==(const Recording&, const Recording&) = default;
 };
 
@@ -84,6 +98,10 @@ private:
     std::size_t count_ = 0;
     std::uint32_t last_ = 0;  // frame of the last input
 };
+
+/// `text` as it may be shown or printed: control bytes and bytes that are not UTF-8 become
+/// \xNN, so a file's bytes never reach a terminal or the screen raw.
+[[nodiscard]] std::string printable(std::string_view text);
 
 /// The version this build writes and plays.
 [[nodiscard]] const char* gameVersion();

@@ -11,6 +11,7 @@ namespace puka {
 namespace {
 constexpr const char* kRunPrefix = "run-";
 constexpr const char* kBestName = "best";
+constexpr const char* kRivalName = "rival";  // not a run-NNNNNN name: never pushed out by new runs
 
 /// The sequence number of "run-000042.pukareplay", or -1 for any other name.
 long runNumber(const fs::path& p) {
@@ -56,6 +57,42 @@ const Recording* ReplayLibrary::best() {
     return best_ ? &*best_ : nullptr;
 }
 
+bool ReplayLibrary::beats(const Recording& r) {
+    const Recording* old = best();
+    return r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time);
+}
+
+Status ReplayLibrary::race(const std::string& path) {
+    auto r = readRecording(path);
+    if (!r) return Status::failure(r.error());
+    if (r->path.size() < 2) return Status::failure("cannot race " + path + ": its run never started");
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) return Status::failure("cannot make the replay folder " + folder_ + ": " + ec.message());
+    if (auto s = writeRecording(folder_ + "/" + kRivalName + kExtension, *r); !s) return s;
+    rival_ = std::move(*r);
+    rivalRead_ = true;
+    return Ok{};
+}
+
+void ReplayLibrary::raceBest() {
+    std::error_code ec;
+    fs::remove(folder_ + "/" + kRivalName + kExtension, ec);
+    rival_.reset();
+    rivalRead_ = true;
+}
+
+bool ReplayLibrary::racingOther() {
+    if (!rivalRead_) {
+        rivalRead_ = true;
+        // A kept rival that cannot be read any more (another version) gives way to the best.
+        if (auto r = readRecording(folder_ + "/" + kRivalName + kExtension)) rival_ = std::move(*r);
+    }
+    return rival_.has_value();
+}
+
+const Recording* ReplayLibrary::raced() { return racingOther() ? &*rival_ : best(); }
+
 Status ReplayLibrary::save(const Recording& r) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -68,8 +105,7 @@ Status ReplayLibrary::save(const Recording& r) {
     runs = runPaths();
     for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
     // A kept best that cannot be read (another version, damaged) gives way to the new run.
-    const Recording* old = best();
-    if (r.outcome.gameOver && (!old || r.outcome.time > old->outcome.time)) {
+    if (beats(r)) {
         if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r); !s) return s;
         best_ = r;
     }

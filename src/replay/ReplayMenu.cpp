@@ -20,6 +20,7 @@ void setText(Text* t, const std::string& s) {
 /// "Last run: 12.3 s"; a kept file that cannot be read says so rather than "none kept yet".
 std::string runText(Localization& loc, const char* phrase, const Recording* r, bool fileKept) {
     if (!r) return loc.get(phrase) + ": " + loc.get(fileKept ? "REPLAY DAMAGED" : "REPLAY NONE");
+    if (!r->unplayable.empty()) return loc.get(phrase) + ": " + loc.get("REPLAY DAMAGED");
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(r->outcome.time));
     return loc.get(phrase) + ": " + buf;
@@ -53,8 +54,8 @@ void ReplayMenu::PreplaysShow() {
     Localization& loc = engine().localization();
     setText(TreplayLast, runText(loc, "REPLAY LAST", last ? &*last : nullptr, !lastPath.empty()));
     setText(TreplayBest, runText(loc, "REPLAY BEST", best, library && !library->bestPath().empty()));
-    if (btnWatchLast) btnWatchLast->interactable = last.has_value();
-    if (btnWatchBest) btnWatchBest->interactable = best != nullptr;
+    if (btnWatchLast) btnWatchLast->interactable = last && last->unplayable.empty();
+    if (btnWatchBest) btnWatchBest->interactable = best && best->unplayable.empty();
     if (Preplays) Preplays->setActive(true);
 }
 

@@ -22,6 +22,14 @@ constexpr Rect kTitleBox{256, 88, 336, 56};
 constexpr Rect kPauseButton{600, 96, 100, 40};
 constexpr Rect kLeaveButton{910, 96, 116, 40};
 constexpr Rect speedButton(int i) { return {710.0f + 66.0f * static_cast<float>(i), 96, 60, 40}; }
+// The end card, under the bar, over the run's own game-over panel (which it hides whole).
+constexpr Rect kEndShade{0, 0, 1280, 720};
+constexpr Rect kEndCard{330, 152, 620, 500};
+constexpr Rect kEndTitle{350, 164, 580, 64};
+constexpr Rect endRow(int i) { return {390, 238.0f + 44.0f * static_cast<float>(i), 500, 40}; }
+constexpr Rect kEndAgain{380, 568, 240, 64};
+constexpr Rect kEndLeave{660, 568, 240, 64};
+const Color kShadeColor{10, 8, 24, 215}, kCardColor{36, 30, 66, 255}, kTextColor{255, 255, 255, 255};
 // Opaque: a translucent bar would blend its whole area every frame, and what it would let
 // through there is sky.
 const Color kBarColor{20, 16, 40, 255}, kButtonColor{70, 60, 110, 255}, kChosenColor{240, 150, 40, 255};
@@ -56,6 +64,7 @@ void ReplayPlayer::leaveScene(Engine& e) {
 }
 
 Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool setAside) {
+    if (!rec.unplayable.empty()) return Status::failure("it cannot be played: " + printable(rec.unplayable));
     if (auto s = restorable(rec.statics); !s) return s;
     leaveScene(e);
     std::optional<SetAside> aside;
@@ -75,7 +84,9 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
     watchedSeconds_ = 0;
     Localization& loc = e.localization();
     labels_ = {loc.get("REPLAY PAUSE"), loc.get("REPLAY PLAY"), loc.get("REPLAY AGAIN"), loc.get("REPLAY LEAVE"),
-               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER")};
+               loc.get("REPLAY PAUSED"), loc.get("REPLAY OVER"), loc.get("REPLAY PARTED"), loc.get("RUN GAME OVER"),
+               loc.get("REPLAY RUN LEFT"), loc.get("RUN YOUR TIME"), loc.get("RUN COINS"), loc.get("RUN DIAMONDS"),
+               loc.get("REPLAY HEARTS LOST"), loc.get("REPLAY ITEMS USED")};
     e.overlay = [this](RenderBackend& r) { drawBar(r); };
     return playFromStart(e);
 }
@@ -140,6 +151,7 @@ bool ReplayPlayer::step(Engine& e) {
         for (auto away : r.suspends) e.setSuspended(away != 0);
         // Routed before the frame, as they were: the frame's own routing sees none.
         for (Vec2 p : r.taps) e.tap(p);
+        in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
         in.skillKey = r.skillKey;
@@ -168,14 +180,21 @@ void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
 
 void ReplayPlayer::parted(Engine& e, std::string how) {
     divergence_ = std::move(how);
+    partedAt_ = outcome().time;
     // A run of this version that does not play again as it was played is the game's fault.
     e.log().error(divergence_);
 }
 
 void ReplayPlayer::frameEnded(Engine& e) {
     if (!active_) return;
-    std::size_t before = track_.checks().size();
+    std::size_t before = track_.checks().size(), pointsBefore = track_.path().size();
     track_.frameEnded(e);
+    // The path a ghost races is the run's own: each point as the replay walks it.
+    const auto& path = track_.path();
+    for (std::size_t i = pointsBefore; i < path.size() && divergence_.empty(); ++i)
+        if (i >= rec_.path.size() || !(path[i] == rec_.path[i]))
+            parted(e, "the replay left the recorded path at its point " + std::to_string(i) + " (frame " +
+                          std::to_string(next_ - 1) + ")");
     std::size_t k = track_.checks().size();
     if (k == before || !divergence_.empty() || k > rec_.checks.size()) return;
     if (track_.checks()[k - 1] != rec_.checks[k - 1]) {
@@ -237,6 +256,8 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
     if (leave) return stop(e);
     if (pause) togglePause(e);
     for (Vec2 p : live.taps) {
+        if (done() && kEndAgain.contains(p)) return playAgain(e);
+        if (done() && kEndLeave.contains(p)) return stop(e);
         if (kPauseButton.contains(p)) togglePause(e);
         for (int i = 0; i < 3; ++i)
             if (speedButton(i).contains(p)) setSpeed(kSpeeds[i]);
@@ -267,12 +288,55 @@ void ReplayPlayer::stop(Engine& e) {
 
 std::string ReplayPlayer::progressText() const {
     std::string t = clockText(outcome().time) + " / " + clockText(rec_.outcome.time);
+    // What follows is no longer the recorded run: the watcher is told where it stopped being it.
+    if (!divergence_.empty()) return t + "  " + labels_.parted + " " + clockText(partedAt_);
     if (done()) return t + "  " + labels_.over;
     if (paused_) return t + "  " + labels_.paused;
     return t;
 }
 
+std::vector<std::string> ReplayPlayer::endLines() const {
+    if (!done()) return {};
+    const RunOutcome& o = outcome();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", static_cast<double>(o.time));
+    auto signedText = [](int v) { return (v > 0 ? "+" : "") + std::to_string(v); };
+    return {o.gameOver ? labels_.gameOver : labels_.runLeft,
+            labels_.time + "  " + time,
+            labels_.coins + "  " + signedText(o.coins),
+            labels_.diamonds + "  " + signedText(o.diamonds),
+            labels_.heartsLost + "  " + std::to_string(o.heartsLost),
+            labels_.itemsUsed + "  " + std::to_string(o.itemsUsed)};
+}
+
+void ReplayPlayer::drawEnd(RenderBackend& r) const {
+    auto lines = endLines();
+    if (lines.empty()) return;
+    r.drawRect(kEndShade, kShadeColor);
+    r.drawRect(kEndCard, kCardColor);
+    TextStyle title;
+    title.size = 44;
+    title.bold = true;
+    title.wrap = false;
+    title.color = kTextColor;
+    r.drawText(lines[0], title, kEndTitle);
+    TextStyle row;
+    row.size = 28;
+    row.wrap = false;
+    row.color = kTextColor;
+    for (std::size_t i = 1; i < lines.size(); ++i) r.drawText(lines[i], row, endRow(static_cast<int>(i) - 1));
+    TextStyle label;
+    label.size = 30;
+    label.bold = true;
+    label.wrap = false;
+    r.drawRect(kEndAgain, kChosenColor);
+    r.drawText(labels_.again, label, kEndAgain);
+    r.drawRect(kEndLeave, kButtonColor);
+    r.drawText(labels_.leave, label, kEndLeave);
+}
+
 void ReplayPlayer::drawBar(RenderBackend& r) const {
+    drawEnd(r);
     r.drawRect(kBar, kBarColor);
     TextStyle title;
     title.size = 24;

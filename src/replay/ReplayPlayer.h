@@ -56,10 +56,19 @@ public:
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
     [[nodiscard]] const Recording& recording() const { return rec_; }
-    /// Every frame was played and the outcome equals the recorded one, digest and all.
-    [[nodiscard]] bool matched() const { return next_ >= rec_.frames && outcome() == rec_.outcome; }
+    /// The run as played so far: its state checks, the cat's path and the outcome.
+    [[nodiscard]] const RunTrack& track() const { return track_; }
+    /// Every frame was played, every state check and path point on the way agreed with the
+    /// recorded one, and the outcome equals the recorded one, digest and all.
+    [[nodiscard]] bool matched() const {
+        return next_ >= rec_.frames && divergence_.empty() && outcome() == rec_.outcome &&
+               track_.path().size() == rec_.path.size();
+    }
     /// Empty while every state check agrees; else names the frames where the replay first left the recording.
     [[nodiscard]] const std::string& divergence() const { return divergence_; }
+    /// The lines of the viewer's end card once every frame has played ("GAME OVER", "Your time
+    /// 2.9 s", ...), or none before.
+    [[nodiscard]] std::vector<std::string> endLines() const;
 
     void sceneStarting(Engine& e, const std::string& name) override;
     void frameEnded(Engine& e) override;
@@ -76,6 +85,9 @@ private:
     /// Sets the recording's clock and random state and loads its scene.
     Status playFromStart(Engine& e);
     void drawBar(RenderBackend& r) const;
+    /// The viewer's own end of a watched run, over the run's last frame: the outcome as played,
+    /// Again and Leave. The run's own game-over panel with its claims stays under it.
+    void drawEnd(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
     /// The replay has left its recording, as `how` tells.
     void parted(Engine& e, std::string how);
@@ -83,7 +95,10 @@ private:
 
     /// The bar's words, in the language of the session.
     struct Labels {
-        std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over";
+        std::string pause = "Pause", play = "Play", again = "Again", leave = "Leave", paused = "paused", over = "over",
+                    parted = "left the recording at";
+        std::string gameOver = "GAME OVER", runLeft = "Run left", time = "Your time", coins = "Coins",
+                    diamonds = "Diamonds", heartsLost = "Hearts lost", itemsUsed = "Items used";
     };
 
     Recording rec_;
@@ -98,6 +113,7 @@ private:
     bool sceneBegun_ = false;  // the recording's scene has started
     bool left_ = false;        // another scene started after it
     std::string divergence_;
+    float partedAt_ = 0;  // the run clock where the replay was found to have left its recording, s
     std::optional<SetAside> aside_;
     double watchedSeconds_ = 0;  // game time of the showings before this one (played again)
     std::string requestedPath_, requestedTitle_;

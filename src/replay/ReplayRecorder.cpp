@@ -23,10 +23,16 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     track_.begin(checkEvery_);
     pending_ = {};
     inputs_.clear();
+    // A run begun while the game is away (a retry pressed as the window lost its focus) starts
+    // away: its replay goes away before its first frame too, or it plays frames this run never had.
+    if (e.suspended()) pending_.suspends.push_back(1);
 }
 
-void ReplayRecorder::tapped(Engine&, Vec2 screen) {
-    if (rec_) pending_.taps.push_back(screen);
+void ReplayRecorder::tapped(Engine& e, Vec2 screen) {
+    // Kept apart by where they act: a tap between frames reaches the game before the frame looks
+    // at the resume countdown, a click the frame routes itself after it (so a resume clicked in
+    // the window starts its 3-2-1 a frame later than one pressed between frames).
+    if (rec_) (e.routingFrameInput() ? pending_.frameTaps : pending_.taps).push_back(screen);
 }
 
 void ReplayRecorder::suspendChanged(Engine&, bool suspended) {
@@ -46,7 +52,10 @@ void ReplayRecorder::frameEnded(Engine& e) {
     pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();
-        inputs_.add(pending_);
+        // Kept, but named for what it is: the Replays panel and --replay say it cannot be played.
+        if (!Recording::fits(pending_) && rec_->unplayable.empty())
+            rec_->unplayable = "frame " + std::to_string(pending_.frame) + " had more input than a recording holds";
+        inputs_.add(pending_);  // as the file keeps it: what does not fit is cut there too
     }
     pending_ = {};
     track_.frameEnded(e);

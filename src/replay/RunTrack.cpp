@@ -61,10 +61,11 @@ std::vector<StaticValue> captureStatics() {
 Status restorable(const std::vector<StaticValue>& values) {
     for (auto& v : values) {
         const StaticInfo* s = findStatic(v.name);
-        if (!s || v.index < 0 || v.index >= s->count) return Status::failure("it names a field this version lacks: " + v.name);
+        if (!s || v.index < 0 || v.index >= s->count)
+            return Status::failure("it names a field this version lacks: " + printable(v.name));
         // The kind must match what the field holds now (an int field is not given a float).
         if (s->read(v.index).index() != std::visit([](auto x) { return FieldValue(x); }, v.value).index())
-            return Status::failure("it holds a value of the wrong kind for " + v.name);
+            return Status::failure("it holds a value of the wrong kind for " + printable(v.name));
     }
     return Ok{};
 }
@@ -134,6 +135,9 @@ void RunTrack::frameEnded(Engine& e) {
                 // Kept as the file keeps it, so a run and its file give the ghost the same path.
                 auto kept = [](float v) { return std::round(v * Recording::kPathScale) / Recording::kPathScale; };
                 path_.push_back({kept(p.x), kept(p.y)});
+                // The ghost races this path: the digest vouches for it as for the end state.
+                pathDigest_ = (pathDigest_ ^ std::bit_cast<std::uint32_t>(path_.back().x)) * 1099511628211ull;
+                pathDigest_ = (pathDigest_ ^ std::bit_cast<std::uint32_t>(path_.back().y)) * 1099511628211ull;
             }
     }
     if (gm->endGames && !outcome_.gameOver) {
@@ -155,6 +159,7 @@ void RunTrack::updateOutcome() {
     h.add(o.gameOver ? 1 : 0), h.add(o.time), h.add(o.coins), h.add(o.diamonds), h.add(o.heartsLost), h.add(o.itemsUsed);
     h.add(static_cast<std::uint64_t>(frames_));
     h.add(static_cast<std::uint64_t>(lastCheck_));
+    h.add(pathDigest_);
     o.digest = h.h;
 }
 

@@ -57,6 +57,7 @@ private:
     RunOutcome outcome_;
     std::vector<std::uint32_t> checks_;
     std::vector<Vec2> path_;
+    std::uint64_t pathDigest_ = 14695981039346656037ull;
 };
 
 }  // namespace puka

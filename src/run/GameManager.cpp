@@ -169,7 +169,8 @@ std::string GameManager::clockText(float elapsed) {
     auto whole = static_cast<long long>(std::trunc(elapsed));
     long long hours = whole / 3600;
     long long minutes = (whole / 60) % 60;
-    auto secs = static_cast<long long>(std::round(std::fmod(elapsed, 60.0f)));
+    // Whole seconds, as a clock shows them: 59.6 s is still "59", never "60".
+    long long secs = whole % 60;
     return std::to_string(hours) + " : " + std::to_string(minutes) + " : " + std::to_string(secs);
 }
 

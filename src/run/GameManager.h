@@ -135,6 +135,8 @@ public:
     /// The control taught at tutorial step `step` was used (the jump request at step 1, a skill
     /// button at steps 2 to 5): a cat held at that lesson goes on, in a run under way only.
     void lessonControl(int step);
+    /// Whether a skill may act now; `lesson` is the tutorial step that teaches it.
+    [[nodiscard]] bool skillUsable(int lesson) const;
 
     void startGame();
     /// The keyboard's pause key: pauses a running run, or resumes a paused one.

@@ -195,7 +195,10 @@ void GameManager::claimRewardX2() {
 
 void GameManager::rewardWait() {
     if (!run::doubleRewardEarned()) return;
-    if (!rewardGranted_ && getRewards >= 1 && getRewards <= kCodes) grantReward(getRewards, true);
+    if (!rewardGranted_ && getRewards >= 1 && getRewards <= kCodes) {
+        grantReward(getRewards, true);
+        engine().prefs().markDurable();  // the doubled claim lands frames after its press
+    }
     run::clearDoubleRewardEarned();
 }
 

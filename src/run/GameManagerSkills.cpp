@@ -91,11 +91,18 @@ void GameManager::resetSkillTimers() {
 
 // ---- buttons ----
 
+bool GameManager::skillUsable(int lesson) const {
+    // Only while the run is in motion (never on the game-over panel or a scene that is going);
+    // a tutorial keeps each skill for its own lesson, so mashing keys early cannot empty it.
+    if (phase() != RunPhase::Running) return false;
+    return Profile::TutorialActive != 0 || tutorialStep == lesson;
+}
+
 void GameManager::btnShield() {
     lessonControl(2);
     // One phase, one item: a second tap in the same frame finds the skill already cooling; and
     // nothing is spent on a scene that is going.
-    if (shieldCool || leaving_) return;
+    if (shieldCool || !skillUsable(2)) return;
     int k = Profile::shieldValue;
     if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
         engine().log().info("not enough shield");
@@ -116,7 +123,7 @@ void GameManager::btnShield() {
 
 void GameManager::btnGuns() {
     lessonControl(3);
-    if (gunsCool || leaving_) return;
+    if (gunsCool || !skillUsable(3)) return;
     if (Profile::gunIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
@@ -129,7 +136,7 @@ void GameManager::btnGuns() {
 
 void GameManager::btnMagnet() {
     lessonControl(5);
-    if (magnetCool || leaving_) return;
+    if (magnetCool || !skillUsable(5)) return;
     if (Profile::magnetIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
@@ -142,7 +149,7 @@ void GameManager::btnMagnet() {
 
 void GameManager::btnSupport() {
     lessonControl(4);
-    if (supportCool || leaving_) return;
+    if (supportCool || !skillUsable(4)) return;
     if (Profile::supportIvalue < 1) return;
     soundManager::cue(&soundManager::btnSkill);
     Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);

@@ -42,8 +42,10 @@ void GameManager::tutorialMode() {
     int step = tutorialStep;
     if (step < 1 || step > kFinishStep) return;
     // Only the current step's prompt: one left from an earlier scene (a run ended at step 3 and
-    // started again) must not stay up beside the lesson now taught.
-    for (int k = 0; k < static_cast<int>(StepTutor.size()); ++k) show(StepTutor[k], k == step - 1);
+    // started again) must not stay up beside the lesson now taught. The reward, once up, takes
+    // the finish banner's place.
+    bool rewardUp = PtutorReward && PtutorReward->activeSelf();
+    for (int k = 0; k < static_cast<int>(StepTutor.size()); ++k) show(StepTutor[k], k == step - 1 && !rewardUp);
     show(at(allSteps, step - 1), false);
     offerLessonButton();
     if (step != kFinishStep) return;
@@ -72,6 +74,9 @@ void GameManager::offerLessonButton() {
 }
 
 void GameManager::waitingCompleteTutor() {
+    // The reward takes the finish banner's place: a banner peeking out from behind it looked
+    // like one panel drawn over another.
+    show(at(StepTutor, kFinishStep - 1), false);
     show(at(StepTutor, 4), false);
     show(PtutorReward, true);
 }

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "timed/DailyRewardsInterface.h"
 #include "timed/RewardTotal.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {

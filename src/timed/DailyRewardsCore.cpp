@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {
@@ -79,6 +79,8 @@ void DailyRewardsCore::onApplicationPause(bool paused) {
     onBackground(paused);
 }
 
-std::string DailyRewardsCore::GetFormattedTime(double seconds) { return timetext::formatCountdown(seconds); }
+std::string DailyRewardsCore::GetFormattedTime(double seconds, const timetext::CountdownUnits& units) {
+    return timetext::formatCountdown(seconds, units);
+}
 
 }  // namespace puka

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/DateTime.h"
 #include "timed/Signal.h"
+#include "engine/TimeText.h"
 #include "timed/WorldClock.h"
 
 namespace puka {
@@ -36,8 +37,8 @@ public:
 
     /// Advances `now` by the frame's real duration (device clock: follows the device clock).
     void TickTime();
-    /// "HH:MM:SS" of a span in seconds, days dropped (negative spans show as 00:00:00).
-    [[nodiscard]] static std::string GetFormattedTime(double seconds);
+    /// A span in seconds as formatCountdown shows it, in `units` (negative spans show as 00:00:00).
+    [[nodiscard]] static std::string GetFormattedTime(double seconds, const timetext::CountdownUnits& units = {});
     /// A saved key with the instance suffix: "Key" or "Key_3".
     [[nodiscard]] std::string keyName(const std::string& key) const;
 

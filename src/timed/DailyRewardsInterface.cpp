@@ -201,7 +201,7 @@ void DailyRewardsInterface::perFrameCheck() {
     }
     auto& loc = engine().localization();
     if (textTimeDue)
-        textTimeDue->text = loc.get("COME BACK IN") + " " + DailyRewardsCore::GetFormattedTime(span) + " " +
+        textTimeDue->text = loc.get("COME BACK IN") + " " + DailyRewardsCore::GetFormattedTime(span, timetext::countdownUnits(loc)) + " " +
                             loc.get("FOR YOUR NEXT REWARD");
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "timed/FullNotice.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka {
 

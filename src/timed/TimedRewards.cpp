@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "timed/RewardTotal.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/TimedRewardsInterface.h"
 #include "timed/WorldClockBuilder.h"
 
@@ -118,7 +118,9 @@ const Reward* TimedRewards::GetReward(int index) const {
     return &rewards[static_cast<std::size_t>(index)];
 }
 
-std::string TimedRewards::GetFormattedTime() const { return timetext::formatCountdown(timer); }
+std::string TimedRewards::GetFormattedTime() const {
+    return timetext::formatCountdown(timer, timetext::countdownUnits(engine().localization()));
+}
 
 void TimedRewards::Reset() {
     engine().prefs().deleteKey(keyName(TIMED_REWARDS_TIME));

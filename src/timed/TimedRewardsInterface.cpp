@@ -31,6 +31,24 @@ PUKA_REGISTER(TimedRewardsInterface) {
 
 void TimedRewardsInterface::onAttach() { latest_ = this; }
 
+void TimedRewardsInterface::onDetach() {
+    // The component outlives every panel: never leave a listener behind.
+    if (TimedRewards* c = subscribedTo_.get()) c->onClaimPrize.unsubscribe(claimToken_);
+    subscribedTo_ = nullptr;
+}
+
+void TimedRewardsInterface::onEnable() { listen(); }
+
+void TimedRewardsInterface::onDisable() { onDetach(); }
+
+void TimedRewardsInterface::listen() {
+    // The prize is credited inside the claim, before the claim's commit: one action, one commit.
+    if (!ready() || !isActiveAndEnabled() || subscribedTo_.get() == timedRewards) return;
+    onDetach();
+    claimToken_ = timedRewards->onClaimPrize.subscribe([this](int index) { creditGift(index); });
+    subscribedTo_ = timedRewards;
+}
+
 bool TimedRewardsInterface::ready() const {
     return timedRewards && TimedRewards::GetInstance() == timedRewards && timedRewards->isInitialized;
 }
@@ -39,6 +57,7 @@ void TimedRewardsInterface::start() { ensureBuilt(); }
 
 void TimedRewardsInterface::update() {
     if (!ready()) return;
+    listen();
     // The texts are written from phrases once: a language chosen since writes them again.
     if (int now = engine().localization().revision(); built_ && std::exchange(language_, now) != now) {
         for (TimedRewardUI* ui : rewardsUI) ui->Initialize(ui->index, ui->reward);
@@ -54,6 +73,7 @@ void TimedRewardsInterface::PCanvaShow() {
 void TimedRewardsInterface::onComponentReady(TimedRewards& component, bool mayOpen) {
     timedRewards = &component;
     ensureBuilt();
+    listen();
     // Here the gift lives in a menu panel rather than an always-shown widget: it opens on
     // its own only when a gift is waiting.
     if (mayOpen && component.canClaim) PCanvaShow();
@@ -143,17 +163,21 @@ void TimedRewardsInterface::onClaimClicked() {
 }
 
 void TimedRewardsInterface::claimGift(int index) {
-    if (!ready() || !timedRewards->ClaimReward(index)) return;
+    if (!ready()) return;
+    listen();
+    if (!timedRewards->ClaimReward(index)) return;
     claimShown_ = false;
     if (panelReward) panelReward->setActive(true);
     const Reward* reward = timedRewards->GetReward(index);
     std::string got = engine().localization().get("YOU GOT REWARD");
     if (imageRewardMessage) imageRewardMessage->sprite = reward->sprite;
-    if (reward->reward >= 1) {
-        soundManager::cue(&soundManager::rewardPopAudio);
-        creditPrize(engine().prefs(), PrizeColumn::Timed, *reward);
-    }
+    if (reward->reward >= 1) soundManager::cue(&soundManager::rewardPopAudio);
     if (textReward) textReward->text = got + " " + shownReward(engine().localization(), *reward);
+}
+
+void TimedRewardsInterface::creditGift(int index) {
+    const Reward* reward = timedRewards ? timedRewards->GetReward(index) : nullptr;
+    if (reward && reward->reward >= 1) creditPrize(engine().prefs(), PrizeColumn::Timed, *reward);
 }
 
 void TimedRewardsInterface::refreshInfo() {

@@ -35,6 +35,9 @@ public:
     std::vector<TimedRewardUI*> rewardsUI;
 
     void onAttach() override;
+    void onDetach() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
 
@@ -52,12 +55,16 @@ private:
     void wireButtons();
     void onClaimClicked();
     void claimGift(int index);
+    void creditGift(int index);
+    void listen();
     void refreshInfo();
     [[nodiscard]] bool ready() const;
 
     bool built_ = false;
     int language_ = -1;  // the phrase book's revision the texts were written in
     bool claimShown_ = false;  // the claim state has been put on screen
+    Signal<int>::Token claimToken_ = 0;
+    Weak<TimedRewards> subscribedTo_;
 };
 
 }  // namespace puka

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka {
 

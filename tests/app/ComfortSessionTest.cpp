@@ -118,7 +118,7 @@ print pref PadPause
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto v = r.values();
     EXPECT_EQ(v["text ComfortPage.keyJumpLabel"], "Jump key: …");
-    EXPECT_EQ(v["text ComfortPage.message"], "Already used or kept for menus: P");
+    EXPECT_EQ(v["text ComfortPage.message"], "P already jumps. Press another key (Esc cancels)");
     EXPECT_EQ(v["pref KeyJump"], "P");
     EXPECT_EQ(v["pref KeyPause"], "Escape") << "the refused key changed nothing";
     EXPECT_EQ(v["pref PadPause"], "pad:y");
@@ -166,7 +166,7 @@ print focus
 key down
 frames 1
 print focus
-key down
+key right
 frames 1
 key left
 frames 1
@@ -188,13 +188,105 @@ print scene
     auto v = r.values();
     EXPECT_EQ(v["active DailyRewardsInterface.canvas"], "false") << "Esc closed the daily reward window";
     EXPECT_EQ(r.out.find("focus = <none>\n") != std::string::npos, true) << "no ring before a key";
-    EXPECT_NE(r.out.find("focus = PcomfortClose\n"), std::string::npos) << "the first key shows the ring at the top";
+    EXPECT_NE(r.out.find("focus = ComfortMusicDown\n"), std::string::npos) << "the first key shows the ring on the page's first control";
     EXPECT_EQ(v["focus"], "ComfortMusicDown");
     EXPECT_EQ(v["pref VolMusic"], "90") << "Enter pressed the focused button";
     EXPECT_EQ(v["active MenuController.Psettings"], "false");
     EXPECT_NE(r.out.find("active MenuController.Psettings = true\n"), std::string::npos)
         << "B closed only the Comfort page on top\n" << r.out;
     EXPECT_EQ(v["scene"], "Menu") << "Esc with no panel open does nothing";
+}
+
+// A key the binding cannot take is refused with the reason, and the binding still waits: the
+// next valid key is bound (it used to be ignored, the rebind over).
+TEST(ComfortSession, ARefusedKeyKeepsTheRebindWaitingAndSaysWhy) {
+    TempDir dir;
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(press remap 0
+frames 1
+key up
+frames 2
+print text ComfortPage.message
+print text ComfortPage.keyJumpLabel
+key escape
+frames 2
+print text ComfortPage.message
+press remap 0
+frames 1
+key pad:x
+frames 2
+print text ComfortPage.message
+key k
+frames 2
+print text ComfortPage.keyJumpLabel
+press remap 2
+frames 1
+key space
+frames 2
+print text ComfortPage.message
+key pad:b
+frames 2
+print text ComfortPage.message
+key pad:x
+frames 2
+print pref KeyJump
+print pref PadJump
+print pref KeyPause
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> messages;
+    for (std::size_t at = 0; (at = r.out.find("text ComfortPage.message = ", at)) != std::string::npos; at += 10)
+        messages.push_back(r.out.substr(at + 27, r.out.find('\n', at) - at - 27));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Up moves through the menus. Press another key (Esc cancels)", "",
+                                                  "That was a gamepad button. Press another key (Esc cancels)",
+                                                  "That was a key. Press another gamepad button (Esc cancels)",
+                                                  "B moves through the menus. Press another gamepad button (Esc cancels)"}));
+    auto v = r.values();
+    EXPECT_EQ(v["pref KeyJump"], "K");
+    EXPECT_EQ(v["pref PadJump"], "pad:x");
+    EXPECT_EQ(v["pref KeyPause"], "Escape");
+    EXPECT_NE(r.out.find("text ComfortPage.keyJumpLabel = Jump key: …\n"), std::string::npos) << "still waiting after Up";
+    EXPECT_NE(r.out.find("text ComfortPage.keyJumpLabel = Jump key: K\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(ComfortSession, SharingOnTheOnlineBoardIsOffUntilChosenAndTheNameIsKeptWhenTyped) {
+    TempDir dir;
+    // The name field sits at the right of the last row (912, 566); a tap elsewhere leaves it.
+    auto r = runScript(dir.path(), std::string(kToComfort) + R"(print text ComfortPage.boardLabel
+print pref BoardShare
+prefs-set PlayerName text Mia
+press close
+press open
+frames 2
+press toggleBoard
+frames 2
+print text ComfortPage.boardLabel
+print text ComfortPage.message
+tap 912 566
+frames 2
+type ComfortPage.nameField Mia Jr
+frames 2
+print pref PlayerName
+tap 640 100
+frames 2
+print pref PlayerName
+print pref BoardShare
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto v = r.values();
+    EXPECT_NE(r.out.find("text ComfortPage.boardLabel = Share my best runs on the online board: Off\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("text ComfortPage.boardLabel = Share my best runs on the online board: On\n"), std::string::npos) << r.out;
+    // Without a board's address the page says where it goes.
+    EXPECT_NE(v["text ComfortPage.message"].find("leaderboardUrl"), std::string::npos) << r.out;
+    // While the field is being typed in, the saved name stays; leaving it keeps the new one.
+    EXPECT_NE(r.out.find("pref PlayerName = Mia\n"), std::string::npos) << r.out;
+    EXPECT_EQ(v["pref PlayerName"], "Mia Jr");
+    EXPECT_EQ(v["pref BoardShare"], "1");
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ TEST_P(MonkeySession, KeepsEveryInvariant) {
     EXPECT_GT(result.stepsIn["Menu"], 0) << result.report();
 }
 
-// Seed 1 plays normal runs from the menu, seed 2 starts with a new player at the intro.
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySession, testing::Values(1, 2));
+// Seed 1 plays normal runs from the menu, seed 2 starts with a new player at the intro, seed 108
+// checks in the frame the menu is switched in, before its start has loaded the profile.
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySession, testing::Values(1, 2, 108));
 
 TEST(Monkey, SameSeedSameSteps) {
     EXPECT_EQ(monkeySteps(11, 1), monkeySteps(11, 1));

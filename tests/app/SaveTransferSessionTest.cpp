@@ -86,6 +86,29 @@ TEST(SaveTransfer, ABadFileIsRefusedWithWhatAndWhereAndChangesNothing) {
         {"wrong column", R"({"format": "puka-save", "version": 1, "profile": {},
            "stores": {"games.db": {"scores": [{"leaderboard": "x", "best": "high", "set_at": "now"}]}}})",
          "stores.games.db.scores[0].best"},
+        // What the game could not read back as it was meant is refused, naming the key.
+        {"coins as text", R"({"format": "puka-save", "version": 1, "profile": {"Mcoin": {"type": "text", "value": "500"}}})",
+         "profile.Mcoin.value: text where an int is kept"},
+        {"two profiles", R"({"format": "puka-save", "version": 1, "profile": {"Mcoin": {"type": "int", "value": 5}}, "profile": {}})",
+         "\"profile\" appears twice"},
+        {"a key twice", R"({"format": "puka-save", "version": 1, "profile": {"Mcoin": {"type": "int", "value": 5},
+           "Mcoin": {"type": "int", "value": 6}}})",
+         "profile: \"Mcoin\" appears twice"},
+        {"unknown key", R"({"format": "puka-save", "version": 1, "profile": {"Mcheat": {"type": "int", "value": 5}}})",
+         "profile.Mcheat: not a key this game keeps"},
+        {"NUL in a key", R"({"format": "puka-save", "version": 1, "profile": {"Mco\u0000in": {"type": "int", "value": 5}}})",
+         "without control characters"},
+        {"newline in a key", R"({"format": "puka-save", "version": 1, "profile": {"Mcoin\n": {"type": "int", "value": 5}}})",
+         "without control characters"},
+        {"not a time", R"({"format": "puka-save", "version": 1, "profile": {"LastRewardTime": {"type": "text", "value": "soon"}}})",
+         "profile.LastRewardTime.value: the text is not a time"},
+        {"year 99999", R"({"format": "puka-save", "version": 1, "profile": {"LastRewardTime": {"type": "text",
+           "value": "99999-01-01T00:00:00.0000000+00:00"}}})",
+         "profile.LastRewardTime.value: the text is not a time"},
+        {"energy at the limit", R"({"format": "puka-save", "version": 1, "profile": {"Menergy": {"type": "int", "value": 2147483647}}})",
+         "profile.Menergy.value: 2147483647 is above 1000000"},
+        {"quest state", R"({"format": "puka-save", "version": 1, "profile": {"quest3": {"type": "int", "value": 7}}})",
+         "profile.quest3.value: 7 is above 2"},
         {"injection", R"({"format": "puka-save", "version": 1, "profile": {},
            "stores": {"games.db": {"scores": [{"leaderboard": "x", "best\" ) ; DROP TABLE scores; --": 1}]}}})",
          "no such column"},
@@ -103,6 +126,29 @@ TEST(SaveTransfer, ABadFileIsRefusedWithWhatAndWhereAndChangesNothing) {
         EXPECT_EQ(after.values()["pref Mcoin"], "77");
         EXPECT_FALSE(std::filesystem::exists(dir.file("profile.db.before-import-x"))) << "no copy for a refused file";
     }
+}
+
+// Two imports in the same second (the clock fixed by --clock) each keep their own copy, numbered
+// like the files set aside: the state before the first is not lost to the second.
+TEST(SaveTransfer, TwoImportsInOneSecondKeepBothCopies) {
+    TempDir a;
+    ASSERT_EQ(runScript(a.path(), "prefs-set Mcoin int 5\n").exitCode, 0);
+    writeFile(a.file("s.json"), R"({"format": "puka-save", "version": 1, "profile": {"Mcoin": {"type": "int", "value": 9}}})");
+    writeFile(a.file("t.json"), R"({"format": "puka-save", "version": 1, "profile": {"Mcoin": {"type": "int", "value": 11}}})");
+    ASSERT_EQ(run(a.path(), {"--import", a.file("s.json")}).exitCode, 0);
+    auto second = run(a.path(), {"--import", a.file("t.json")});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("profile.db.before-import-20260301-090000-2"), std::string::npos) << second.out;
+    std::string first = a.file("profile.db.before-import-20260301-090000");
+    for (const char* f : {"games.db", "notifications.db"}) {
+        EXPECT_TRUE(std::filesystem::exists(a.file(std::string(f) + ".before-import-20260301-090000"))) << f;
+        EXPECT_TRUE(std::filesystem::exists(a.file(std::string(f) + ".before-import-20260301-090000-2"))) << f;
+    }
+    // The first copy still holds the state before the first import.
+    TempDir check;
+    std::filesystem::copy_file(first, check.file("profile.db"));
+    EXPECT_EQ(runScript(check.path(), "print pref Mcoin\n").values()["pref Mcoin"], "5");
+    EXPECT_EQ(runScript(a.path(), "print pref Mcoin\n").values()["pref Mcoin"], "11");
 }
 
 TEST(SaveTransfer, ImportKeepsACopyOfTheReplacedProfileAndRefusesWhileTheFolderIsInUse) {

@@ -26,7 +26,7 @@ constexpr const char* kScene = R"({"objects": [
       {"name": "Ok", "components": [{"type": "RectTransform", "pos": [0, 0], "size": [120, 60]}, {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "Counter", "method": "pick", "arg": 9}]}]},
       {"name": "Close", "components": [{"type": "RectTransform", "pos": [0, 150], "size": [120, 60]}, {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": "Dialog", "method": "hide"}]}]}]},
+        {"type": "Button", "closes": true, "onClick": [{"target": "Dialog", "method": "hide"}]}]}]},
     {"name": "Notice", "active": false, "components": [{"type": "RectTransform", "size": [300, 100]}, {"type": "Image"},
       {"type": "Panel", "popSeconds": 0}]}
   ]}

@@ -100,6 +100,54 @@ TEST(ClickRouting, CanvasesTakeClicksInTheirSortingOrderAsTheyComeGoAndChangeLay
 
 #define FFFD "\xEF\xBF\xBD"  // U+FFFD, what a control character or a broken byte becomes
 
+// Two small buttons side by side on a panel, a large one under the panel, and a cover that can
+// be shown over the small ones.
+constexpr const char* kSmall = R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Game", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "A", "method": "pick", "arg": 9}]}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "size": [600, 300]}, {"type": "Image"}], "children": [
+            {"name": "Left", "components": [{"type": "RectTransform", "pos": [-30, 0], "size": [40, 40]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "A", "method": "pick", "arg": 1}]}]},
+            {"name": "Right", "components": [{"type": "RectTransform", "pos": [30, 0], "size": [40, 40]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "A", "method": "pick", "arg": 2}]}]},
+            {"name": "Off", "components": [{"type": "RectTransform", "pos": [110, 0], "size": [100, 100]}, {"type": "Image"},
+                {"type": "Button", "interactable": false, "onClick": [{"target": "A", "method": "pick", "arg": 3}]}]}
+        ]},
+        {"name": "Cover", "active": false, "components": [{"type": "RectTransform", "size": [300, 300]}, {"type": "Image"}]}
+    ]}]})";
+
+TEST(ClickRouting, AFingerReachesASmallButtonThroughItsTouchTarget) {
+    // Left spans x 590..630 and Right 650..690 around y 340..380; Off 700..800 (not interactable).
+    struct Case {
+        const char* name;
+        float minTarget;
+        Vec2 at;
+        bool cover;
+        int expected;  // -1 = nothing clicked
+    };
+    const Case cases[] = {
+        {"without a minimum a near miss hits the panel", 0, {580, 360}, false, -1},
+        {"a near miss reaches the small button", 90, {580, 360}, false, 1},
+        {"above it, within the grown target", 90, {610, 322}, false, 1},
+        {"beyond the grown target nothing", 90, {560, 360}, false, -1},
+        {"between the two the nearer one", 90, {643, 360}, false, 2},
+        {"on a button itself that button", 90, {600, 360}, false, 1},
+        {"a cover over the small buttons hides them", 90, {580, 360}, true, -1},
+        {"a tap on a button that is not interactable is not passed on", 90, {705, 360}, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        ASSERT_TRUE(h.loadJson(kSmall));
+        h.engine().minTouchTarget = c.minTarget;
+        if (c.cover) h.object("Canvas/Cover")->setActive(true);
+        h.engine().tap(c.at);
+        EXPECT_EQ(h.find<Probe>()->argSeen, c.expected);
+    }
+}
+
 TEST(TypedText, ControlCharactersAndInvalidUtf8AreReplacedAndLengthIsCapped) {
     struct Case {
         std::string raw;

@@ -104,16 +104,17 @@ TEST_F(InventoryTest, TheGunAndNoSelectionOnlyClick) {
     EXPECT_EQ(MenuController::gunIvalue, 1);
 }
 
-TEST_F(InventoryTest, SellingAnyItemGivesThreeHundredCoins) {
+TEST_F(InventoryTest, SellingPaysThreeHundredCoinsOrTheShopsCoinPriceIfLower) {
     struct Case {
         int item;
         int* count;
         const char* key;
+        int price;  // the shop sells boxes and tickets for 100 coins each
     };
-    const Case cases[] = {{1, &MenuController::shieldIvalue[0], "Vshield1"}, {10, &MenuController::shieldIvalue[9], "Vshield10"},
-                          {11, &MenuController::lucky, "Mlucky"},            {12, &MenuController::ticketSpin, "Mticket"},
-                          {13, &MenuController::magnetIvalue, "Mmagnet"},    {14, &MenuController::supportIvalue, "Msupport"},
-                          {15, &MenuController::gunIvalue, "Mgun"}};
+    const Case cases[] = {{1, &MenuController::shieldIvalue[0], "Vshield1", 300}, {10, &MenuController::shieldIvalue[9], "Vshield10", 300},
+                          {11, &MenuController::lucky, "Mlucky", 100},            {12, &MenuController::ticketSpin, "Mticket", 100},
+                          {13, &MenuController::magnetIvalue, "Mmagnet", 300},    {14, &MenuController::supportIvalue, "Msupport", 300},
+                          {15, &MenuController::gunIvalue, "Mgun", 300}};
     int coins = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -121,12 +122,13 @@ TEST_F(InventoryTest, SellingAnyItemGivesThreeHundredCoins) {
         m.menu->checkItems(c.item);
         m.h.cues();
         m.menu->sellItems();
-        coins += 300;
+        coins += c.price;
         EXPECT_EQ(*c.count, 0);
         EXPECT_EQ(m.pref(c.key), 0);
         EXPECT_EQ(m.pref("Mcoin"), coins);
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "rewardPopAudio"}));
-        EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("ITEM HAS BEEN SOLD"));
+        EXPECT_EQ(m.h.text("MenuController.InfoItems"),
+                  Localization::filled(m.h.engine().localization().get("ITEM HAS BEEN SOLD"), "{n}", std::to_string(c.price)));
         m.h.log();
         m.menu->sellItems();  // nothing left of it
         EXPECT_EQ(m.pref("Mcoin"), coins);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrizeCase{9, {4, 5, 6, 17}, {{"Mticket", 3}, {"Mmagnet", 4}, {"Mgun", 4}, {"Msupport", 4}}},
         PrizeCase{10, {1, 5, 16, 6}, {{"Mdiamond", 10}, {"Vshield10", 3}, {"Mgun", 4}, {"Msupport", 4}}}));
 
-TEST(LuckyBox, NoBoxShowsTheNoticeForOneSecond) {
+TEST(LuckyBox, NoBoxShowsWhereBoxesComeFromUntilClosedOrFollowedToTheShop) {
     MenuScene m;
     ASSERT_TRUE(m.open());
     m.menu->gachaLucky();
@@ -91,7 +91,14 @@ TEST(LuckyBox, NoBoxShowsTheNoticeForOneSecond) {
     EXPECT_FALSE(m.h.prefs().hasKey("Mlucky"));
     EXPECT_FALSE(m.h.prefs().hasKey("cekquest4"));
     m.h.seconds(1.05);
+    EXPECT_TRUE(m.shown(m.menu->PnotLuckybox)) << "it waits to be read";
+    ASSERT_TRUE(m.h.press("PnotLuckyHide"));
     EXPECT_FALSE(m.shown(m.menu->PnotLuckybox));
+    m.menu->gachaLucky();
+    ASSERT_TRUE(m.h.press("luckyBoxToShop"));
+    EXPECT_FALSE(m.shown(m.menu->PnotLuckybox));
+    EXPECT_FALSE(m.shown(m.menu->PluckyBox));
+    EXPECT_TRUE(m.shown(m.menu->Pshop));
 }
 
 TEST(LuckyBox, ASecondOpeningWithinTheFirstSecondCreditsBothPrizes) {

@@ -45,7 +45,7 @@ DateTime at(int hour) { return DateTime::fromCivil({2026, 3, 1, hour, 0, 0}); }
 
 TEST(ReminderHandover, DueRemindersBecomeNotifySendTimersAndPastOnesAreDropped) {
     RecordingScheduler s;
-    ReminderHandover h(s, "/data/a", "/usr/bin/notify-send");
+    ReminderHandover h(s, "/data/a", "/usr/bin/notify-send", "/usr/share/puka/icons/puka.svg");
     int n = h.handOver({{at(11), {"Energy full", "Come back; run!"}}, {at(8), {"Old", "past"}},
                         {at(12), {"-rf", "$HOME; rm -rf /"}}},
                        kNow);
@@ -53,9 +53,11 @@ TEST(ReminderHandover, DueRemindersBecomeNotifySendTimersAndPastOnesAreDropped) 
     ASSERT_EQ(s.timers_.size(), 2u);
     EXPECT_EQ(s.timers_[0].when, at(11));
     EXPECT_EQ(s.timers_[0].command,
-              (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Puka", "--", "Energy full", "Come back; run!"}));
-    EXPECT_EQ(s.timers_[1].command[3], "-rf") << "after --, a title that looks like an option stays a title";
-    EXPECT_EQ(s.timers_[1].command[4], "$HOME; rm -rf /") << "text is one argument, never a shell line";
+              (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Puka", "--icon=/usr/share/puka/icons/puka.svg",
+                                        "--hint=string:desktop-entry:io.github.puka.Puka", "--", "Energy full",
+                                        "Come back; run!"}));
+    EXPECT_EQ(s.timers_[1].command[5], "-rf") << "after --, a title that looks like an option stays a title";
+    EXPECT_EQ(s.timers_[1].command[6], "$HOME; rm -rf /") << "text is one argument, never a shell line";
     EXPECT_EQ(s.timers_[0].unit.rfind(h.prefix(), 0), 0u);
 }
 
@@ -68,7 +70,7 @@ TEST(ReminderHandover, TakingBackCancelsOnlyThisDataFoldersTimers) {
     s.schedule("backup-nightly", at(23), {"/usr/bin/true"});
     EXPECT_EQ(mine.takeBack(), 2);
     ASSERT_EQ(s.timers_.size(), 2u);
-    EXPECT_EQ(s.timers_[0].command[3], "b");
+    EXPECT_EQ(s.timers_[0].command.end()[-2], "b");
     EXPECT_EQ(s.timers_[1].unit, "backup-nightly");
     EXPECT_EQ(mine.takeBack(), 0);
 }
@@ -95,7 +97,8 @@ TEST(ReminderHandover, TheFileDoubleKeepsTimersAcrossRuns) {
     }
     FileUserScheduler again(path);
     ASSERT_EQ(again.lines().size(), 1u);
-    EXPECT_NE(again.lines()[0].find("2026-03-01T11:00:00\tnotify-send\t--app-name=Puka\t--\tEnergy\tfull"), std::string::npos);
+    EXPECT_NE(again.lines()[0].find("2026-03-01T11:00:00\tnotify-send\t--app-name=Puka\t"), std::string::npos);
+    EXPECT_NE(again.lines()[0].find("\t--\tEnergy\tfull"), std::string::npos);
     ReminderHandover h(again, "/data/a", "notify-send");
     EXPECT_EQ(h.takeBack(), 1);
     EXPECT_TRUE(again.lines().empty());

@@ -184,7 +184,8 @@ TEST_F(CorruptProfile, FullDiskKeepsEverySavedFrame) {
         if (r.exitCode == 1) {
             EXPECT_NE(r.err.find("profile.db"), std::string::npos) << r.err;
         } else {
-            EXPECT_EQ(r.exitCode, 0) << r.err;
+            // 4: the session ran but its last progress could not be saved.
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 4) << r.err;
         }
 
         ASSERT_EQ(integrityCheck(data + "/profile.db"), "ok");
@@ -194,7 +195,10 @@ TEST_F(CorruptProfile, FullDiskKeepsEverySavedFrame) {
         EXPECT_EQ(std::get<std::int32_t>((*after)["Mcoin"]), 123);
         int diamonds = std::get<std::int32_t>((*after)["Mdiamond"]);
         EXPECT_TRUE(diamonds >= 7 && diamonds <= 1007 && (diamonds - 7) % 50 == 0) << diamonds;
-        if (r.exitCode == 0 && diamonds != 1007) {
+        if (r.exitCode != 1) {
+            EXPECT_EQ(r.exitCode == 4, diamonds != 1007) << "exit 4 exactly when progress was lost\n" << r.err;
+        }
+        if (r.exitCode == 4 && diamonds != 1007) {
             EXPECT_NE(r.out.find("saving the profile failed"), std::string::npos) << "an unsaved frame must be logged";
             EXPECT_NE(r.out.find("banner = Your progress can't be saved"), std::string::npos)
                 << "the player is told\n" << r.out;

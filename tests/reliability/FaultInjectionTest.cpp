@@ -190,8 +190,8 @@ protected:
         std::string why;
         std::string state = restarted(data, why);
         if (!why.empty()) return why;
-        // A store that could not be opened at boot stops the game before anything changes.
-        if (r.exitCode == 1 && state == committed_.front()) return "";
+        // One failed open or write while the store is opened at boot is tried again, so the
+        // session runs to its end like any other.
         if (r.exitCode != 0) return "exit " + std::to_string(r.exitCode) + "\n" + r.err;
         if (state != committed_.back()) return "the end of the session was not saved:\n" + state;
         return "";
@@ -240,14 +240,14 @@ TEST_F(FaultInjection, AFailedWriteSyncOrOpenCostsNothingOnceTheDiskTakesWritesA
 }
 
 // A disk that fills up for good: the player is told while it lasts (the notice stays), the log
-// and the notice say the disk is full, and closing says that the latest progress is lost.
-// What was saved before stays whole.
+// and the notice say the disk is full, closing says that the latest progress is lost and the
+// program exits with 4, so a launcher or script sees it. What was saved before stays whole.
 TEST_F(FaultInjection, ADiskThatStaysFullIsToldUntilTheEnd) {
     writeFile(dir_.file("full.script"), "load Menu\nframes 130\ntap DailyRewardsInterface.buttonClaim\nframes 600\nprint banner\n");
     std::string data = freshData("full");
     ChildResult r = runBinary(options(data, dir_.file("full.script"), "full:write:1:100000000"));
     ASSERT_TRUE(r.exited) << r.describe();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_NE(r.out.find("banner = Your progress can't be saved right now"), std::string::npos)
         << "ten seconds later the notice is still up:\n" << r.out;
     EXPECT_NE(r.err.find("Your latest progress could not be saved"), std::string::npos) << r.err;
@@ -260,6 +260,23 @@ TEST_F(FaultInjection, ADiskThatStaysFullIsToldUntilTheEnd) {
     auto seed = readProfile(seed_, before);
     ASSERT_TRUE(seed) << before;
     EXPECT_EQ(state, profileText(*seed)) << "the saved profile stays as it was";
+}
+
+// Done means durable: each purchase the player sees succeed has been synced to the disk (a
+// power cut cannot take it back), while frames with no action of the player's sync nothing.
+TEST_F(FaultInjection, EveryPurchaseIsSyncedBeforeItShows) {
+    const std::string open = "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\n"
+                             "press PshopShow\nframes 1\n";
+    std::string buying = open;
+    for (int i = 0; i < 3; ++i) buying += "press buyCoins 2\nframes 1\ntry press PrewardShopHide\nframes 10\n";
+    writeFile(dir_.file("idle.script"), open + "frames 36\n");
+    writeFile(dir_.file("buying.script"), buying + "print pref Mcoin\n");
+    ChildResult idle = runBinary(options(freshData("idle"), dir_.file("idle.script"), "count"));
+    ChildResult bought = runBinary(options(freshData("buying"), dir_.file("buying.script"), "count"));
+    ASSERT_EQ(idle.exitCode, 0) << idle.err;
+    ASSERT_EQ(bought.exitCode, 0) << bought.err;
+    ASSERT_NE(bought.out.find("pref Mcoin = 4520"), std::string::npos) << "three purchases went through:\n" << bought.out;
+    EXPECT_GE(countsIn(bought.err).syncs, countsIn(idle.err).syncs + 3) << idle.err << "\n" << bought.err;
 }
 
 }  // namespace

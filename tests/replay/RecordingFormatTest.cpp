@@ -24,6 +24,8 @@ Recording sample() {
                 {.frame = 402, .suspends = {1}},
                 {.frame = 403, .skillKey = 4},
                 {.frame = 404, .jumpKey = true, .taps = {{890, 646}}, .skillKey = 1, .confirmKey = true},
+                {.frame = 405, .frameTaps = {{640, 282}}},
+                {.frame = 406, .taps = {{1, 2}}, .frameTaps = {{3, 4}, {5, 6}}},
                 {.frame = 460, .suspends = {0}},
                 {.frame = 899, .jumpKey = true, .pauseKey = true}};
     r.checkEvery = 60;
@@ -90,8 +92,8 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
     std::string good = encodeRecording(sample());
     Recording otherVersion = sample();
     otherVersion.gameVersion = "0.0-old";
-    std::string formatTwo = good;
-    formatTwo[8] = 2;  // the format number follows the magic
+    std::string formatThree = good;
+    formatThree[8] = 3;  // the format number follows the magic
     // The key byte of one input, found as the one byte two recordings differ in: skill 1 and 2.
     Recording one = sample(), two = sample();
     one.inputs = {{.frame = 5, .skillKey = 1}}, two.inputs = {{.frame = 5, .skillKey = 2}};
@@ -103,13 +105,13 @@ TEST(RecordingFormat, RefusesWhatItCannotPlayWithAClearMessage) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"an empty file", "", "not a Puka replay"},
         {"a picture", "\x89PNG\r\n\x1a\n and more bytes of a picture", "not a Puka replay"},
         {"another version of the game", encodeRecording(otherVersion), "recorded by Puka 0.0-old"},
-        {"another format", resigned(formatTwo), "replay format 2"},
+        {"another format", resigned(formatThree), "recorded by Puka " + std::string(gameVersion()) + " in replay format 3; this is Puka " + gameVersion() + ", which plays only replay format 2"},
         {"a file cut short", good.substr(0, good.size() / 2), "damaged"},
         {"the header alone", good.substr(0, 12), "damaged"},
         {"one byte changed", [&] { std::string b = good; b[b.size() / 2] ^= 0x10; return b; }(), "check sum does not match"},

@@ -99,6 +99,7 @@ TEST_F(ReplayCommand, AFileWhoseRunLeavesItsSceneBeforeItsLastFrameEndsThereWith
     ASSERT_FALSE(rec->outcome.gameOver);
     std::uint32_t lasted = rec->frames;
     rec->frames += 600;
+    rec->checks.resize(rec->frames / rec->checkEvery, 0u);  // covered, as a file of that length would be
     ASSERT_TRUE(writeRecording(data.file("longer.pukareplay"), *rec));
     for (const std::string& file : {runs[0], data.file("longer.pukareplay")}) {
         SCOPED_TRACE(file);

@@ -15,6 +15,7 @@ Recording run(float time, bool gameOver = true) {
     Recording r;
     r.gameVersion = gameVersion();
     r.frames = static_cast<std::uint32_t>(time * 60);
+    r.checks.assign(r.frames / r.checkEvery, 0u);
     r.outcome.gameOver = gameOver;
     r.outcome.time = time;
     return r;
@@ -80,6 +81,31 @@ TEST(ReplayLibrary, AFolderThatCannotBeMadeIsReported) {
     auto s = lib.save(run(5));
     ASSERT_FALSE(s);
     EXPECT_NE(s.error().find("replay"), std::string::npos) << s.error();
+}
+
+}  // namespace
+}  // namespace puka::test
+
+namespace puka::test {
+namespace {
+
+TEST(ReplayLibrary, TheGhostRacesADownloadedRunAndADamagedDownloadChangesNothing) {
+    TempDir dir("puka-library-race");
+    ReplayLibrary lib(dir.path());
+    ASSERT_TRUE(lib.save(run(20)));
+    EXPECT_EQ(lib.raced()->outcome.time, 20.0f);
+    // A run fetched from an online board is raced like any file.
+    std::string fetched = dir.file("download.pukareplay");
+    Recording number1 = run(50);
+    number1.path = {{0, 0}, {1, 0}, {2, 0}};
+    ASSERT_TRUE(writeRecording(fetched, number1));
+    ASSERT_TRUE(lib.race(fetched));
+    EXPECT_EQ(lib.raced()->outcome.time, 50.0f);
+    EXPECT_EQ(lib.runPaths().size(), 1u) << "the raced run is not one of the player's runs";
+    // Another version's run (or a damaged file) is refused, and the rival stays.
+    writeFile(fetched, "not a replay");
+    EXPECT_FALSE(lib.race(fetched));
+    EXPECT_EQ(lib.raced()->outcome.time, 50.0f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ReplayProcess.h"
 #include "support/GameProcess.h"
+#include "support/Screenshot.h"
 
 namespace puka::test {
 namespace {
@@ -110,6 +111,42 @@ TEST(ViewerSession, KeysPauseSetTheSpeedAndLeaveAsTheBarSays) {
     EXPECT_EQ(r.values()["scene"], "Menu");
     auto [before, after] = firstAndLastProfile(r.out);
     EXPECT_EQ(before, after) << "the player's own profile is back after the replay's";
+}
+
+TEST(ViewerSession, AWatchedGameOverEndsOnTheViewersOwnCardNeverOnAClaim) {
+    TempDir dir;
+    const std::string shot = dir.file("end.png");
+    auto r = runScript(dir.path(), shortRun() + "print profile\npress watchLast\nframes 1500\n" + kShow +
+                                       "print replay end\nscreenshot " + shot + "\n"
+                                       // The run's own claims are under the card: a click there claims nothing.
+                                       "try press claimReward\ntry press claimRewardX2\nframes 5\nprint replay\n"
+                                       // The card's Again plays it again; at its end, the card's Leave leaves.
+                                       "tap 500 600\nframes 2\n" + kShow + "frames 1500\ntap 780 600\nframes 2\n" + kShow +
+                                       "print scene\nprint profile\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto s = shown(r.out);
+    ASSERT_EQ(s.size(), 4u) << r.out;
+    EXPECT_EQ(s[0].state, "over, as recorded");
+    EXPECT_EQ(s[1].state, "over, as recorded") << "the clicks on the claims did nothing";
+    EXPECT_EQ(s[2].state, "playing") << "Again";
+    EXPECT_EQ(s[2].played, 2);
+    EXPECT_EQ(s[3].state, "none") << "Leave";
+    EXPECT_EQ(r.values()["scene"], "Menu");
+    const std::string end = r.values()["replay end"];
+    EXPECT_EQ(end.rfind("GAME OVER | Your time  ", 0), 0u) << end;
+    EXPECT_NE(end.find("| Hearts lost  1 |"), std::string::npos) << end;
+    auto [before, after] = firstAndLastProfile(r.out);
+    EXPECT_EQ(before, after) << "no claim reached the player's profile";
+
+    Screenshot picture(shot);
+    ASSERT_TRUE(picture.ok());
+    // The card's title shows whole under the bar (which ends at y 144), and none of the green
+    // or blue of the run's claim buttons shows through.
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    Area title = picture.bounds({330, 150, 620, 80}, white);
+    EXPECT_GT(title.w, 200) << "no end title under the bar";
+    auto claimColour = [](Rgb c) { return (c.g > 150 && c.r < 140 && c.b < 140) || (c.b > 180 && c.r < 120); };
+    EXPECT_EQ(picture.bounds({300, 480, 680, 140}, claimColour).w, 0) << "a claim button shows";
 }
 
 TEST(ViewerSession, BackInTheFrameOfASpeedChangeLeavesAndTheProfileIsThePlayers) {

@@ -8,13 +8,14 @@
 namespace puka::test {
 namespace {
 
-TEST(ClockText, FormatsHoursMinutesAndRoundedSeconds) {
+TEST(ClockText, FormatsHoursMinutesAndWholeSeconds) {
     struct Case {
         float elapsed;
         const char* text;
     };
-    const Case cases[] = {{3725.4f, "1 : 2 : 5"}, {0.0f, "0 : 0 : 0"}, {59.4f, "0 : 0 : 59"},
-                          {59.6f, "0 : 0 : 60"}, {61.0f, "0 : 1 : 1"},  {7199.0f, "1 : 59 : 59"}};
+    const Case cases[] = {{3725.4f, "1 : 2 : 5"},   {0.0f, "0 : 0 : 0"},   {59.4f, "0 : 0 : 59"},
+                          {59.6f, "0 : 0 : 59"},   {119.99f, "0 : 1 : 59"}, {61.0f, "0 : 1 : 1"},
+                          {7199.0f, "1 : 59 : 59"}, {7199.9f, "1 : 59 : 59"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.elapsed);
         EXPECT_EQ(GameManager::clockText(c.elapsed), c.text);

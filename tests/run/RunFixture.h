@@ -146,7 +146,7 @@ inline json runScene(json extra = json::array()) {
     objects.push_back(cat());
     objects.push_back(worldObject("Muzzle", "Untagged", -3, -1.8f, json::array()));
     json launch = json::array();
-    for (int i = 0; i < 6; ++i) objects.push_back(worldObject("Launch" + std::to_string(i), "Untagged", -6.0f + i, -4.5f, json::array()));
+    for (int i = 0; i < 6; ++i) objects.push_back(worldObject("Launch" + std::to_string(i), "Untagged", -6.0f + i, 1.0f, json::array()));
     json clones = json::array();
     for (int i = 0; i < 10; ++i) {
         json o = worldObject("ShieldClone" + std::to_string(i), "Untagged", 0, 0, json::array());

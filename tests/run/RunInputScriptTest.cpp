@@ -350,6 +350,80 @@ print pref Mmagnet
              // Two of each, one used: every cooldown outlasts the course.
              for (const char* key : {"pref Vshield1", "pref Mgun", "pref Msupport", "pref Mmagnet"}) EXPECT_EQ(v[key], "1") << key;
          }},
+        {"SkillKeysAndButtonsSpendNothingOnTheGameOverPanel",
+         normalRun() + R"(press startGame
+seconds 1
+set static MenuController.heart 0
+seconds 1
+print active GameManager.panelOver
+key 4
+key 2
+frames 1
+key 3
+key 1
+frames 1
+try press btnShield
+try press btnGuns
+try press btnMagnet
+try press btnSupport
+frames 2
+print static MenuController.shieldIvalue[0]
+print static MenuController.gunIvalue
+print static MenuController.magnetIvalue
+print static MenuController.supportIvalue
+print pref Mgun
+)",
+         [](Values& v, const std::string&) {
+             ASSERT_EQ(v["active GameManager.panelOver"], "true");
+             for (const char* item : {"static MenuController.shieldIvalue[0]", "static MenuController.gunIvalue",
+                                      "static MenuController.magnetIvalue", "static MenuController.supportIvalue"})
+                 EXPECT_EQ(v[item], "2") << item;
+             EXPECT_EQ(v["pref Mgun"], "<absent>");
+         }},
+        {"SkillKeysMashedAtTheJumpLessonKeepEachSkillForItsOwnLesson",
+         // One of each, and a wait at the jump lesson past every active phase: spent early, the
+         // later lessons would have nothing left to teach with.
+         R"(load Gameplay
+set static MenuController.heart 5
+set static MenuController.energy 5
+set static MenuController.shieldValue 1
+set static MenuController.shieldIvalue[0] 1
+set static MenuController.gunIvalue 1
+set static MenuController.magnetIvalue 1
+set static MenuController.supportIvalue 1
+seconds 2.2
+press startGame
+frames 71
+print static GameManager.tutorialStep
+key 1
+key 2
+frames 1
+key 3
+key 4
+frames 1
+try press btnGuns
+try press btnSupport
+frames 1
+print static MenuController.gunIvalue
+seconds 11
+key space
+frames 149
+)" + std::string(kShieldToFinish) + R"(print static GameManager.tutorialStep
+print static MenuController.heart
+print static MenuController.shieldIvalue[0]
+print static MenuController.gunIvalue
+print static MenuController.magnetIvalue
+print static MenuController.supportIvalue
+)",
+         [](Values& v, const std::string& out) {
+             EXPECT_EQ(printed(out, "static GameManager.tutorialStep"), (std::vector<std::string>{"1", "6"}));
+             EXPECT_EQ(printed(out, "static MenuController.gunIvalue"), (std::vector<std::string>{"1", "0"}))
+                 << "kept through the jump lesson, used at its own";
+             EXPECT_EQ(v["static MenuController.heart"], "5") << "no lesson let the cat go on without its skill";
+             for (const char* item : {"static MenuController.shieldIvalue[0]", "static MenuController.magnetIvalue",
+                                      "static MenuController.supportIvalue"})
+                 EXPECT_EQ(v[item], "0") << item;
+         }},
         {"CoinsStillFlyingAtAnImmediateRetryAreKept",
          normalRun() + R"(press startGame
 frames 96

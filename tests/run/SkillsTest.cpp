@@ -166,6 +166,7 @@ TEST_F(SkillsTest, MagnetActsForTenSecondsAndCounts) {
     EXPECT_FALSE(h.active("GameManager.indiM"));
 }
 
+// Fired upwards from above the ground here, so they meet no ground and live out their time.
 TEST_F(SkillsTest, AirSupportLaunchesSixMissilesThatLiveTwoSeconds) {
     startRun();
     ASSERT_TRUE(h.press("btnSupport"));

@@ -8,7 +8,7 @@
 namespace puka::test {
 
 struct RunResult {
-    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it)
+    int exitCode = -1;  // 128 + signal when the process was killed (a timeout kills it with SIGKILL)
     std::string out, err;
     /// The "EXPR = VALUE" lines of the output, by EXPR (the last one wins).
     [[nodiscard]] std::map<std::string, std::string> values() const;
@@ -20,6 +20,8 @@ struct ScriptRun {
     std::vector<std::string> extra;  // more arguments
     int timeoutSeconds = 120;        // a hang ends the child and fails the test instead of stalling the suite
     bool mergeErrors = false;        // standard error into `out`, in order
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
 };
 
 class TempDir {
@@ -46,8 +48,22 @@ try tap DailyRewardsInterface.buttonCloseWindow
 )";
 
 RunResult runScript(const std::string& dataDir, const std::string& script, const ScriptRun& how = {});
+/// Runs `args` (the program first), its output to `outPath` and its errors to `errPath` (to
+/// the output when empty), killed after `timeoutSeconds`.
+RunResult runGame(std::vector<std::string> args, const std::string& outPath, const std::string& errPath,
+                  int timeoutSeconds = 120);
 /// The same with the default seed and clock and more arguments.
 RunResult runScript(const std::string& dataDir, const std::string& script, const std::vector<std::string>& extra,
                     int timeoutSeconds = 120);
+
+/// The binary with exactly these arguments (no --headless added), as a desktop would start it.
+struct BinaryRun {
+    std::vector<std::string> args;
+    /// Changes to the inherited environment, in order: "NAME=VALUE" sets, "-NAME" removes.
+    std::vector<std::string> env;
+    int timeoutSeconds = 60;
+    std::string binary = PUKA_BINARY;
+};
+RunResult runBinary(const BinaryRun& how);
 
 }  // namespace puka::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -81,6 +82,23 @@ int linesIn(const std::string& s) {
     return n;
 }
 
+/// Every kept recording of the session replays to its recorded end, state check by state check
+/// (`--replay` exits 0): empty, or what the first one that did not said.
+std::string unplayableRecording(const std::string& dataDir, int timeoutSeconds) {
+    std::error_code ec;
+    std::vector<std::string> kept;
+    for (auto& f : std::filesystem::directory_iterator(dataDir + "/replays", ec))
+        if (f.path().extension() == ".pukareplay") kept.push_back(f.path().string());
+    std::sort(kept.begin(), kept.end());
+    for (const std::string& file : kept) {
+        RunResult r = runGame({PUKA_BINARY, "--headless", "--replay", file}, dataDir + "/replay-out.txt", "", timeoutSeconds);
+        if (r.exitCode != 0)
+            return "the kept recording " + std::filesystem::path(file).filename().string() + " does not replay (exit " +
+                   std::to_string(r.exitCode) + "): " + r.out + "\n";
+    }
+    return "";
+}
+
 /// Runs header + steps[0..count) in a fresh folder. A step that quits the game (a random tap
 /// on an exit button) ends that launch; the next steps run in a new launch on the same folder,
 /// as a player would start the game again. On a pass, a last launch checks that the store
@@ -131,6 +149,11 @@ Outcome runPrefix(std::uint64_t seed, const std::vector<MonkeyStep>& steps, std:
     if (back.exitCode != 0 || back.values()["profile"] != profile) {
         o.failed = true;
         o.message = "after a restart the store reads back\n  " + back.values()["profile"] + "\nwhere the session ended with\n  " + profile + "\n";
+        return o;
+    }
+    if (std::string bad = unplayableRecording(dir.file("data"), timeoutSeconds); !bad.empty()) {
+        o.failed = true;
+        o.message = bad;
     }
     return o;
 }

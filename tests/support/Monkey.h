@@ -36,7 +36,8 @@ struct MonkeyResult {
 };
 
 /// Runs `steps` of `seed` in a fresh data folder, then restarts the game on that folder and
-/// checks that it reads back the profile the session ended with. On a failure the prefix is
+/// checks that it reads back the profile the session ended with, and that every recording the
+/// session kept replays as recorded. On a failure the prefix is
 /// shrunk to the shortest one that still fails.
 MonkeyResult runMonkey(std::uint64_t seed, const std::vector<MonkeyStep>& steps, int timeoutSeconds = 600);
 

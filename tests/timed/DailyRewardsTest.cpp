@@ -9,7 +9,7 @@
 #include "support/Harness.h"
 #include "timed/DailyRewards.h"
 #include "timed/DailyRewardsInterface.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/Harness.h"
 #include "timed/EnergyTimer.h"
 #include "timed/HeartTimer.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka {
 namespace {

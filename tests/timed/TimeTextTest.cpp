@@ -1,7 +1,7 @@
 // The stored and exchanged time texts: exact forms in, exact forms out, anything else missing.
 #include <gtest/gtest.h>
 
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 namespace puka {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/RecordingNotifications.h"
 #include "profile/Profile.h"
 #include "support/Harness.h"
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 #include "timed/TimedRewards.h"
 #include "timed/TimedRewardsInterface.h"
 
@@ -163,6 +163,12 @@ TEST(TimedFormat, WaitsOfDaysShowTheDayCount) {
         t.timer = c.timer;
         EXPECT_EQ(t.GetFormattedTime(), c.text);
     }
+    // The day words follow the player's language.
+    ASSERT_TRUE(h.engine().localization().setLanguage("id"));
+    t.timer = 2 * 86400 + 5;
+    EXPECT_EQ(t.GetFormattedTime(), "2 hari 00:00:05");
+    t.timer = 86400;
+    EXPECT_EQ(t.GetFormattedTime(), "1 hari 00:00:00");
 }
 
 }  // namespace

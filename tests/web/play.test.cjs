@@ -7,86 +7,18 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const path = require("node:path");
-const { chromium } = require("playwright-core");
-
-const url = process.env.PUKA_URL;
-const executablePath = process.env.PUKA_CHROMIUM;
-const screens = process.env.PUKA_SCREENS || path.join(__dirname, "..", "..", "docs", "screens");
-const figuresFile = process.env.PUKA_FIGURES;
-const failedShot = path.join(__dirname, "..", "..", "build", "web-test", "failed.png");
-const W = 1280, H = 720; // the game's logical size
-
-// Waits until `probe` (run in the page) returns a value that is not null/false.
-async function until(page, what, probe, arg, timeoutMs = 30000) {
-  try {
-    const handle = await page.waitForFunction(probe, arg, { timeout: timeoutMs, polling: 50 });
-    return await handle.jsonValue();
-  } catch (e) {
-    const scene = await page.evaluate(() => window.puka && window.puka.scene()).catch(() => "?");
-    throw new Error(`waited ${timeoutMs} ms for ${what} (scene ${scene})`);
-  }
-}
-
-// Clicks, with the real mouse, the button the hook finds (an operation, or CLASS.FIELD).
-async function click(page, op, arg, timeoutMs) {
-  const at = await until(page, `the button ${op}`, ([o, a]) => window.puka.button(o, a), [op, arg], timeoutMs);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.mouse.click(box.x + (at.x * box.width) / W, box.y + (at.y * box.height) / H);
-}
-
-async function scene(page, name, timeoutMs) {
-  await until(page, `the scene ${name}`, (n) => window.puka && window.puka.scene() === n, name, timeoutMs);
-}
-
-async function shot(page, name) {
-  fs.mkdirSync(screens, { recursive: true });
-  await page.locator("#canvas").screenshot({ path: path.join(screens, name) });
-}
-
-// Bytes that came over the network, per file, for one page load (CDP's encoded lengths).
-async function countTransfer(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Network.enable");
-  const requests = new Map(), files = {};
-  cdp.on("Network.requestWillBeSent", (e) => requests.set(e.requestId, e.request.url));
-  cdp.on("Network.loadingFinished", (e) => {
-    const name = new URL(requests.get(e.requestId) || "x:/?").pathname.split("/").pop() || "index.html";
-    files[name] = (files[name] || 0) + e.encodedDataLength;
-  });
-  return files;
-}
-const total = (files) => Object.values(files).reduce((a, b) => a + b, 0);
-const mb = (n) => (n < 1e5 ? (n / 1e3).toFixed(1) + " kB" : (n / 1e6).toFixed(2) + " MB");
+const { url, W, H, launch, watch, until, scene, click, shot, countTransfer, total, mb, steps, figure } = require("./lib.cjs");
 
 test("a first session in the browser survives a reload", async (t) => {
-  assert.ok(url && executablePath, "run through make test-web (PUKA_URL and PUKA_CHROMIUM)");
-  // Root (CI) cannot use chromium's sandbox; everyone else keeps it.
-  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-  const browser = await chromium.launch({ executablePath, headless: true, args });
-  t.after(() => browser.close());
+  const browser = await launch(t);
   const context = await browser.newContext({ viewport: { width: W, height: H } });
   const page = await context.newPage();
   const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+  watch(page, problems);
   const firstLoad = await countTransfer(page);
   const figures = {};
   let before = {};
-  // The steps build on each other: after the first failure the rest are skipped, not failed.
-  let broken = false;
-  const step = (name, body) =>
-    t.test(name, async (s) => {
-      if (broken) return s.skip("an earlier step failed");
-      try {
-        await body();
-      } catch (e) {
-        broken = true;
-        await page.screenshot({ path: failedShot }).catch(() => {});
-        throw e;
-      }
-    });
+  const step = steps(t, page, "first-session");
 
   await step("the page starts with the splash", async () => {
     await page.goto(url);
@@ -155,13 +87,9 @@ test("a first session in the browser survives a reload", async (t) => {
   });
 
   assert.deepEqual(problems, [], "errors in the page");
-  const lines = [
-    `first frame: ${Math.round(figures.firstFrameMs)} ms after the start of the page load`,
-    `first load: ${mb(figures.firstLoad)} transferred (${Object.entries(figures.files)
-      .map(([f, n]) => `${f} ${mb(n)}`)
-      .join(", ")})`,
-    `reload: ${mb(figures.reload)} transferred`,
-  ];
-  console.log(lines.map((l) => "web figures: " + l).join("\n"));
-  if (figuresFile) fs.writeFileSync(figuresFile, lines.join("\n") + "\n");
+  figure(`first frame: ${Math.round(figures.firstFrameMs)} ms after the start of the page load`);
+  figure(`first load: ${mb(figures.firstLoad)} transferred (${Object.entries(figures.files)
+    .map(([f, n]) => `${f} ${mb(n)}`)
+    .join(", ")})`);
+  figure(`reload: ${mb(figures.reload)} transferred`);
 });

@@ -23,7 +23,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(PUKA_PLATFORM_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static SQLite::SQLite3)
-set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop)\\.cpp$")
+set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop|BoardCrypto|BoardClient|OnlineBoard)\\.cpp$")
 
 # What this emscripten's libc++ lacks of C++20 (see the files there).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)
@@ -33,6 +33,8 @@ add_link_options(-fexceptions)
 
 set(PUKA_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where make web puts the page")
 set(PUKA_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+# The page's icons, rendered from packaging/puka.svg by the desktop's puka_icons --web (make web).
+set(PUKA_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/web-icons CACHE PATH "The page's rendered icons")
 
 # The page: index.html from our shell, index.js and index.wasm, and index.data holding assets/
 # (kept in the browser's cache database after the first load, so it is fetched once).
@@ -41,6 +43,10 @@ function(puka_web_page target)
     target_link_options(${target} PRIVATE
         "--shell-file=${PUKA_WEB_DIR}/shell.html"
         "--pre-js=${PUKA_WEB_DIR}/page.js"
+        "--pre-js=${PUKA_WEB_DIR}/tabs.js"
+        "--pre-js=${PUKA_WEB_DIR}/load.js"
+        "--pre-js=${PUKA_WEB_DIR}/phone.js"
+        "--js-library=${PUKA_WEB_DIR}/library.js"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
         --use-preload-cache
         -lidbfs.js
@@ -54,7 +60,13 @@ function(puka_web_page target)
         -sINITIAL_MEMORY=67108864
         "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
         "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PUKA_WEB_DIR}/shell.html ${PUKA_WEB_DIR}/page.js)
+    set(page_files shell.html page.js tabs.js load.js phone.js library.js sw.js manifest.webmanifest)
+    list(TRANSFORM page_files PREPEND ${PUKA_WEB_DIR}/)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_files})
+    # The install manifest, the icons, the service worker and the compressed copies.
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/finish.py ${PUKA_WEB_OUT} ${CMAKE_SOURCE_DIR} ${PUKA_WEB_ICONS}
+        VERBATIM)
     # The packed assets follow every change under assets/.
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make test-web: serves build/web on a loopback port and plays it in Debian's chromium, headless,
 # through playwright-core from npm (pinned in tests/web; it never downloads a browser).
-# Screenshots go to docs/screens/web-*.png, the size and start figures to build/web-test/figures.txt.
+# The figures (start, bytes, frame rates) go to build/web-test/figures.txt; screenshots only when
+# asked: PUKA_SCREENS=DIR (make web-screens writes docs/screens/web-*.png).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ -f build/web/index.html ] || { echo "test-web: no build/web/index.html (make web builds it)"; exit 1; }
@@ -18,5 +19,7 @@ trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$work/server.txt" ] && break; sleep 0.1; done
 url=$(head -1 "$work/server.txt")
 [ -n "$url" ] || { echo "test-web: the loopback server did not start"; cat "$work/server.log"; exit 1; }
-PUKA_URL=$url PUKA_CHROMIUM=$chromium PUKA_FIGURES=$work/figures.txt NODE_PATH=$PWD/$work/node_modules \
-    node --test --test-reporter=spec tests/web/play.test.cjs
+: > "$work/figures.txt"
+# One file at a time: each starts its own browser, and they measure frame rates.
+PUKA_URL=$url PUKA_CHROMIUM=$chromium PUKA_FIGURES=$PWD/$work/figures.txt NODE_PATH=$PWD/$work/node_modules \
+    node --test --test-concurrency=1 --test-reporter=spec tests/web/*.test.cjs

@@ -13,6 +13,7 @@
     stamp: "", // the profile folder as last written: every file's path, time and size
     writes: 0,
     firstFrameMs: null,
+    frames: 0,
     stopped: false,
   });
 
@@ -43,17 +44,31 @@
       return;
     }
     addRunDependency("puka-profile");
-    FS.syncfs(true, function (err) {
-      if (err) page.storageProblem = String(err && err.message ? err.message : err);
-      page.stamp = snapshot();
-      removeRunDependency("puka-profile");
+    // Only the tab that holds the profile reads it (tabs.js): two would overwrite each other.
+    page.claimProfile(function () {
+      FS.syncfs(true, function (err) {
+        if (err) page.storageProblem = String(err && err.message ? err.message : err);
+        page.stamp = snapshot();
+        removeRunDependency("puka-profile");
+      });
     });
   });
+
+  // Calls `done` once everything the game stored is in IndexedDB (or after `ms` at the most).
+  page.whenWritten = function (done, ms) {
+    var until = performance.now() + (ms || 5000);
+    (function check() {
+      if (page.storageProblem || (!page.writing && !page.again && snapshot() === page.stamp) || performance.now() > until)
+        done();
+      else setTimeout(check, 20);
+    })();
+  };
 
   // After every frame: the first one is timed (the start figure), and the profile folder is
   // written. Returns true while writes to IndexedDB fail.
   page.frameDone = function () {
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    page.frames++;
     return page.persist();
   };
 
@@ -84,25 +99,42 @@
     return !!page.writeFailed;
   };
 
-  page.showStopped = function () {
+  // The game has ended (the player quit, or `why` another tab took the profile over).
+  page.showStopped = function (why) {
     page.stopped = true;
     var canvas = document.getElementById("canvas");
     if (canvas) canvas.style.opacity = "0.3";
     var note = document.getElementById("stopped");
-    if (note) note.hidden = false;
+    if (note && !why) note.hidden = false;
   };
 
-  // The tab hidden or closed suspends the game (its store is committed) and writes the folder.
-  function hidden(isHidden) {
-    if (!Module.calledRun || page.stopped) return;
-    Module._puka_page_hidden(isHidden ? 1 : 0);
+  // The game waits (suspended, its store committed and the folder written) while any reason to
+  // be away holds: the tab hidden or closed, or a phone held upright.
+  var away = {};
+  page.setAway = function (reason, on) {
+    var was = Object.keys(away).length > 0;
+    if (on) away[reason] = true;
+    else delete away[reason];
+    var now = Object.keys(away).length > 0;
+    if (was === now || !Module.calledRun || page.stopped) return;
+    Module._puka_page_hidden(now ? 1 : 0);
     page.persist();
-  }
+  };
+  page.isAway = function () {
+    return Object.keys(away).length > 0;
+  };
   document.addEventListener("visibilitychange", function () {
-    hidden(document.visibilityState === "hidden");
+    page.setAway("hidden", document.visibilityState === "hidden");
   });
   window.addEventListener("pagehide", function () {
-    hidden(true);
+    page.setAway("hidden", true);
+  });
+  window.addEventListener("pageshow", function () {
+    page.setAway("hidden", document.visibilityState === "hidden");
+  });
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    // A reason that came up while the game loaded holds from its first frame on.
+    if (page.isAway()) Module._puka_page_hidden(1);
   });
 
   // Browsers ask about notifications only after the player has done something (SDL starts the
@@ -172,6 +204,20 @@
     /** Milliseconds from the start of the page load to the game's first frame, null before. */
     firstFrameMs: function () {
       return page.firstFrameMs;
+    },
+    /** Every shown button a tap reaches: [{name, op, x, y, w, h}], its touch rectangle in the
+     *  game's 1280x720 pixels. */
+    buttons: function () {
+      if (!Module.calledRun) return [];
+      var text = take(Module._puka_hook_buttons()) || "";
+      return text.split("\n").filter(Boolean).map(function (line) {
+        var f = line.split("\t");
+        return { name: f[0], op: f[1], x: +f[2], y: +f[3], w: +f[4], h: +f[5] };
+      });
+    },
+    /** Frames the game has drawn since the page started. */
+    frames: function () {
+      return page.frames;
     },
   };
 })();

@@ -1,4 +1,4 @@
-#include "timed/TimeText.h"
+#include "engine/TimeText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,17 +121,22 @@ std::optional<DateTime> parseWorldClock(const std::string& text, int localOffset
     return atOffset(DateTime::fromCivil(c, offset), localOffsetMinutes);
 }
 
-std::string formatCountdown(double seconds) {
+CountdownUnits countdownUnits(const Localization& phrases) {
+    CountdownUnits units;
+    if (phrases.has("COUNTDOWN DAY")) units.day = phrases.get("COUNTDOWN DAY");
+    if (phrases.has("COUNTDOWN DAYS")) units.days = phrases.get("COUNTDOWN DAYS");
+    return units;
+}
+
+std::string formatCountdown(double seconds, const CountdownUnits& units) {
     constexpr long long kDay = 24 * 3600;
     auto whole = static_cast<long long>(std::max(0.0, seconds));
     long long days = whole / kDay;
-    char buf[48];
-    if (days == 0)
-        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%lld %s %02lld:%02lld:%02lld", days, days == 1 ? "day" : "days",
-                      whole / 3600 % 24, whole / 60 % 60, whole % 60);
-    return buf;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", days == 0 ? whole / 3600 : whole / 3600 % 24,
+                  whole / 60 % 60, whole % 60);
+    if (days == 0) return clock;
+    return std::to_string(days) + " " + (days == 1 ? units.day : units.days) + " " + clock;
 }
 
 std::string formatLogStamp(const DateTime& t) {

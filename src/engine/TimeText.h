@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "engine/Localization.h"
 
 namespace puka::timetext {
 
@@ -31,9 +32,16 @@ namespace puka::timetext {
 /// The same moment seen from another UTC offset.
 [[nodiscard]] DateTime atOffset(const DateTime& t, int offsetMinutes);
 
+/// The words a countdown of days uses, in the player's language.
+struct CountdownUnits {
+    std::string day = "day", days = "days";
+};
+/// The current language's day words (phrases "COUNTDOWN DAY" and "COUNTDOWN DAYS").
+[[nodiscard]] CountdownUnits countdownUnits(const Localization& phrases);
+
 /// A wait as the reward panels show it: "HH:MM:SS" below a day, "1 day HH:MM:SS" or
 /// "N days HH:MM:SS" from a day on; a negative wait is "00:00:00".
-[[nodiscard]] std::string formatCountdown(double seconds);
+[[nodiscard]] std::string formatCountdown(double seconds, const CountdownUnits& units = {});
 
 /// "{0:D4}/{1:D2}/{2:D2} {3:D2}:{4:D2}:{5:D2}" of a local time (the world-clock log line).
 [[nodiscard]] std::string formatLogStamp(const DateTime& t);

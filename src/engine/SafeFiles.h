@@ -24,6 +24,16 @@ namespace puka {
 Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write);
 Status replaceFile(const std::string& path, const std::string& bytes);
 
+/// fsync of the file at `path` (never through a link) / of the folder holding `path`.
+Status syncFile(const std::string& path);
+Status syncFolderOf(const std::string& path);
+
+/// The suffix ("", "-2", "-3"…) of the first name `isFree` accepts: the numbering of the files
+/// set aside, for any set of names that must share one number.
+Result<std::string> freeNumberedSuffix(const std::function<bool(const std::string& suffix)>& isFree);
+/// True when nothing (not even a dangling link) is at `path`.
+[[nodiscard]] bool pathFree(const std::string& path);
+
 /// Moves `path` (and, when present, `path`+each of `sidecars`) to `path`.corrupt-STAMP[-N],
 /// never replacing an existing file. Either all move or none. Returns the new name.
 Result<std::string> setAside(const std::string& path, const std::string& stamp,

@@ -1,4 +1,4 @@
-#include "platform/SafeFiles.h"
+#include "engine/SafeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,7 +84,9 @@ Status replaceFile(const std::string& path, const std::function<bool(int fd)>& w
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return Status::failure("could not create " + temp + ": " + std::strerror(errno));
         errno = 0;
-        bool written = write(fd);
+        // Synced before the rename and the folder after it: a power cut leaves the old file or
+        // the whole new one under the name, never a name pointing at unwritten blocks.
+        bool written = write(fd) && ::fsync(fd) == 0;
         int err = errno;
         if (::close(fd) != 0 && written) {
             written = false;
@@ -95,10 +97,48 @@ Status replaceFile(const std::string& path, const std::function<bool(int fd)>& w
             ::unlink(temp.c_str());
             return Status::failure("could not write " + path + ": " + std::strerror(err));
         }
+        if (Status synced = syncFolderOf(path); !synced) return synced;
         return Ok{};
     }
     return Status::failure("could not find a free name beside " + path);
 }
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Status syncFile(const std::string& path) {
+    int fd = openNoFollow(path, O_RDONLY);
+    if (fd < 0) return Status::failure("could not open " + path + " to sync it: " + std::strerror(errno));
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0) return Status::failure("could not sync " + path + ": " + std::strerror(err));
+    return Ok{};
+}
+
+Status syncFolderOf(const std::string& path) {
+    std::string folder = folderOf(path);
+    int fd = openNoFollow(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return Status::failure("could not open the folder " + folder + " to sync it: " + std::strerror(errno));
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; that is not a lost write.
+    if (rc != 0 && err != EINVAL && err != EROFS) return Status::failure("could not sync " + folder + ": " + std::strerror(err));
+    return Ok{};
+}
+
+Result<std::string> freeNumberedSuffix(const std::function<bool(const std::string& suffix)>& isFree) {
+    for (int n = 1; n <= kMaxAsideNumber; ++n) {
+        std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+        if (isFree(suffix)) return suffix;
+    }
+    return Result<std::string>::failure("no free name left");
+}
+
+bool pathFree(const std::string& path) { return !exists(path); }
 
 Result<std::string> setAside(const std::string& path, const std::string& stamp,
                              const std::vector<std::string>& sidecars) {
