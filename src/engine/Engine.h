@@ -181,14 +181,14 @@ public:
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) return t;
+            if (auto* t = componentAs<T>(c); t && !c->gameObject().destroyed()) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) out.push_back(t);
+            if (auto* t = componentAs<T>(c); t && !c->gameObject().destroyed()) out.push_back(t);
         return out;
     }
     /// Components in creation order (live and destroyed-this-frame).
