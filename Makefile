@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
-.PHONY: play test bench asan deps build game install package installcheck screens fuzz soak killall mixcheck monkey divergence loadtest \
-	clean web web-serve test-web web-screens
+.PHONY: play test bench asan deps build game parts install package installcheck screens fuzz soak killall mixcheck monkey \
+	divergence loadtest clean web web-serve test-web web-screens
 
 deps:
 	@tools/deps.sh
@@ -23,18 +23,27 @@ play: game
 test: build
 	@ctest --preset release -j $(JOBS)
 
-# The game, its assets, a desktop entry, icons and AppStream metainfo under PREFIX.
+# What an install holds beside the assets: the game, the board server, the icons, manual page and changelog
+# (nothing of the tests or benchmarks is built for it).
+parts: deps
+	@cmake --preset release $(if $(MAINTAINER),-DPUKA_MAINTAINER="$(MAINTAINER)",-UPUKA_MAINTAINER) > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target puka puka-server puka_install_parts
+
+# The game in PREFIX/games, its assets, a desktop entry, icons, AppStream metainfo, the manual
+# page and the copyright file under PREFIX/share.
 PREFIX ?= /usr/local
-install: build
+install: parts
 	@cmake --install build/release --prefix $(PREFIX)
 
-# A .deb (CPack) in build/release for Debian 12.
-package: build
+# A .deb (CPack) in build/release for Debian 12; MAINTAINER="Name <address>" names its
+# maintainer (default: the project's address).
+package: parts
 	@cd build/release && cpack -G DEB
 	@ls build/release/*.deb
 
-# Installs into a temporary prefix and starts the installed game from another folder.
-installcheck: build
+# Installs into a temporary prefix and starts the installed game from another folder, then
+# builds the .deb and checks it with lintian.
+installcheck: parts
 	@tools/installcheck.sh
 
 bench: build
@@ -77,15 +86,18 @@ soak: build
 # truncate, unlink, rename and open of every file the game keeps, the way to each action
 # included (make test kills at the points of the actions themselves).
 killall: build
-	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='KillEveryAction*:FaultInjection.Killed*'
+	PUKA_KILLALL=1 build/release/test_reliability --gtest_filter='*KillAction*:KillEveryAction*:FaultInjection.Killed*'
 
 # The replay divergence test in full: autoplay sessions of 50 seeds, two minutes each, every
-# recorded run played again headless and in a window (make test plays three short sessions).
+# recorded run played again headless and in a window, and scripted sessions of 110 seeds through
+# every input route, every kept run played again state check by state check (make test plays
+# three short autoplay sessions and four scripted ones).
 DIVERGENCE_SEEDS ?= 50
 DIVERGENCE_FRAMES ?= 7200
+DIVERGENCE_SCRIPTED ?= 110
 divergence: build
 	PUKA_DIVERGENCE_SEEDS=$(DIVERGENCE_SEEDS) PUKA_DIVERGENCE_FRAMES=$(DIVERGENCE_FRAMES) \
-		build/release/test_replay --gtest_filter='Divergence*'
+		PUKA_DIVERGENCE_SCRIPTED=$(DIVERGENCE_SCRIPTED) build/release/test_replay --gtest_filter='Divergence*'
 
 # puka-server under load on loopback: LOAD_SUBMISSIONS submissions of LOAD_RUNS distinct real runs
 # (recorded once into build/loadtest) from LOAD_PLAYERS players, LOAD_CLIENTS at a time, with
@@ -116,8 +128,8 @@ screens: build
 	@tools/screens-board.sh > /dev/null
 	@ls docs/screens
 
-# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver: no moment of the
-# mix may stand more than 8 dB over the music bed.
+# 40 s of the pilot playing in a window, recorded through SDL's disk audio driver twice (as heard,
+# and with the effects at 0): the effects must stand at least 12 dB over the music's median.
 mixcheck: build
 	@tools/mixcheck.sh $(BIN)
 
@@ -128,7 +140,7 @@ WEB_PORT ?= 8080
 web:
 	@tools/deps.sh web
 	@cmake --preset release > /dev/null && cmake --build --preset release -j $(JOBS) --target puka_icons > /dev/null
-	@build/release/puka_icons --web packaging/puka.svg build/web-icons
+	@build/release/puka_icons --web assets/icons/puka.svg build/web-icons
 	@. build/web-deps/env.sh && unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER && \
 		emcmake cmake -S . -B build/web-obj -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$$PUKA_WEB_PREFIX \
 		-DCMAKE_FIND_ROOT_PATH=$$PUKA_WEB_PREFIX > build/web-obj.log 2>&1 || (cat build/web-obj.log && false)

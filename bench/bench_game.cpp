@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,6 +16,8 @@
 #include "engine/Panel.h"
 #include "platform/SdlRenderer.h"
 #include "profile/Profile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 namespace puka {
 namespace {
@@ -116,6 +119,44 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["restarts"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
+
+/// A seek on the replay viewer's timeline in a ten-minute run, the worst way: from its end back
+/// to nine tenths of it. A run only plays forward, so the seek plays it again from its start,
+/// every frame checked and none drawn.
+void BM_ReplaySeekTenMinutes(benchmark::State& state) {
+    constexpr int kTenMinutes = 60 * 60 * 10;
+    EngineConfig c;
+    c.assetsDir = PUKA_BENCH_ASSETS;
+    Engine e(c);
+    (void)e.settings().load(c.assetsDir + "/settings.json");
+    (void)e.localization().setLanguage("en");
+    e.prefs().setInt(keys::kTutorial, 1);
+    Profile::load(e.prefs());
+    Profile::heart = Profile::energy = 100000;  // the run outlasts the ten minutes
+    std::optional<Recording> rec;
+    ReplayRecorder recorder([&rec](Recording&& r) { rec = std::move(r); });
+    e.addObserver(&recorder);
+    Autoplay pilot(false);
+    if (auto s = e.loadSceneNow("Gameplay"); !s) return state.SkipWithError(s.error().c_str());
+    for (int i = 0; i < 600 && !runMoving(e); ++i) e.frame(1.0f / 60, pilot.decide(e));
+    for (int i = 0; i < kTenMinutes && !rec; ++i) e.frame(1.0f / 60, pilot.decide(e));
+    recorder.finish();
+    e.removeObserver(&recorder);
+    if (!rec || rec->outcome.time < 590) return state.SkipWithError("no ten-minute run was recorded");
+    ReplayPlayer player;
+    if (auto s = player.start(e, *rec, "bench", false); !s) return state.SkipWithError(s.error().c_str());
+    const std::uint32_t end = rec->frames, target = rec->frames / 10 * 9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.seekTo(e, end);
+        state.ResumeTiming();
+        player.seekTo(e, target);
+    }
+    state.counters["frames"] = static_cast<double>(end);
+    state.counters["matched_so_far"] = player.divergence().empty() ? 1 : 0;
+    player.stop(e);
+}
+BENCHMARK(BM_ReplaySeekTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace puka

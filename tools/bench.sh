@@ -96,6 +96,7 @@ row "rendered run frame (moving), recording and ghost on / off (ms)" "$(num "$on
 row "rendered run frame (moving), ghost on / off, both recorded (ms)" "$(num "$on" 2) / $(num "$noghost" 2) ($(pct "$on" "$noghost"))" "< +5 %"
 replay=$(med replay play_frame_ms_median)
 row "rendered run frame (moving), replay played / the live run (ms)" "$(num "$replay" 2) / $(num "$noghost" 2) ($(pct "$replay" "$noghost"))" "< +5 %"
+row "replay seek in a 10-min run, from its end back to 9/10 (ms)" "$(bm BM_ReplaySeekTenMinutes)" "<= 100"
 row "machine load while the replay rows ran (1-min average; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 # SDL's software blitters against pixman, each operation's contenders run one after the other
 # in one program: the ratio is SDL's time over pixman's (above 1: pixman is faster).

@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
           libbenchmark-dev xvfb xauth python3 time
           xdg-utils  # xdg-open: the game's link buttons open the browser through it
           x11-utils xfonts-base  # tests watch the game's windows (xwininfo, xprop); the X11 message box draws with core fonts
+          fonts-dejavu-core  # an install takes the game's text from Debian's fonts instead of a copy of its own
+          dpkg-dev lintian   # make package reads the libraries' packages (dpkg-shlibdeps); installcheck runs lintian
           clang      # make fuzz builds the fuzz targets with clang's libFuzzer
           # puka-server: HTTP, signatures, PostgreSQL (its tests start a PostgreSQL of their own)
           libcpp-httplib-dev libsodium-dev libpqxx-dev postgresql)
@@ -20,7 +22,7 @@ target=${1:-desktop}
 if [ "$target" = web ]; then
     # emscripten compiles, chromium plays the page in make test-web, tcl generates SQLite's
     # single-file source, dpkg-dev unpacks Debian source packages.
-    packages+=(emscripten chromium tcl dpkg-dev xz-utils)
+    packages+=(emscripten chromium tcl xz-utils)
     command -v npm >/dev/null || packages+=(npm)
 fi
 [ "$target" = fuzz ] && packages+=(libclang-rt-dev)

@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +30,7 @@
 #include "platform/SystemLanguage.h"
 #include "platform/SystemClock.h"
 #include "platform/Threads.h"
+#include "engine/SafeFiles.h"
 #include "platform/SaveTransfer.h"
 #include "profile/Profile.h"
 
@@ -147,6 +151,25 @@ void showSplash(App& app) {
     if (r->showsPicture()) app.firstPictureAt = std::chrono::steady_clock::now();
 }
 
+/// The folders the game writes into (its recordings, the cache for the shared picture): a link
+/// or a file planted at one of their names is set aside like an unusable file, with the notice,
+/// and the game makes its own folder there when it first writes.
+void setAsideForeignFolders(App& app) {
+    for (const std::string& dir : {app.dataDir + "/replays", app.cacheDir}) {
+        struct stat st {};
+        if (::lstat(dir.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        auto aside = setAside(dir, wallClockStamp());
+        std::string name = dir.substr(dir.find_last_of('/') + 1);
+        if (!aside) {
+            app.engine->log().error("the folder " + dir + " is not a folder of the game's and could not be set aside: " + aside.error());
+            continue;
+        }
+        app.engine->log().error("the folder " + dir + " was a link or a file; moved to " + *aside);
+        app.engine->notices.push_back("The game's " + name + " folder was not a folder of its own and was set aside as " +
+                                      aside->substr(aside->find_last_of('/') + 1) + "; a new one was started.");
+    }
+}
+
 /// The game's icon on its window (title bar, task switcher, a dock without the desktop entry).
 void setWindowIcon(App& app) {
 #ifdef __EMSCRIPTEN__
@@ -181,6 +204,7 @@ Status openStore(App& app) {
     } else {
         app.engine->log().error(logFile.error());  // the game runs on; the log stays in memory
     }
+    setAsideForeignFolders(app);
     // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
     if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
     else if (!done->empty()) app.engine->log().info("saved game: " + *done);

@@ -13,7 +13,7 @@ const char* usageText() {
     return "usage: puka [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "            [--script FILE] [--autoplay] [--frames N] [--stats] [--render] [--scene NAME]\n"
            "            [--notifications] [--assets DIR] [--export FILE] [--import FILE] [--help] [--version]\n"
-           "            [--replay FILE [--speed N]] [--submit FILE --server URL [--name NAME]]\n";
+           "            [--replay FILE [--speed N]] [--ghost FILE] [--submit FILE --server URL [--name NAME]]\n";
 }
 
 const char* helpText() {
@@ -35,10 +35,13 @@ const char* helpText() {
            "  --import FILE       replace the saved game by FILE after checking all of it, and exit\n"
            "  --replay FILE       play a recorded run again (its own data folder; nothing of yours changes)\n"
            "  --speed N           with --replay in a window: N recorded frames a frame (1 to 64)\n"
+           "  --ghost FILE        race the run recorded in FILE (a friend's, or one of yours) from now on\n"
            "  --submit FILE       send a recorded run to the online board at --server URL, wait for its\n"
            "                      verdict and print it (submit.status, submit.rank); --name NAME names you\n"
            "  --help, --version   print this text or the version and exit\n"
            "\nA value may also follow its option after \"=\" (--seed=7); \"--\" ends the options.\n"
+           "Exit codes: 0 done, 1 cannot start (or a refused --import/--export), 2 a bad command line or\n"
+           "script line, 3 a replay that left its recording, 4 the session's last progress could not be saved.\n"
            "\nIn the game: arrows or the D-pad move between buttons, Enter or A presses, Esc or B\n"
            "closes the top panel, F11 switches full screen.\n";
 }
@@ -62,7 +65,7 @@ enum OptionId : int {
     kHelp = 'h',
     kVersion = 256, kHeadless, kAutoplay, kStats, kRender, kNotifications,
     kDataDir, kSettings, kScript, kReplay, kAssets, kScene, kExport, kImport,
-    kSubmit, kServer, kName,
+    kSubmit, kServer, kName, kGhost,
     kSeed, kSpeed, kFrames, kClock,
 };
 
@@ -85,6 +88,7 @@ const option kLongOptions[] = {
     {"submit", required_argument, nullptr, kSubmit},
     {"server", required_argument, nullptr, kServer},
     {"name", required_argument, nullptr, kName},
+    {"ghost", required_argument, nullptr, kGhost},
     {"seed", required_argument, nullptr, kSeed},
     {"speed", required_argument, nullptr, kSpeed},
     {"frames", required_argument, nullptr, kFrames},
@@ -103,10 +107,9 @@ const char* valueName(int id) {
     switch (id) {
         case kDataDir: case kAssets: return "a folder";
         case kSettings: case kScript: case kExport: case kImport: return "a file";
-        case kReplay: case kSubmit: return "a replay file";
+        case kReplay: case kSubmit: case kGhost: return "a replay file";
         case kServer: return "the board's address";
-        case kName: return "a name";
-        case kScene: return "a name";
+        case kName: case kScene: return "a name";
         case kSeed: case kSpeed: case kFrames: return "a number";
         case kClock: return "YYYY-MM-DDTHH:MM:SS";
         default: return "a value";
@@ -138,6 +141,7 @@ std::string applyValue(Options& o, int id, const std::string& v) {
         case kSubmit: o.submitFile = v; break;
         case kServer: o.serverUrl = v; break;
         case kName: o.playerName = v; break;
+        case kGhost: o.ghost = v; break;
         case kSeed: {
             auto n = wholeNumber<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max());
             if (!n) return "--seed: \"" + v + "\" is not a number from 0 to " +

@@ -19,6 +19,7 @@ struct Options {
     std::string script;
     std::string replay;        // a recorded run to play (and check) instead of the game
     int replaySpeed = 1;       // recorded frames per frame of the window (1, 2, 4 ... 64)
+    std::string ghost;         // a recorded run for the ghost to race from now on
     bool autoplay = false;
     long frames = -1;  // end after this many frames (-1: no limit)
     bool stats = false;

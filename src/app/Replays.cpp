@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "platform/MainLoop.h"
 #include "app/Run.h"
 #include "replay/ReplayLibrary.h"
+#include "replay/ReplayMenu.h"
 #include "services/OnlineBoardService.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -40,6 +42,7 @@ void setAway(App& app, bool away) {
         if (away) app.player->pause();
         return;
     }
+    if (!away && platformHoldsAway()) return;  // the page still keeps the game in the background
     app.engine->setSuspended(away);
 }
 
@@ -49,6 +52,9 @@ void registerReplays(App& app) {
     app.player = app.own(std::make_shared<ReplayPlayer>());
     e.services().provide<ReplayLibrary>(app.replays);
     e.services().provide<ReplayPlayer>(app.player);
+    // A replay plays on a folder of its own and races nothing: the rival is set for the game.
+    if (!app.options.ghost.empty() && app.options.replay.empty())
+        if (auto s = ReplayMenu::raceFile(e, app.options.ghost); !s) std::cerr << "puka: " << s.error() << "\n";
     // A replay records nothing; `recordReplays: false` in the settings turns recording off (measuring).
     if (!app.options.replay.empty() || !e.settings().getBool("recordReplays", true)) return;
     auto every = static_cast<std::uint32_t>(std::max(1, e.settings().getInt("replayCheckEvery", kDefaultCheckEvery)));

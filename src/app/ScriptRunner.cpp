@@ -17,6 +17,7 @@
 #include "engine/Query.h"
 #include "engine/TypeRegistry.h"
 #include "engine/UI.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 #include "profile/Profile.h"
 #include "services/OnlineBoardService.h"
@@ -96,9 +97,13 @@ std::string join(const std::vector<std::string>& v, const char* sep) {
 /// "music:0.7 ambience:0.5 …": each opened channel's category and the volume it is heard at (to 1 %).
 std::string audioLevels(const AudioBackend& a) {
     std::vector<std::string> parts;
-    for (int ch : a.channels())
-        parts.push_back(std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
-                        formatFloat(std::round(a.masterVolume() * a.channelVolume(ch) * 100) / 100));
+    for (int ch : a.channels()) {
+        // "effects:0.5", and "effects:0.5@-0.2" for a channel placed off the middle.
+        std::string part = std::string(audioCategoryName(*a.channelCategory(ch))) + ":" +
+                           formatFloat(std::round(a.masterVolume() * a.channelVolume(ch) * 100) / 100);
+        if (float pan = std::round(a.pan(ch) * 100) / 100; pan != 0) part += "@" + formatFloat(pan);
+        parts.push_back(part);
+    }
     return join(parts, " ");
 }
 
@@ -318,6 +323,16 @@ Status ScriptRunner::print(const ScriptLine& line) {
     else if (what == "log") value = join(e.log().takeNew(), "\n");
     else if (what == "banner") value = e.currentBanner();
     else if (what == "replay" && w.size() == 2) value = replayState();
+    else if (what == "replay" && w.size() == 3 && w[2] == "markers") {
+        // The timeline's markers as "hit@FRAME skill@FRAME streak@FRAME".
+        const ReplayPlayer* p = watched();
+        std::vector<std::string> marks;
+        static const char* const kNames[] = {"hit", "skill", "streak"};
+        if (p)
+            for (const RunMarker& m : p->recording().markers)
+                marks.push_back(std::string(kNames[static_cast<int>(m.kind)]) + "@" + std::to_string(m.frame));
+        value = p ? join(marks, " ") : "none";
+    }
     else if (what == "replay" && w.size() == 3 && (w[2] == "speed" || w[2] == "frame" || w[2] == "end")) {
         // The viewer's speed ("2x"), the frames played of the recording's ("120/1440"), or its
         // end card's lines ("GAME OVER | Your time  2.9 s | ...", none before the end).
@@ -327,7 +342,7 @@ Status ScriptRunner::print(const ScriptLine& line) {
         else if (w[2] == "end") value = p->endLines().empty() ? "none" : join(p->endLines(), " | ");
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
     }
-    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame or end");
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame, end or markers");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still
@@ -488,6 +503,12 @@ Status ScriptRunner::execute(const ScriptLine& line) {
             return Ok{};
         }
         return press(w, 0, false);
+    }
+    if (cmd == "drop") {
+        // "drop FILE": a file dropped on the window, as the window hands it over.
+        if (w.size() < 2) return Status::failure("drop needs a file");
+        (void)ReplayMenu::raceFile(e, line.rest);
+        return Ok{};
     }
     if (cmd == "touch") {
         // "touch X Y" or "touch OP [ARG]": a finger's tap, as a touch screen reports it; only

@@ -7,6 +7,7 @@
 
 #include "app/Signals.h"
 #include "platform/MainLoop.h"
+#include "replay/ReplayMenu.h"
 #include "replay/ReplayPlayer.h"
 
 namespace puka {
@@ -80,6 +81,13 @@ void WindowLoop::handle(const SDL_Event& ev) {
         case SDL_TEXTINPUT: waiting_.typed += ev.text.text; break;
         case SDL_FINGERUP: waiting_.taps.push_back({ev.tfinger.x * 1280.0f, ev.tfinger.y * 720.0f}); break;
         case SDL_MOUSEWHEEL: waiting_.wheel += static_cast<float>(ev.wheel.y); break;
+        case SDL_DROPFILE:
+            // A recording dropped on the window becomes the run the ghost races.
+            if (ev.drop.file) {
+                if (!app_.player || !app_.player->active()) (void)ReplayMenu::raceFile(e, ev.drop.file);
+                SDL_free(ev.drop.file);
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))

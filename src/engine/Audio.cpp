@@ -53,7 +53,31 @@ void AudioBackend::setCategoryGain(AudioCategory c, float gain) {
 
 float AudioBackend::channelVolume(int channel) const {
     auto it = levels_.find(channel);
-    return it == levels_.end() ? 0.0f : it->second.volume * categoryGain(it->second.category);
+    if (it == levels_.end()) return 0.0f;
+    AudioCategory c = it->second.category;
+    bool bed = c == AudioCategory::Music || c == AudioCategory::Ambience;
+    return it->second.volume * categoryGain(c) * (bed ? duck_ : 1.0f);
+}
+
+void AudioBackend::setBedDuck(float factor) {
+    factor = std::clamp(factor, 0.0f, 1.0f);
+    if (factor == duck_) return;
+    duck_ = factor;
+    for (const auto& [ch, l] : levels_)
+        if (l.category == AudioCategory::Music || l.category == AudioCategory::Ambience) setChannelVolume(ch, channelVolume(ch));
+}
+
+void AudioBackend::setPan(int channel, float pan) {
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    if (!levels_.count(channel)) remember(channel, AudioCategory::Effects);
+    if (levels_[channel].pan == pan) return;
+    levels_[channel].pan = pan;
+    setChannelPan(channel, pan);
+}
+
+float AudioBackend::pan(int channel) const {
+    auto it = levels_.find(channel);
+    return it == levels_.end() ? 0.0f : it->second.pan;
 }
 
 std::optional<AudioCategory> AudioBackend::channelCategory(int channel) const {

@@ -51,22 +51,35 @@ public:
     /// Opened channels in the order they were opened.
     [[nodiscard]] const std::vector<int>& channels() const { return order_; }
 
+    /// Lowers the bed (music and ambience) by `factor` (0..1, 1 = not at all) on top of their
+    /// gains, so a hit or a reward stands out; sounds already playing change at once.
+    void setBedDuck(float factor);
+    [[nodiscard]] float bedDuck() const { return duck_; }
+    /// Places a channel's next sounds left (-1) or right (+1) of the middle (0); a backend with
+    /// one speaker ignores it.
+    void setPan(int channel, float pan);
+    [[nodiscard]] float pan(int channel) const;
+
 protected:
     virtual int newChannel() = 0;
     virtual int newStream() { return newChannel(); }
     virtual void startClip(int channel, const std::string& clip, bool loop, float volume) = 0;
     /// Changes the volume of whatever the channel is playing now.
     virtual void setChannelVolume(int channel, float volume) = 0;
+    /// Changes the stereo place of what the channel plays (-1 left … 1 right).
+    virtual void setChannelPan(int channel, float pan) {}
 
 private:
     struct Level {
         AudioCategory category = AudioCategory::Effects;
         float volume = 0;
+        float pan = 0;
     };
     int remember(int channel, AudioCategory category);
     std::map<int, Level> levels_;
     std::vector<int> order_;
     std::array<float, kAudioCategoryCount> gains_{1, 1, 1, 1};
+    float duck_ = 1;
 };
 
 /// Records what would be heard; used headless and by tests.

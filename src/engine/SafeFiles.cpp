@@ -59,6 +59,11 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 bool isSymlink(const std::string& path) {
@@ -73,16 +78,32 @@ int openNoFollow(const std::string& path, int flags, mode_t mode) {
     return fd;
 }
 
-Status replaceFile(const std::string& path, const std::string& bytes) {
-    return replaceFile(path, [&](int fd) { return writeAll(fd, bytes); });
+Status replaceFile(const std::string& path, const std::string& bytes, FolderLinks links) {
+    return replaceFile(path, [&](int fd) { return writeAll(fd, bytes); }, links);
 }
 
-Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write, FolderLinks links) {
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    // The new file is made, renamed and synced relative to the folder opened once: the folder a
+    // check saw is the folder written into, whatever is renamed onto its name meanwhile.
+    int dir = links == FolderLinks::Refuse ? openNoFollow(folder, O_RDONLY | O_DIRECTORY)
+                                           : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        int err = errno;
+        if (links == FolderLinks::Refuse && isSymlink(folder))
+            return Status::failure("could not write " + path + ": " + folder + " is a symbolic link, not a folder of the game's");
+        return Status::failure("could not write " + path + ": " + std::strerror(err));
+    }
+    Status result = Status::failure("could not find a free name beside " + path);
     for (int n = 0; n < kMaxAsideNumber; ++n) {
-        std::string temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
-        int fd = openNoFollow(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        std::string temp = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return Status::failure("could not create " + temp + ": " + std::strerror(errno));
+        if (fd < 0) {
+            result = Status::failure("could not create " + folder + "/" + temp + ": " + std::strerror(errno));
+            break;
+        }
         errno = 0;
         // Synced before the rename and the folder after it: a power cut leaves the old file or
         // the whole new one under the name, never a name pointing at unwritten blocks.
@@ -92,20 +113,35 @@ Status replaceFile(const std::string& path, const std::function<bool(int fd)>& w
             written = false;
             err = errno;
         }
-        if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (!written || ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
             if (written) err = errno;
-            ::unlink(temp.c_str());
-            return Status::failure("could not write " + path + ": " + std::strerror(err));
+            ::unlinkat(dir, temp.c_str(), 0);
+            result = Status::failure("could not write " + path + ": " + std::strerror(err));
+            break;
         }
-        if (Status synced = syncFolderOf(path); !synced) return synced;
-        return Ok{};
+        // Some file systems cannot sync a folder at all; that is not a lost write.
+        if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS)
+            result = Status::failure("could not sync " + folder + ": " + std::strerror(errno));
+        else
+            result = Ok{};
+        break;
     }
-    return Status::failure("could not find a free name beside " + path);
+    ::close(dir);
+    return result;
 }
 
-std::string folderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+Status ownFolder(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return Status::failure("could not create the folder " + dir + ": " + std::strerror(errno));
+    // mkdir never follows a link at the name; the open below checks what is there now.
+    int fd = openNoFollow(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        int err = errno;
+        if (isSymlink(dir)) return Status::failure(dir + " is a symbolic link, not a folder of the game's");
+        return Status::failure(dir + " is not a usable folder: " + std::strerror(err));
+    }
+    ::close(fd);
+    return Ok{};
 }
 
 Status syncFile(const std::string& path) {

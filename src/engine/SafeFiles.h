@@ -18,11 +18,22 @@ namespace puka {
 /// ::open with O_NOFOLLOW and O_CLOEXEC added; -1 with errno (ELOOP for a link) on failure.
 [[nodiscard]] int openNoFollow(const std::string& path, int flags, mode_t mode = 0600);
 
+/// Whether the folder holding a file may be a link: a place the player chose (an export) may;
+/// a folder the game keeps for itself (its recordings) may not.
+enum class FolderLinks { Follow, Refuse };
+
 /// Writes a new file beside `path` with `write` (given the open descriptor, true on success;
-/// it must not close it) and renames it over `path`, so a link there is replaced, never
-/// written through, and a reader never sees half a file.
-Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write);
-Status replaceFile(const std::string& path, const std::string& bytes);
+/// it must not close it), syncs it and renames it over `path`, then syncs the folder: a link
+/// at the name is replaced, never written through, and a reader never sees half a file. All of
+/// it is done relative to the folder opened once (without following a link there with Refuse).
+Status replaceFile(const std::string& path, const std::function<bool(int fd)>& write,
+                   FolderLinks links = FolderLinks::Follow);
+Status replaceFile(const std::string& path, const std::string& bytes, FolderLinks links = FolderLinks::Follow);
+
+/// Makes sure `dir` is a real folder of ours to write into: created (0700) when absent, never
+/// through a link. A link or a file at that name fails ("… is a symbolic link"), so nothing
+/// is written into whatever it points at.
+Status ownFolder(const std::string& dir);
 
 /// fsync of the file at `path` (never through a link) / of the folder holding `path`.
 Status syncFile(const std::string& path);

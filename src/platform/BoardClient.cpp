@@ -1,6 +1,8 @@
 #include "platform/BoardClient.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/SafeFiles.h"
 #include "platform/BoardCrypto.h"
 #include "platform/BoardProtocol.h"
 
@@ -127,24 +130,20 @@ BoardRow rowOf(const nlohmann::json& j) {
 Result<BoardIdentity> loadOrMakeIdentity(const std::string& dataDir) {
     using R = Result<BoardIdentity>;
     std::string path = dataDir + "/" + kIdentityFile;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    // Never through a link: a key planted elsewhere is not this install's, nor written there.
+    int fd = openNoFollow(path, O_RDONLY);
+    if (fd < 0 && errno == ENOENT) {
         crypto::KeyPair k = crypto::makeKeyPair();
-        std::string tmp = path + ".tmp";
-        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) return R::failure("cannot make the board key in " + dataDir);
-        bool ok = write(fd, k.secret.data(), k.secret.size()) == static_cast<ssize_t>(k.secret.size()) && fsync(fd) == 0;
-        close(fd);
-        if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-            unlink(tmp.c_str());
-            return R::failure("cannot write the board key in " + dataDir);
-        }
+        if (auto s = replaceFile(path, k.secret); !s) return R::failure("cannot keep the board key: " + s.error());
         return BoardIdentity{k.publicHex, k.secret};
     }
+    if (fd < 0) return R::failure("cannot read the board key " + path + ": " + std::strerror(errno));
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) chmod(path.c_str(), 0600);
-    std::ifstream in(path, std::ios::binary);
-    std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) (void)fchmod(fd, 0600);  // opened up by someone: owner-only again
+    std::string secret(kSecretBytes + 1, '\0');
+    ssize_t n = read(fd, secret.data(), secret.size());
+    close(fd);
+    secret.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     auto pub = secret.size() == kSecretBytes ? crypto::publicOf(secret) : std::nullopt;
     if (!pub) return R::failure("the board key " + path + " is damaged; remove it to make a new one");
     return BoardIdentity{*pub, secret};

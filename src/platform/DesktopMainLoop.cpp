@@ -14,4 +14,6 @@ bool framesPacedByPlatform() { return false; }
 
 bool waitForEvent(SDL_Event& event, unsigned ms) { return SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0; }
 
+bool platformHoldsAway() { return false; }
+
 }  // namespace puka

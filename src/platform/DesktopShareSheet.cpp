@@ -1,5 +1,7 @@
 #include "platform/DesktopShareSheet.h"
 
+#include "engine/SafeFiles.h"
+
 #include <SDL.h>
 
 #include "engine/Engine.h"
@@ -10,6 +12,14 @@ namespace puka {
 
 DesktopShareSheet::DesktopShareSheet(std::string cacheFolder, Clipboard clipboard, Engine* engine)
     : cache_(std::move(cacheFolder)), clipboard_(std::move(clipboard)), engine_(engine) {}
+
+std::string DesktopShareSheet::temporaryCachePath() const {
+    if (auto s = ownFolder(cache_); !s) {
+        if (engine_) engine_->log().error("share: no picture: " + s.error());
+        return "";
+    }
+    return cache_;
+}
 
 std::string DesktopShareSheet::clipboardText(const ShareRequest& request) {
     std::string out;

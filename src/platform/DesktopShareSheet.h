@@ -20,7 +20,9 @@ public:
     /// `engine` (optional) shows a short "copied" toast; `clipboard` null keeps the text in memory.
     DesktopShareSheet(std::string cacheFolder, Clipboard clipboard, Engine* engine = nullptr);
 
-    [[nodiscard]] std::string temporaryCachePath() const override { return cache_; }
+    /// The cache folder, made when absent; empty (and logged) when a link or a file stands at
+    /// its name, so the picture is never written into another folder.
+    [[nodiscard]] std::string temporaryCachePath() const override;
     void open(ShareRequest request) override;
 
     /// The text last put on the clipboard.

@@ -21,4 +21,9 @@ bool framesPacedByPlatform();
 /// rests; the browser only looks (it has no frames while the tab is hidden anyway).
 bool waitForEvent(SDL_Event& event, unsigned ms);
 
+/// True while the platform keeps the game in the background whatever its window says: in the
+/// browser a hidden tab or a phone held upright (the page's focus events would bring it back).
+/// Never on the desktop, where the window's own events decide.
+bool platformHoldsAway();
+
 }  // namespace puka

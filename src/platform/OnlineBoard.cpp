@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/SafeFiles.h"
 #include "platform/BoardCrypto.h"
 
 namespace puka {
@@ -75,12 +76,7 @@ void OnlineBoard::queueRun(const std::string& recording) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%016lld", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     std::string path = queueDir_ + "/" + stamp + "-" + crypto::sha256Hex(recording).substr(0, 16) + ".pukareplay";
-    {
-        std::ofstream out(path + ".tmp", std::ios::binary);
-        out.write(recording.data(), static_cast<std::streamsize>(recording.size()));
-        if (!out) return;
-    }
-    fs::rename(path + ".tmp", path, ec);
+    if (!replaceFile(path, recording)) return;
     auto files = queuedFiles(queueDir_);
     for (std::size_t i = 0; i + kQueueMax < files.size(); ++i) fs::remove(files[i], ec);
     {
@@ -174,12 +170,8 @@ void OnlineBoard::work() {
                 std::error_code ec;
                 fs::create_directories(dataDir_ + "/replays", ec);
                 std::string path = dataDir_ + "/replays/download.pukareplay";
-                {
-                    std::ofstream f(path + ".tmp", std::ios::binary);
-                    f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-                }
-                fs::rename(path + ".tmp", path, ec);
-                out = ec ? Result<std::string>::failure("cannot keep the run: " + ec.message()) : Result<std::string>(path);
+                auto kept = replaceFile(path, *bytes);
+                out = kept ? Result<std::string>(path) : Result<std::string>::failure("cannot keep the run: " + kept.error());
             }
             lock.lock();
             race_ = std::move(out);

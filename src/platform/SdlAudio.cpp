@@ -101,6 +101,13 @@ void SdlAudio::setChannelVolume(int channel, float volume) {
     applyStreamVolume();
 }
 
+void SdlAudio::setChannelPan(int channel, float pan) {
+    if (!ok_ || channel == kStreamChannel) return;
+    // The far side is turned down, the near side stays whole: the middle is as loud as before.
+    auto side = [](float v) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f))); };
+    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
+}
+
 void SdlAudio::stop(int channel) {
     if (!ok_) return;
     if (channel == kStreamChannel) Mix_HaltMusic();

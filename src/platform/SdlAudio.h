@@ -27,6 +27,7 @@ protected:
     int newStream() override;
     void startClip(int channel, const std::string& clip, bool loop, float volume) override;
     void setChannelVolume(int channel, float volume) override;
+    void setChannelPan(int channel, float pan) override;
 
 private:
     [[nodiscard]] std::string clipPath(const std::string& name) const;

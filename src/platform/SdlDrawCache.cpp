@@ -9,6 +9,7 @@ namespace {
 constexpr int kMinSolidPixels = 128 * 128;  // smaller translucent fills are cheap enough as they are
 constexpr std::size_t kMaxSolids = 4;       // colours kept
 constexpr int kSolidW = 1280, kSolidStrip = 72;  // px; each colour is one strip of this size
+constexpr int kScreenRows = 720;                // the canvas's height, drawn 1:1 when the output is 1280 x 720
 constexpr int kMaxCutSide = 512;            // px; larger radial cuts keep the triangle fan
 constexpr std::size_t kMaxCuts = 16;
 constexpr float kTau = 6.28318531f;
@@ -50,6 +51,18 @@ bool SdlDrawCache::fill(const SDL_FRect& r, Color c) {
     it->second.lastUsed = ++uses_;
     SDL_SetTextureAlphaMod(it->second.texture, c.a);
     int x = px(r.x), y = px(r.y);
+    // A window scaled to another size rounds every strip's edges on its own, and the rows
+    // between two strips would be left undimmed: there the colour, the same everywhere, is one
+    // strip stretched over the whole rectangle.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != kSolidW || outH != kScreenRows) {
+        SDL_Rect src{0, 0, w, std::min(h, kSolidStrip)};
+        SDL_Rect d{x, y, w, h};
+        SDL_RenderCopy(renderer_, it->second.texture, &src, &d);
+        dropLeastRecent(solids_, kMaxSolids);
+        return true;
+    }
     for (int done = 0; done < h; done += kSolidStrip) {
         int rows = std::min(kSolidStrip, h - done);
         SDL_Rect src{0, 0, w, rows};

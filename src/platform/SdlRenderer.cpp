@@ -306,8 +306,12 @@ TTF_Font* SdlRenderer::font(int size, bool bold) {
     auto key = std::make_pair(size, bold);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    std::string path = assetsDir_ + "/fonts/" + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    TTF_Font* f = TTF_OpenFont((assetsDir_ + "/fonts/" + file).c_str(), size);
+#ifdef PUKA_SYSTEM_FONT_DIR
+    // A package built against the system's DejaVu fonts ships no copy of its own.
+    if (!f) f = TTF_OpenFont((std::string(PUKA_SYSTEM_FONT_DIR) + "/" + file).c_str(), size);
+#endif
     fonts_[key] = f;
     return f;
 }

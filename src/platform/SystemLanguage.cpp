@@ -1,6 +1,7 @@
 #include "platform/SystemLanguage.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <SDL.h>
 

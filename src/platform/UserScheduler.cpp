@@ -1,5 +1,7 @@
 #include "platform/UserScheduler.h"
 
+#include "engine/SafeFiles.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,8 +117,10 @@ std::vector<std::string> FileUserScheduler::lines() const {
 }
 
 void FileUserScheduler::write(const std::vector<std::string>& lines) const {
-    std::ofstream out(path_, std::ios::trunc);
-    for (const auto& l : lines) out << l << '\n';
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    // Renamed into place: a link planted at the file's name is replaced, never written through.
+    (void)replaceFile(path_, text);
 }
 
 bool FileUserScheduler::schedule(const std::string& unit, const DateTime& when, const std::vector<std::string>& command) {

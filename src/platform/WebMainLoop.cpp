@@ -48,6 +48,8 @@ bool framesPacedByPlatform() { return true; }
 
 bool waitForEvent(SDL_Event& event, unsigned) { return SDL_PollEvent(&event) != 0; }
 
+bool platformHoldsAway() { return webPageAway(); }
+
 }  // namespace puka
 
 /// The page stops the game between two frames (another tab took the profile over): the store is

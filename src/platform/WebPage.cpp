@@ -13,6 +13,7 @@ namespace puka {
 namespace {
 
 Engine* gEngine = nullptr;  // set at boot; the page calls in only after that
+bool gPageAway = false;     // the page's reasons to keep the game in the background
 
 EM_JS(int, js_frame_done, (), { return Module.pukaPage.frameDone() ? 1 : 0; });
 EM_JS(char*, js_storage_problem, (), {
@@ -51,6 +52,7 @@ void webSetSoundSwitch(std::function<bool()> muted, std::function<void(bool)> se
     gSetMuted = std::move(setMuted);
 }
 void webShowStopped() { js_show_stopped(); }
+bool webPageAway() { return gPageAway; }
 
 std::optional<std::string> webStorageProblem() {
     char* p = js_storage_problem();
@@ -65,8 +67,10 @@ std::optional<std::string> webStorageProblem() {
 // ---- called by the page ----
 extern "C" {
 
-/// The tab was hidden (1) or shown again (0): the same suspend as a minimised desktop window.
+/// The tab was hidden or the phone held upright (1), or neither any more (0): the same suspend
+/// as a minimised desktop window, held until the page says so whatever the window's focus.
 EMSCRIPTEN_KEEPALIVE void puka_page_hidden(int hidden) {
+    puka::gPageAway = hidden != 0;
     if (puka::gEngine) puka::gEngine->setSuspended(hidden != 0);
 }
 
@@ -137,6 +141,9 @@ EMSCRIPTEN_KEEPALIVE char* puka_hook_buttons() {
     }
     return puka::copyOut(out);
 }
+
+/// 1 while the game is suspended (a hidden tab, a phone held upright), else 0.
+EMSCRIPTEN_KEEPALIVE int puka_hook_suspended() { return puka::gEngine && puka::gEngine->suspended() ? 1 : 0; }
 
 /// 1 when the object that CLASS.FIELD refers to is shown in the hierarchy, 0 when hidden, -1
 /// when there is no such field or object.

@@ -26,6 +26,9 @@ void webAfterFrame();
 /// Why the profile cannot be kept in this browser (IndexedDB refused), or nullopt when it can.
 std::optional<std::string> webStorageProblem();
 
+/// True while the page keeps the game in the background (a hidden tab, a phone held upright).
+[[nodiscard]] bool webPageAway();
+
 /// After the player quit: the page says the game has stopped.
 void webShowStopped();
 

@@ -89,7 +89,8 @@ inline constexpr const char* kVolEffects = "VolEffects";
 /// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
 inline constexpr const char* kDesktopReminders = "DesktopReminders";
 inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
-inline constexpr const char* kPlayerName = "PlayerName";  // text: the name shown on boards (empty: none given)
+// text: the name shown on boards and kept with each recorded run (whose run a ghost is); empty: none given
+inline constexpr const char* kPlayerName = "PlayerName";
 inline constexpr const char* kBoardShare = "BoardShare";  // int: 1 new best runs go to the online board, 0 not (default)
 }  // namespace keys
 

@@ -17,7 +17,7 @@ constexpr double kBestTimeMax = 1e9;  // s
 // A debug shift of the daily reward clock, in hours: a century either way.
 constexpr double kDebugHoursMax = 876000;
 constexpr double kRewardDayMax = 1000;
-constexpr std::size_t kLanguageMax = 16, kKeyNameMax = 64;
+constexpr std::size_t kLanguageMax = 16, kKeyNameMax = 64, kNameMax = 256;
 
 using P = Profile;
 constexpr PrefType I = PrefType::Int, F = PrefType::Float, T = PrefType::Text;
@@ -67,6 +67,8 @@ std::vector<ProfileKey> makeTable() {
         ranged(keys::kVolEffects, 0, 100),
         ranged(keys::kDesktopReminders, 0, 1),
         ranged(keys::kGhost, 0, 1),
+        ranged(keys::kBoardShare, 0, 1),
+        text(keys::kPlayerName, KeyForm::Name),
         ranged("questbonus", 0, 1),
         text("language", KeyForm::Language),
         text("KeyJump", KeyForm::KeyName),
@@ -146,6 +148,7 @@ const char* formFault(KeyForm form, const std::string& s) {
                        : "is not a time \"yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm\" of the years 1970 to 9999";
         case KeyForm::Language: return wordOf(s, kLanguageMax, languageChar) ? nullptr : "is not a language code";
         case KeyForm::KeyName: return wordOf(s, kKeyNameMax, printable) ? nullptr : "is not a key name";
+        case KeyForm::Name: return s.empty() || wordOf(s, kNameMax, printable) ? nullptr : "is not a name (256 bytes at most, no control characters)";
     }
     return nullptr;
 }

@@ -19,6 +19,7 @@ enum class KeyForm {
     RoundTrip,   // "2026-01-01T12:00:00.0000000+07:00" of the years 1970-9999, or empty (the reward clocks)
     Language,    // a phrase-book code: 1 to 16 of a-z, A-Z, '-' and '_'
     KeyName,     // a key or gamepad button name: 1 to 64 printable characters
+    Name,        // a name the player typed: up to 256 bytes, no control characters (empty: none)
 };
 
 /// Which names a row stands for.

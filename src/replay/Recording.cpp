@@ -266,6 +266,13 @@ void writeBody(Writer& w, const Recording& rec) {
     w.fixed(o.digest, 8);
     w.text(rec.playerName.substr(0, kMaxText));
     w.text(rec.unplayable.substr(0, kMaxText));
+    w.varint(rec.markers.size());
+    std::uint32_t at = 0;
+    for (const RunMarker& m : rec.markers) {
+        w.varint(m.frame - at);
+        w.byte(static_cast<std::uint8_t>(m.kind));
+        at = m.frame;
+    }
 }
 
 int readInt(Reader& r, const char* what) {
@@ -315,6 +322,16 @@ void readBody(Reader& r, Recording& rec) {
     if (r.ok() && !std::isfinite(o.time)) r.fail("a run clock that is not a number");
     rec.playerName = r.text("the player's name");
     rec.unplayable = r.text("the recording's note");
+    std::size_t markers = r.bounded(rec.frames, "markers");
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < markers && r.ok(); ++i) {
+        std::uint64_t delta = r.varint("a marker");
+        std::uint8_t kind = r.byte("a marker");
+        if (r.ok() && (delta > rec.frames - at || at + delta >= rec.frames)) r.fail("a marker after the last frame");
+        if (r.ok() && kind > static_cast<std::uint8_t>(RunMarker::Kind::PickupStreak)) r.fail("a marker of an unknown kind");
+        at += static_cast<std::uint32_t>(delta);
+        rec.markers.push_back({at, static_cast<RunMarker::Kind>(kind)});
+    }
 }
 
 }  // namespace
@@ -409,10 +426,10 @@ Result<Recording> readRecording(const std::string& path) {
     return rec;
 }
 
-Status writeRecording(const std::string& path, const Recording& r) {
+Status writeRecording(const std::string& path, const Recording& r, FolderLinks links) {
     // A new file synced and renamed into place (its folder synced after): a kept run is whole
     // after a power cut, and a link planted at its name is replaced, never written through.
-    if (auto s = replaceFile(path, encodeRecording(r)); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
+    if (auto s = replaceFile(path, encodeRecording(r), links); !s) return Status::failure("cannot write the replay " + path + ": " + s.error());
     return Ok{};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Result.h"
+#include "engine/SafeFiles.h"
 
 namespace puka {
 
@@ -38,6 +39,14 @@ struct StaticValue {
     friend bool operator==(const StaticValue&, const StaticValue&) = default;
 };
 
+/// A moment of a run worth finding again on the viewer's timeline.
+struct RunMarker {
+    enum class Kind : std::uint8_t { HeartLost = 0, SkillUsed = 1, PickupStreak = 2 };
+    std::uint32_t frame = 0;  // frames since the run's scene started
+    Kind kind = Kind::HeartLost;
+    friend bool operator==(const RunMarker&, const RunMarker&) = default;
+};
+
 /// What the run came to: the figures the player sees, and the digest of its end state.
 struct RunOutcome {
     bool gameOver = false;  // false: the run was left (home or retry) before its end
@@ -48,7 +57,8 @@ struct RunOutcome {
 };
 
 struct Recording {
-    // 2: clicks the frame routes itself kept apart, the path in the digest, the player's name.
+    // 2: clicks the frame routes itself kept apart, the path in the digest, the player's name,
+    //    the timeline's markers.
     static constexpr std::uint32_t kFormat = 2;
     static constexpr float kPathStep = 0.1f;    // s of run clock between two points of the path
     static constexpr float kPathScale = 64.0f;  // path points are kept to 1/64 world unit
@@ -74,6 +84,7 @@ struct Recording {
     std::uint32_t checkEvery = 60;        // frames between two state checks
     std::vector<std::uint32_t> checks;    // state check after frame k*checkEvery - 1, k = 1, 2, ...
     std::vector<Vec2> path;               // the cat every kPathStep s of run clock, from the start button
+    std::vector<RunMarker> markers;       // in frame order
     RunOutcome outcome;
     std::string playerName;  // whose run it is, as the profile named the player (may be empty)
     /// Why this recording cannot play its run again (input the file could not hold), or empty.
@@ -113,7 +124,8 @@ private:
 [[nodiscard]] Result<Recording> decodeRecording(std::string_view bytes);
 /// Reads and decodes a file; the message names it.
 [[nodiscard]] Result<Recording> readRecording(const std::string& path);
-/// Writes the file whole or not at all (a temporary file renamed over it).
-[[nodiscard]] Status writeRecording(const std::string& path, const Recording& r);
+/// Writes the file whole or not at all (a temporary file renamed over it, synced). With
+/// FolderLinks::Refuse a link standing for its folder fails the write.
+[[nodiscard]] Status writeRecording(const std::string& path, const Recording& r, FolderLinks links = FolderLinks::Follow);
 
 }  // namespace puka

@@ -1,5 +1,7 @@
 #include "replay/ReplayLibrary.h"
 
+#include "engine/SafeFiles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -69,7 +71,7 @@ Status ReplayLibrary::race(const std::string& path) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return Status::failure("cannot make the replay folder " + folder_ + ": " + ec.message());
-    if (auto s = writeRecording(folder_ + "/" + kRivalName + kExtension, *r); !s) return s;
+    if (auto s = writeRecording(folder_ + "/" + kRivalName + kExtension, *r, FolderLinks::Refuse); !s) return s;
     rival_ = std::move(*r);
     rivalRead_ = true;
     return Ok{};
@@ -95,18 +97,18 @@ const Recording* ReplayLibrary::raced() { return racingOther() ? &*rival_ : best
 
 Status ReplayLibrary::save(const Recording& r) {
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) return Status::failure("cannot make the replay folder " + folder_ + ": " + ec.message());
+    // A link planted at the folder's name would take the recordings into its target.
+    if (auto s = ownFolder(folder_); !s) return Status::failure("cannot keep the replay: " + s.error());
     auto runs = runPaths();
     long next = runs.empty() ? 1 : runNumber(runs.back()) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "%s%06ld", kRunPrefix, next);
-    if (auto s = writeRecording(folder_ + "/" + name + kExtension, r); !s) return s;
+    if (auto s = writeRecording(folder_ + "/" + name + kExtension, r, FolderLinks::Refuse); !s) return s;
     runs = runPaths();
     for (std::size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
     // A kept best that cannot be read (another version, damaged) gives way to the new run.
     if (beats(r)) {
-        if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r); !s) return s;
+        if (auto s = writeRecording(folder_ + "/" + kBestName + kExtension, r, FolderLinks::Refuse); !s) return s;
         best_ = r;
     }
     return Ok{};

@@ -32,9 +32,13 @@ PUKA_REGISTER(ReplayMenu) {
     t.field("Preplays", &ReplayMenu::Preplays).field("TreplayLast", &ReplayMenu::TreplayLast)
         .field("TreplayBest", &ReplayMenu::TreplayBest).field("btnWatchLast", &ReplayMenu::btnWatchLast)
         .field("btnWatchBest", &ReplayMenu::btnWatchBest)
-        .field("btnWatchOver", &ReplayMenu::btnWatchOver).field("shownWith", &ReplayMenu::shownWith);
+        .field("btnWatchOver", &ReplayMenu::btnWatchOver).field("shownWith", &ReplayMenu::shownWith)
+        .field("btnRaceLast", &ReplayMenu::btnRaceLast).field("btnRaceBest", &ReplayMenu::btnRaceBest)
+        .field("TreplayRival", &ReplayMenu::TreplayRival).field("btnRaceOwn", &ReplayMenu::btnRaceOwn);
     t.method("PreplaysShow", &ReplayMenu::PreplaysShow).method("PreplaysHide", &ReplayMenu::PreplaysHide)
-        .method("watchLast", &ReplayMenu::watchLast).method("watchBest", &ReplayMenu::watchBest);
+        .method("watchLast", &ReplayMenu::watchLast).method("watchBest", &ReplayMenu::watchBest)
+        .method("raceLast", &ReplayMenu::raceLast).method("raceBest", &ReplayMenu::raceBest)
+        .method("raceOwnBest", &ReplayMenu::raceOwnBest);
 }
 
 void ReplayMenu::update() {
@@ -45,6 +49,11 @@ void ReplayMenu::update() {
 
 void ReplayMenu::PreplaysShow() {
     soundManager::cue(&soundManager::btnClick);
+    refresh();
+    if (Preplays) Preplays->setActive(true);
+}
+
+void ReplayMenu::refresh() {
     auto* library = engine().services().find<ReplayLibrary>();
     std::optional<Recording> last;
     std::string lastPath = library ? library->lastPath() : "";
@@ -56,7 +65,58 @@ void ReplayMenu::PreplaysShow() {
     setText(TreplayBest, runText(loc, "REPLAY BEST", best, library && !library->bestPath().empty()));
     if (btnWatchLast) btnWatchLast->interactable = last && last->unplayable.empty();
     if (btnWatchBest) btnWatchBest->interactable = best && best->unplayable.empty();
-    if (Preplays) Preplays->setActive(true);
+    // A run is raced by its path alone: one that cannot be watched can still be raced.
+    if (btnRaceLast) btnRaceLast->interactable = last && last->path.size() > 1;
+    if (btnRaceBest) btnRaceBest->interactable = best && best->path.size() > 1;
+    if (btnRaceOwn) btnRaceOwn->interactable = library && library->racingOther();
+    setText(TreplayRival, rivalText(engine()));
+}
+
+std::string ReplayMenu::rivalText(Engine& e) {
+    auto* library = e.services().find<ReplayLibrary>();
+    Localization& loc = e.localization();
+    const Recording* raced = library ? library->raced() : nullptr;
+    if (!raced) return loc.get("REPLAY RIVAL") + ": " + loc.get("REPLAY NONE");
+    if (!library->racingOther()) return loc.get("REPLAY RIVAL") + ": " + loc.get("REPLAY RIVAL OWN");
+    std::string name = raced->playerName.empty() ? loc.get("GHOST NO NAME") : printable(raced->playerName);
+    std::string text = loc.get("REPLAY RIVAL RUN");
+    if (auto at = text.find("{name}"); at != std::string::npos) text.replace(at, 6, name);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ", %.1f s", static_cast<double>(raced->outcome.time));
+    return loc.get("REPLAY RIVAL") + ": " + text + buf;
+}
+
+Status ReplayMenu::raceFile(Engine& e, const std::string& path) {
+    auto* library = e.services().find<ReplayLibrary>();
+    Localization& loc = e.localization();
+    Status s = library ? library->race(path) : Status::failure("there is no replay folder");
+    if (!s) {
+        e.log().error(s.error());
+        e.showBanner(loc.get("REPLAY CANNOT RACE") + ": " + s.error(), 8.0f);
+        return s;
+    }
+    e.showBanner(rivalText(e), 5.0f);
+    return Ok{};
+}
+
+void ReplayMenu::raceLast() {
+    soundManager::cue(&soundManager::btnClick);
+    auto* library = engine().services().find<ReplayLibrary>();
+    if (library && !library->lastPath().empty()) (void)raceFile(engine(), library->lastPath());
+    refresh();
+}
+
+void ReplayMenu::raceBest() {
+    soundManager::cue(&soundManager::btnClick);
+    auto* library = engine().services().find<ReplayLibrary>();
+    if (library && !library->bestPath().empty()) (void)raceFile(engine(), library->bestPath());
+    refresh();
+}
+
+void ReplayMenu::raceOwnBest() {
+    soundManager::cue(&soundManager::btnClick);
+    if (auto* library = engine().services().find<ReplayLibrary>()) library->raceBest();
+    refresh();
 }
 
 void ReplayMenu::PreplaysHide() {

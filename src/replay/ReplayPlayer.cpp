@@ -22,6 +22,17 @@ constexpr Rect kTitleBox{256, 88, 336, 56};
 constexpr Rect kPauseButton{600, 96, 100, 40};
 constexpr Rect kLeaveButton{910, 96, 116, 40};
 constexpr Rect speedButton(int i) { return {710.0f + 66.0f * static_cast<float>(i), 96, 60, 40}; }
+// The timeline, just under the bar: a click on it seeks there.
+constexpr Rect kTimeline{240, 146, 800, 22};
+const Color kTrackColor{50, 44, 80, 255}, kPlayedColor{120, 110, 170, 255}, kHeadColor{255, 255, 255, 255};
+Color markerColor(RunMarker::Kind k) {
+    switch (k) {
+        case RunMarker::Kind::HeartLost: return {235, 70, 90, 255};
+        case RunMarker::Kind::SkillUsed: return {80, 170, 255, 255};
+        case RunMarker::Kind::PickupStreak: return {250, 200, 40, 255};
+    }
+    return {255, 255, 255, 255};
+}
 // The end card, under the bar, over the run's own game-over panel (which it hides whole).
 constexpr Rect kEndShade{0, 0, 1280, 720};
 constexpr Rect kEndCard{330, 152, 620, 500};
@@ -117,6 +128,36 @@ void ReplayPlayer::playAgain(Engine& e) {
     if (aside_) (void)e.swapPrefs(copyOf(*aside_->prefs));
     paused_ = false;
     (void)playFromStart(e);
+}
+
+void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
+    bool everyFrame = e.renderEveryFrame;
+    e.renderEveryFrame = false;
+    // Skipped frames are not heard either: a seek would be a burst of every cue on the way.
+    float volume = e.audio().masterVolume();
+    e.audio().setMasterVolume(0);
+    while (next_ < frame && !done()) step(e);
+    e.audio().setMasterVolume(volume);
+    e.renderEveryFrame = everyFrame;
+}
+
+void ReplayPlayer::seekTo(Engine& e, std::uint32_t frame) {
+    if (!active_) return;
+    frame = std::min(frame, rec_.frames);
+    bool paused = paused_;
+    // Behind where it stands (or past a scene it left), the run starts over from its start.
+    if (frame < next_ || left_) playAgain(e);
+    playTo(e, frame);
+    paused_ = paused;
+    if (e.renderEveryFrame) e.render();
+}
+
+void ReplayPlayer::stepBack(Engine& e) {
+    if (paused_ && next_ > 0) seekTo(e, next_ - 1);
+}
+
+void ReplayPlayer::stepForward(Engine& e) {
+    if (paused_ && !done()) seekTo(e, next_ + 1);
 }
 
 void ReplayPlayer::requestWatch(const std::string& path, const std::string& title) {
@@ -224,12 +265,16 @@ namespace {
 
 /// What a live key does in the viewer. The keys come by name, as the window reads them: none of
 /// them reaches the replayed game, so the viewer reads them itself.
-enum class ViewerKey { None, Leave, Pause, Speed };
+enum class ViewerKey { None, Leave, Pause, Speed, Back, Forward, StepBack, StepForward };
 
 ViewerKey viewerKey(const KeyBindings& bindings, const std::string& k, int& speed) {
     // Back leaves whatever the bindings say: Esc, a gamepad's B, a phone's back key.
     if (k == "Escape" || k == "pad:b" || k == "pad:back" || k == "AC Back") return ViewerKey::Leave;
     if (bindings.triggers(Action::Jump, k) || bindings.triggers(Action::Pause, k)) return ViewerKey::Pause;
+    if (k == "Left" || k == "pad:leftshoulder") return ViewerKey::Back;
+    if (k == "Right" || k == "pad:rightshoulder") return ViewerKey::Forward;
+    if (k == ",") return ViewerKey::StepBack;
+    if (k == ".") return ViewerKey::StepForward;
     std::string digit = k.rfind("Keypad ", 0) == 0 ? k.substr(7) : k;
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') {
         speed = digit[0] - '0';
@@ -250,8 +295,13 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
             case ViewerKey::Leave: leave = true; break;
             case ViewerKey::Pause: pause = !pause; break;
             case ViewerKey::Speed: setSpeed(speed); break;
+            case ViewerKey::Back: seekTo(e, next_ > kSeekStep ? next_ - kSeekStep : 0); break;
+            case ViewerKey::Forward: seekTo(e, next_ + kSeekStep); break;
+            case ViewerKey::StepBack: stepBack(e); break;
+            case ViewerKey::StepForward: stepForward(e); break;
             case ViewerKey::None: break;
         }
+        if (!active_) return;
     }
     if (leave) return stop(e);
     if (pause) togglePause(e);
@@ -259,6 +309,10 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
         if (done() && kEndAgain.contains(p)) return playAgain(e);
         if (done() && kEndLeave.contains(p)) return stop(e);
         if (kPauseButton.contains(p)) togglePause(e);
+        if (kTimeline.contains(p) && rec_.frames > 0) {
+            float at = std::clamp((p.x - kTimeline.x) / kTimeline.w, 0.0f, 1.0f);
+            seekTo(e, static_cast<std::uint32_t>(std::lround(at * static_cast<float>(rec_.frames))));
+        }
         for (int i = 0; i < 3; ++i)
             if (speedButton(i).contains(p)) setSpeed(kSpeeds[i]);
         if (kLeaveButton.contains(p)) return stop(e);
@@ -335,11 +389,27 @@ void ReplayPlayer::drawEnd(RenderBackend& r) const {
     r.drawText(labels_.leave, label, kEndLeave);
 }
 
+void ReplayPlayer::drawTimeline(RenderBackend& r) const {
+    r.drawRect(kTimeline, kTrackColor);
+    if (rec_.frames == 0) return;
+    auto xOf = [this](std::uint32_t frame) {
+        return kTimeline.x + kTimeline.w * static_cast<float>(frame) / static_cast<float>(rec_.frames);
+    };
+    r.drawRect({kTimeline.x, kTimeline.y, xOf(std::min(next_, rec_.frames)) - kTimeline.x, kTimeline.h}, kPlayedColor);
+    // Markers stand in rows by kind, so a hit and a skill in the same moment both show.
+    for (const RunMarker& m : rec_.markers) {
+        float row = static_cast<float>(static_cast<int>(m.kind));
+        r.drawRect({xOf(m.frame) - 3, kTimeline.y + 1 + row * 7, 6, 6}, markerColor(m.kind));
+    }
+    r.drawRect({xOf(std::min(next_, rec_.frames)) - 2, kTimeline.y - 2, 4, kTimeline.h + 4}, kHeadColor);
+}
+
 void ReplayPlayer::drawBar(RenderBackend& r) const {
     drawEnd(r);
+    drawTimeline(r);
     r.drawRect(kBar, kBarColor);
     TextStyle title;
-    title.size = 24;
+    title.size = 22;
     title.align = TextAlign::Left;
     title.wrap = false;
     r.drawText(title_ + "   " + progressText(), title, kTitleBox);

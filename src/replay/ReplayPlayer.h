@@ -33,7 +33,8 @@ public:
     /// Plays the next recorded frame; false once every frame has been played.
     bool step(Engine& e);
     /// One pass of the window's loop while watching: the live input steers the viewer only
-    /// (Space pauses, 1/2/4 set the speed, Esc leaves, or the bar's buttons) and 0, 1, 2 or 4
+    /// (Space pauses, 1/2/4 set the speed, Esc leaves, Left and Right or a gamepad's shoulders
+    /// seek, `,` and `.` step while paused, or the bar's buttons and timeline) and 0, 1, 2 or 4
     /// recorded frames are played.
     void tick(Engine& e, const InputFrame& live);
     /// Ends the replay; a set-aside session comes back on the menu.
@@ -52,6 +53,14 @@ public:
     void togglePause(Engine& e) { done() ? playAgain(e) : void(paused_ = !paused_); }
     /// The run again from its first frame, as it was recorded.
     void playAgain(Engine& e);
+    /// Shows the run as it stood after `frame` frames (0 to the recording's frames), paused or
+    /// playing as before. A run only plays forward, so a seek back plays it again from its
+    /// start; every frame on the way is played (and checked), none of them drawn.
+    void seekTo(Engine& e, std::uint32_t frame);
+    /// While paused: one frame back or forward.
+    void stepBack(Engine& e);
+    void stepForward(Engine& e);
+    static constexpr std::uint32_t kSeekStep = 5 * 60;  // frames a Left or Right key moves
     void pause() { paused_ = true; }
     /// The outcome as played (with its digest) and the recording's.
     [[nodiscard]] const RunOutcome& outcome() const { return track_.outcome(); }
@@ -85,6 +94,10 @@ private:
     /// Sets the recording's clock and random state and loads its scene.
     Status playFromStart(Engine& e);
     void drawBar(RenderBackend& r) const;
+    /// The timeline under the bar: the run's length, how far it has played, and its markers.
+    void drawTimeline(RenderBackend& r) const;
+    /// Plays frames up to `frame` without drawing them.
+    void playTo(Engine& e, std::uint32_t frame);
     /// The viewer's own end of a watched run, over the run's last frame: the outcome as played,
     /// Again and Leave. The run's own game-over panel with its claims stays under it.
     void drawEnd(RenderBackend& r) const;

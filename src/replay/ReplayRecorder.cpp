@@ -1,5 +1,6 @@
 #include "replay/ReplayRecorder.h"
 
+#include "profile/Profile.h"
 #include "run/RunServices.h"
 
 namespace puka {
@@ -20,6 +21,7 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     r.timeScale = e.time().timeScale;
     r.statics = captureStatics();
     r.checkEvery = checkEvery_;
+    r.playerName = e.prefs().getString(keys::kPlayerName, "").substr(0, Recording::kMaxText);
     track_.begin(checkEvery_);
     pending_ = {};
     inputs_.clear();
@@ -77,6 +79,7 @@ void ReplayRecorder::finish() {
     r.frames = track_.frames();
     r.checks = track_.checks();
     r.path = track_.path();
+    r.markers = track_.markers();
     r.outcome = track_.outcome();
     if (finished_) finished_(std::move(r));
 }

@@ -85,7 +85,25 @@ int clampedInt(std::int64_t v) {
 void RunTrack::begin(std::uint32_t checkEvery) {
     *this = RunTrack{};
     checkEvery_ = checkEvery;
-    start_ = figures();
+    start_ = last_ = figures();
+}
+
+void RunTrack::mark(const Figures& before, const Figures& now) {
+    auto add = [this](RunMarker::Kind k) {
+        markers_.push_back({frames_ - 1, k});
+        pathDigest_ = (pathDigest_ ^ (static_cast<std::uint64_t>(frames_) << 2 | static_cast<std::uint64_t>(k))) * 1099511628211ull;
+    };
+    if (now.heart < before.heart) add(RunMarker::Kind::HeartLost);
+    if (now.items < before.items) add(RunMarker::Kind::SkillUsed);
+    std::int64_t picked = (now.coin - before.coin) + (now.diamond - before.diamond);
+    if (picked <= 0) return;
+    if (frames_ - lastPickup_ > kStreakGap) streak_ = 0, streakMarked_ = false;
+    streak_ += picked;
+    lastPickup_ = frames_;
+    if (streak_ >= kStreakPickups && !streakMarked_) {
+        streakMarked_ = true;
+        add(RunMarker::Kind::PickupStreak);
+    }
 }
 
 RunTrack::Figures RunTrack::figures() {
@@ -123,6 +141,10 @@ void RunTrack::frameEnded(Engine& e) {
     }
     ++frames_;
     if (frames_ % checkEvery_ == 0) checks_.push_back(lastCheck_ = stateCheck(e));
+    // Only while the run goes: what the game over hands out is not a moment of the run.
+    Figures now = figures();
+    if (started_ && !outcome_.gameOver) mark(last_, now);
+    last_ = now;
     if (!gm) return updateOutcome();
     if (!started_ && gm->panelStart && !gm->panelStart->activeSelf()) started_ = true;
     if (started_ && !outcome_.gameOver) {

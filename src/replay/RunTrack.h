@@ -35,6 +35,12 @@ public:
     /// The state check after frame k*checkEvery - 1, k = 1, 2, ...
     [[nodiscard]] const std::vector<std::uint32_t>& checks() const { return checks_; }
     [[nodiscard]] const std::vector<Vec2>& path() const { return path_; }
+    /// Hearts lost, skills used and pickup streaks, as they came.
+    [[nodiscard]] const std::vector<RunMarker>& markers() const { return markers_; }
+
+    /// Pickups each within this many frames of the last make a streak; this many make it marked.
+    static constexpr std::uint32_t kStreakGap = 30;
+    static constexpr std::int64_t kStreakPickups = 5;
 
 private:
     // Wide enough that balances at the 32-bit limit add up and subtract without overflow.
@@ -44,6 +50,7 @@ private:
     [[nodiscard]] static Figures figures();
     [[nodiscard]] std::uint32_t stateCheck(Engine& e) const;
     void updateOutcome();
+    void mark(const Figures& before, const Figures& now);
 
     // The run's manager, once found: a replay can play on after its scene has gone.
     Weak<GameManager> gm_;
@@ -58,6 +65,11 @@ private:
     std::vector<std::uint32_t> checks_;
     std::vector<Vec2> path_;
     std::uint64_t pathDigest_ = 14695981039346656037ull;
+    std::vector<RunMarker> markers_;
+    Figures last_;                   // the figures after the frame before
+    std::uint32_t lastPickup_ = 0;   // frame of the latest pickup
+    std::int64_t streak_ = 0;        // pickups in the streak going on
+    bool streakMarked_ = false;
 };
 
 }  // namespace puka

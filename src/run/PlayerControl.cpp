@@ -78,6 +78,7 @@ void PlayerControl::Jump() {
     // A held body cannot leave the ground: the request must not spend the cat's landing.
     bool held = rb && rb->freezePositionY;
     if (!isGrounded || held) return;
+    placeSound(gameObject());
     soundManager::cue(&soundManager::jumpAudio);
     if (rb) rb->setVelocity({rb->velocity().x, jumpspeed});
     isGrounded = false;
@@ -94,7 +95,15 @@ std::function<void()> PlayerControl::pickupAction(Engine& engine, bool diamond) 
     return [e] { gain(e->prefs(), Profile::coin, keys::kCoin, 1); };
 }
 
+void PlayerControl::placeSound(const GameObject& at) {
+    // Where on the screen it happens is where it is heard: the lane runs left to right.
+    const Camera* camera = engine().mainCamera();
+    if (!camera) return;
+    soundManager::placeInLane(camera->worldToScreen(at.position()).x / kScreenWidth);
+}
+
 void PlayerControl::collect(GameObject& pickup, bool diamond) {
+    placeSound(pickup);
     soundManager::cue(diamond ? &soundManager::diamondCollects : &soundManager::coinsCollects);
     auto action = pickupAction(engine(), diamond);
     CounterFlyIn* flyIn = diamond ? static_cast<CounterFlyIn*>(diamondCollect) : coinCollect;
@@ -106,6 +115,7 @@ void PlayerControl::collect(GameObject& pickup, bool diamond) {
 
 void PlayerControl::hitObstacle(Collider2D& obstacle) {
     if (Profile::shieldDamage == 0) {
+        placeSound(obstacle.gameObject());
         soundManager::cue(&soundManager::noEffectSound);
         Profile::heart -= 1;
         engine().prefs().setInt("Mheart", Profile::heart);

@@ -36,6 +36,8 @@ public:
 
 private:
     void collect(GameObject& pickup, bool diamond);
+    /// The run's next sounds are placed where `at` is on the screen.
+    void placeSound(const GameObject& at);
     void hitObstacle(Collider2D& obstacle);
     void tutorialMarker(const std::string& name);
     void showPose();

@@ -103,6 +103,15 @@ std::string runKey(const Recording& r) {
     return crypto::sha256Hex(encodeRecording(k));
 }
 
+/// The address the limits count by: the peer, or behind a trusted proxy the address it added last.
+std::string clientAddress(const httplib::Request& req, bool forwardedFor) {
+    if (!forwardedFor || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string v = req.get_header_value("X-Forwarded-For");
+    std::string last = v.substr(v.rfind(',') == std::string::npos ? 0 : v.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last.empty() ? req.remote_addr : last;
+}
+
 json entryJson(const BoardEntry& e) {
     return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"time", e.time}, {"run", e.run}};
 }
@@ -145,90 +154,97 @@ void BoardApi::mount(httplib::Server& server) {
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         refuse(res, 500, "the server failed on this request");
     });
-    auto readAllowed = [this](const httplib::Request& req, httplib::Response& res) {
-        double wait = 0;
-        if (readsByAddress_.take(req.remote_addr, wait)) return true;
+    server.Post("/v1/runs", [this](const httplib::Request& q, httplib::Response& r) { postRun(q, r); });
+    server.Get(R"(/v1/runs/(\d{1,18}))", [this](const httplib::Request& q, httplib::Response& r) {
+        if (readAllowed(q, r)) getRun(q, r);
+    });
+    server.Get("/v1/leaderboard", [this](const httplib::Request& q, httplib::Response& r) {
+        if (readAllowed(q, r)) getBoard(q, r);
+    });
+    server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& r) { health(r); });
+}
+
+bool BoardApi::readAllowed(const httplib::Request& req, httplib::Response& res) {
+    double wait = 0;
+    if (readsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) return true;
+    res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
+    refuse(res, 429, "too many requests from this address");
+    return false;
+}
+
+void BoardApi::postRun(const httplib::Request& req, httplib::Response& res) {
+    double wait = 0;
+    if (!submitsByAddress_.take(clientAddress(req, limits_.forwardedFor), wait)) {
         res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
-        refuse(res, 429, "too many requests from this address");
-        return false;
-    };
+        return refuse(res, 429, "too many submissions from this address");
+    }
+    auto p = parseSubmission(req);
+    if (!p) return refuse(res, 400, p.error());
+    if (!crypto::fromHex(p->player, 32)) return refuse(res, 400, "the player id is not an Ed25519 public key in hex");
+    if (!crypto::verify(p->player, p->signature, board::signedMessage(p->name, p->recording)))
+        return refuse(res, 401, "the signature does not match the player id");
+    if (!submitsByPlayer_.take(p->player, wait)) {
+        res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
+        return refuse(res, 429, "too many submissions from this player");
+    }
+    auto rec = decodeRecording(p->recording);
+    if (!rec) return refuse(res, 422, rec.error());
+    if (std::string why = unfit(*rec); !why.empty()) return refuse(res, 422, why);
+    std::string name = board::cleanName(p->name);
+    if (name.empty()) name = "Cat " + p->player.substr(0, 6);
+    Submission s{p->player, name, runKey(*rec), std::move(p->recording), rec->frames};
+    auto done = store_.submit(s);
+    if (!done) {
+        std::cerr << "puka-server: cannot keep a run: " << done.error() << "\n";
+        return refuse(res, 503, "the board cannot take runs now");
+    }
+    if (done->existing && done->player != s.player) return refuse(res, 409, "this run is on the board already, sent by another player");
+    if (!done->existing && queued_) queued_();
+    reply(res, done->existing ? 200 : 202, json{{"id", done->id}, {"status", done->status}});
+}
 
-    server.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
-        double wait = 0;
-        if (!submitsByAddress_.take(req.remote_addr, wait)) {
-            res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
-            return refuse(res, 429, "too many submissions from this address");
-        }
-        auto p = parseSubmission(req);
-        if (!p) return refuse(res, 400, p.error());
-        if (!crypto::fromHex(p->player, 32)) return refuse(res, 400, "the player id is not an Ed25519 public key in hex");
-        if (!crypto::verify(p->player, p->signature, board::signedMessage(p->name, p->recording)))
-            return refuse(res, 401, "the signature does not match the player id");
-        if (!submitsByPlayer_.take(p->player, wait)) {
-            res.set_header("Retry-After", std::to_string(static_cast<int>(std::ceil(wait))));
-            return refuse(res, 429, "too many submissions from this player");
-        }
-        auto rec = decodeRecording(p->recording);
-        if (!rec) return refuse(res, 422, rec.error());
-        if (std::string why = unfit(*rec); !why.empty()) return refuse(res, 422, why);
-        std::string name = board::cleanName(p->name);
-        if (name.empty()) name = "Cat " + p->player.substr(0, 6);
-        Submission s{p->player, name, runKey(*rec), std::move(p->recording), rec->frames};
-        auto done = store_.submit(s);
-        if (!done) {
-            std::cerr << "puka-server: cannot keep a run: " << done.error() << "\n";
-            return refuse(res, 503, "the board cannot take runs now");
-        }
-        if (done->existing && done->player != s.player) return refuse(res, 409, "this run is on the board already, sent by another player");
-        if (!done->existing && queued_) queued_();
-        reply(res, done->existing ? 200 : 202, json{{"id", done->id}, {"status", done->status}});
-    });
+void BoardApi::getRun(const httplib::Request& req, httplib::Response& res) {
+    auto row = store_.run(std::stoll(req.matches[1].str()), true);
+    if (!row) return refuse(res, 503, "the board cannot be read now");
+    if (!*row) return refuse(res, 404, "no such run");
+    const RunRow& r = **row;
+    json j{{"id", r.id}, {"status", r.status == "verifying" ? "queued" : r.status}, {"player", r.player}, {"name", r.name}};
+    if (r.status == "rejected") j["reason"] = r.reason;
+    if (r.time) j["time"] = *r.time;
+    if (!r.recording.empty()) j["recording"] = crypto::toBase64(r.recording);
+    if (r.status == "verified")
+        if (auto e = store_.entryOf(r.player); e && *e && (*e)->run == r.id) j["rank"] = (*e)->rank;
+    reply(res, 200, j);
+}
 
-    server.Get(R"(/v1/runs/(\d{1,18}))", [this, readAllowed](const httplib::Request& req, httplib::Response& res) {
-        if (!readAllowed(req, res)) return;
-        auto row = store_.run(std::stoll(req.matches[1].str()), true);
-        if (!row) return refuse(res, 503, "the board cannot be read now");
-        if (!*row) return refuse(res, 404, "no such run");
-        const RunRow& r = **row;
-        json j{{"id", r.id}, {"status", r.status == "verifying" ? "queued" : r.status}, {"player", r.player}, {"name", r.name}};
-        if (r.status == "rejected") j["reason"] = r.reason;
-        if (r.time) j["time"] = *r.time;
-        if (!r.recording.empty()) j["recording"] = crypto::toBase64(r.recording);
-        if (r.status == "verified")
-            if (auto e = store_.entryOf(r.player); e && *e && (*e)->run == r.id) j["rank"] = (*e)->rank;
-        reply(res, 200, j);
-    });
-
-    server.Get("/v1/leaderboard", [this, readAllowed](const httplib::Request& req, httplib::Response& res) {
-        if (!readAllowed(req, res)) return;
-        auto limit = intParam(req, "limit", kDefaultBoard, 1, kMaxBoard);
-        if (!limit) return refuse(res, 400, "limit must be a whole number from 1 to " + std::to_string(kMaxBoard));
-        auto top = store_.board(0, *limit);
-        if (!top) return refuse(res, 503, "the board cannot be read now");
-        json j{{"entries", json::array()}};
-        for (auto& e : *top) j["entries"].push_back(entryJson(e));
-        if (req.has_param("around")) {
-            std::string player = req.get_param_value("around");
-            if (!crypto::fromHex(player, 32)) return refuse(res, 400, "around must be a player id");
-            auto me = store_.entryOf(player);
-            if (!me) return refuse(res, 503, "the board cannot be read now");
-            j["player"] = *me ? entryJson(**me) : json(nullptr);
-            j["around"] = json::array();
-            if (*me) {
-                int from = static_cast<int>(std::max<std::int64_t>(0, (*me)->rank - 1 - kAround));
-                if (auto rows = store_.board(from, 2 * kAround + 1))
-                    for (auto& e : *rows) j["around"].push_back(entryJson(e));
-            }
+void BoardApi::getBoard(const httplib::Request& req, httplib::Response& res) {
+    auto limit = intParam(req, "limit", kDefaultBoard, 1, kMaxBoard);
+    if (!limit) return refuse(res, 400, "limit must be a whole number from 1 to " + std::to_string(kMaxBoard));
+    auto top = store_.board(0, *limit);
+    if (!top) return refuse(res, 503, "the board cannot be read now");
+    json j{{"entries", json::array()}};
+    for (auto& e : *top) j["entries"].push_back(entryJson(e));
+    if (req.has_param("around")) {
+        std::string player = req.get_param_value("around");
+        if (!crypto::fromHex(player, 32)) return refuse(res, 400, "around must be a player id");
+        auto me = store_.entryOf(player);
+        if (!me) return refuse(res, 503, "the board cannot be read now");
+        j["player"] = *me ? entryJson(**me) : json(nullptr);
+        j["around"] = json::array();
+        if (*me) {
+            int from = static_cast<int>(std::max<std::int64_t>(0, (*me)->rank - 1 - kAround));
+            if (auto rows = store_.board(from, 2 * kAround + 1))
+                for (auto& e : *rows) j["around"].push_back(entryJson(e));
         }
-        reply(res, 200, j);
-    });
+    }
+    reply(res, 200, j);
+}
 
-    server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& res) {
-        auto c = store_.counts();
-        if (!c) return refuse(res, 503, "the board cannot be read now");
-        reply(res, 200, json{{"status", "ok"}, {"version", gameVersion()}, {"queued", c->queued + c->verifying},
-                             {"verified", c->verified}, {"rejected", c->rejected}, {"players", c->players}});
-    });
+void BoardApi::health(httplib::Response& res) {
+    auto c = store_.counts();
+    if (!c) return refuse(res, 503, "the board cannot be read now");
+    reply(res, 200, json{{"status", "ok"}, {"version", gameVersion()}, {"queued", c->queued + c->verifying},
+                         {"verified", c->verified}, {"rejected", c->rejected}, {"players", c->players}});
 }
 
 }  // namespace puka::server

@@ -17,6 +17,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace puka::server {
@@ -26,6 +28,7 @@ struct ApiLimits {
     double submitsPerMinutePerPlayer = 10, submitBurstPerPlayer = 5;
     double readsPerMinutePerAddress = 600, readBurstPerAddress = 120;
     int clientTimeoutSeconds = 10;  // a client that sends or reads nothing for this long is dropped
+    bool forwardedFor = false;      // behind a proxy: the client is the last address in X-Forwarded-For
 };
 
 class BoardApi {
@@ -36,6 +39,13 @@ public:
     void mount(httplib::Server& server);
 
 private:
+    /// False (answered 429) when this address has read too much.
+    bool readAllowed(const httplib::Request& req, httplib::Response& res);
+    void postRun(const httplib::Request& req, httplib::Response& res);
+    void getRun(const httplib::Request& req, httplib::Response& res);
+    void getBoard(const httplib::Request& req, httplib::Response& res);
+    void health(httplib::Response& res);
+
     BoardStore& store_;
     ApiLimits limits_;
     std::function<void()> queued_;

@@ -38,6 +38,7 @@ struct Verdict {
     bool verified = false;
     double time = 0;     // the replayed run clock, s
     std::string reason;  // why it was rejected
+    bool serverFault = false;  // the server could not verify (no folder, no game): the run waits, unjudged
 };
 
 struct RunRow {
@@ -70,6 +71,8 @@ public:
     /// Writes the verdict of a claimed run and, when verified, the player's best. False when
     /// the claim was lost (another worker took it over): the verdict is dropped.
     virtual Result<bool> finish(std::int64_t id, const std::string& worker, const Verdict& v) = 0;
+    /// Gives a claimed run back to the queue unjudged.
+    virtual Status release(std::int64_t id, const std::string& worker) = 0;
     virtual Result<std::optional<RunRow>> run(std::int64_t id, bool withRecording) = 0;
     /// Ranks from `offset` + 1: best time first, the earlier run first on a tie.
     virtual Result<std::vector<BoardEntry>> board(int offset, int limit) = 0;

@@ -122,6 +122,19 @@ public:
         });
     }
 
+    Status release(std::int64_t id, const std::string& worker) override {
+        auto r = with<bool>([&](pqxx::connection& c) {
+            pqxx::work w(c);
+            w.exec_params("UPDATE runs SET status = 'queued', worker = NULL, lease_until = NULL "
+                          "WHERE id = $1 AND worker = $2 AND status = 'verifying'",
+                          id, worker);
+            w.commit();
+            return true;
+        });
+        if (!r) return Status::failure(r.error());
+        return Ok{};
+    }
+
     Result<std::optional<RunRow>> run(std::int64_t id, bool withRecording) override {
         return with<std::optional<RunRow>>([&](pqxx::connection& c) -> std::optional<RunRow> {
             pqxx::work w(c);

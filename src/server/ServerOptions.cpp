@@ -34,6 +34,7 @@ bool number(const std::string& v, double lo, double hi, double& out) {
 const char* serverUsage() {
     return "usage: puka-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--workers N] [--verify-only]\n"
            "                   [--assets DIR] [--work-dir DIR] [--http-threads N] [--lease S] [--client-timeout S]\n"
+           "                   [--behind-proxy]\n"
            "                   [--address-limit N] [--player-limit N] [--read-limit N] [--help]\n"
            "\n"
            "  --listen HOST:PORT   where to take requests (port 0: any free port, printed); 127.0.0.1:8080\n"
@@ -44,6 +45,7 @@ const char* serverUsage() {
            "  --assets DIR         the game's assets (the replays need them)\n"
            "  --work-dir DIR       where each verification gets its temporary folder; $TMPDIR or /tmp\n"
            "  --lease S            a run claimed by a worker that is gone goes back to the queue after S s; 2700\n"
+           "  --behind-proxy       count the limits by the address a proxy adds last to X-Forwarded-For\n"
            "  --client-timeout S   drop a client that sends or reads nothing for S seconds; 10\n"
            "  --address-limit N    submissions a minute from one address; 30 (bursts of a third)\n"
            "  --player-limit N     submissions a minute from one player; 10 (bursts of half)\n"
@@ -67,6 +69,7 @@ Result<ServerOptions> parseServerOptions(int argc, char** argv) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--verify-only") o.verifyOnly = true;
         else if (a == "--sandbox-check") o.sandboxCheck = true;
+        else if (a == "--behind-proxy") o.limits.forwardedFor = true;
         else if (a == "--listen") {
             if (!value()) return fail("--listen needs HOST:PORT");
             auto colon = v.rfind(':');

@@ -164,6 +164,16 @@ public:
         return true;
     }
 
+    Status release(std::int64_t id, const std::string& worker) override {
+        std::lock_guard lock(mutex_);
+        Stmt st(db_, "UPDATE runs SET status = 'queued', worker = NULL, lease_until = NULL "
+                     "WHERE id = ?1 AND worker = ?2 AND status = 'verifying'");
+        st.bind(1, id).bind(2, worker);
+        st.step();
+        if (!st.error().empty()) return Status::failure(st.error());
+        return Ok{};
+    }
+
     Result<std::optional<RunRow>> run(std::int64_t id, bool withRecording) override {
         std::lock_guard lock(mutex_);
         Stmt st(db_, "SELECT id, player, name, status, reason, time, verdicts, "

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] int cpuSeconds(std::uint32_t frames) const;
 
 private:
+    /// Starts the child on the folder `dir` with its limits; its verdict goes to `answerFd`,
+    /// what else it says to `logFd`. The child's pid, or -1.
+    [[nodiscard]] int spawn(const std::string& dir, int cpu, int answerFd, int logFd) const;
+
     std::string self_, assets_, workDir_;
     VerifierLimits limits_;
 };

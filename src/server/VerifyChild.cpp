@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -42,17 +44,30 @@ std::string disagreement(const ReplayPlayer& p, const Recording& rec) {
     if (!(o == rec.outcome)) return "the outcome does not match the recording";
     if (p.track().path() != rec.path) return "the cat's path does not match the recording";
     if (!o.gameOver) return "the run did not end in a game over";
+    // And the player's own judgement, should it ever look at more than the above.
+    if (!p.matched()) return "the replay did not match the recording";
     return {};
 }
 
-void answer(bool verified, double time, const std::string& reason) {
-    nlohmann::json j{{"verified", verified}, {"time", time}, {"reason", reason}};
-    std::cout << j.dump() << std::endl;
+/// Where the verdict goes: the pipe the parent reads. The game's own lines on standard output
+/// go to the log instead, so nothing it prints can pass for a verdict.
+int answerFd = -1;
+
+void answer(bool verified, double time, const std::string& reason, bool fault = false) {
+    std::string line =
+        nlohmann::json{{"verified", verified}, {"time", time}, {"reason", reason}, {"fault", fault}}.dump() + "\n";
+    for (std::size_t off = 0; off < line.size();) {
+        ssize_t n = write(answerFd, line.data() + off, line.size() - off);
+        if (n <= 0) return;
+        off += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
 
 int verifyChild(const std::string& file, const std::string& assets) {
+    answerFd = dup(1);
+    dup2(2, 1);
     std::error_code ec;
     std::string folder = std::filesystem::current_path(ec).string();
     SandboxReport walls = enterSandbox(folder);
@@ -65,7 +80,7 @@ int verifyChild(const std::string& file, const std::string& assets) {
     o.assetsDir = assets;
     o.seeded = true;
     auto app = boot(o);
-    if (!app) return answer(false, 0, "the game could not start: " + app.error()), 0;
+    if (!app) return answer(false, 0, "the game could not start: " + app.error(), true), 0;
     App& a = **app;
     Recording copy = *rec;
     if (auto s = a.player->start(*a.engine, std::move(copy), "Verify", false); !s)

@@ -8,6 +8,7 @@ namespace puka::server {
 namespace {
 // Runs queued by another process are seen within this time.
 constexpr auto kPoll = std::chrono::milliseconds(200);
+constexpr auto kFaultPause = std::chrono::seconds(5);  // after the server itself failed to verify
 }
 
 Workers::Workers(BoardStore& store, const Verifier& verifier, int count, std::string name, double leaseSeconds)
@@ -39,6 +40,14 @@ void Workers::work(const std::string& id) {
         if (!job) std::cerr << "puka-server: cannot claim a run: " << job.error() << "\n";
         if (job && *job) {
             Verdict v = verifier_.verify((*job)->recording, (*job)->frames);
+            if (v.serverFault) {
+                // Not the run's fault: it goes back unjudged, and this worker waits before the next.
+                std::cerr << "puka-server: cannot verify run " << (*job)->id << ": " << v.reason << "\n";
+                if (auto s = store_.release((*job)->id, id); !s) std::cerr << "puka-server: " << s.error() << "\n";
+                std::unique_lock lock(mutex_);
+                cv_.wait_for(lock, kFaultPause, [this] { return stopping_.load(); });
+                continue;
+            }
             auto done = store_.finish((*job)->id, id, v);
             if (!done) std::cerr << "puka-server: cannot keep the verdict on run " << (*job)->id << ": " << done.error() << "\n";
             continue;

@@ -25,6 +25,8 @@ namespace puka::server {
 
 namespace {
 
+constexpr int kListenBacklog = 1024;  // connections waiting to be taken
+
 /// This program, for the verification children; read once before anything could move it.
 std::string selfPath() {
     std::error_code ec;
@@ -73,6 +75,12 @@ int serve(const ServerOptions& o) {
         std::cerr << "puka-server: " << store.error() << "\n";
         return 1;
     }
+    // Without the game's scenes every run would fail to play: a setup fault, said at once.
+    std::error_code ec;
+    if (!std::filesystem::exists(o.assets + "/scenes/Gameplay.json", ec)) {
+        std::cerr << "puka-server: no game assets in " << o.assets << " (--assets DIR)\n";
+        return 1;
+    }
     std::string self = selfPath();
     if (self.empty()) {
         std::cerr << "puka-server: cannot find its own program to start verifiers\n";
@@ -98,11 +106,20 @@ int serve(const ServerOptions& o) {
     api.mount(http);
     int threads = o.httpThreads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    // The library listens with a backlog of 5, which drops the connections of a burst of
+    // clients (they come back a second later); the same socket listens again with a deep one.
+    int listening = -1;
+    http.set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     int port = o.port == 0 ? http.bind_to_any_port(o.host) : (http.bind_to_port(o.host, o.port) ? o.port : -1);
     if (port < 0) {
         std::cerr << "puka-server: cannot listen on " << o.host << ":" << o.port << "\n";
         return 1;
     }
+    if (listening >= 0) ::listen(listening, kListenBacklog);
     // Tests and scripts read the port a listen on port 0 was given from this line.
     std::cout << "puka-server: listening on " << o.host << ":" << port << " (Puka " << gameVersion() << ", "
               << (o.postgres.empty() ? "SQLite " + o.db : std::string("PostgreSQL")) << ", " << o.workers << " workers)"

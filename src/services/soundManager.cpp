@@ -1,9 +1,19 @@
 #include "services/soundManager.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "profile/Profile.h"
 
 namespace puka {
+
+namespace {
+// Under a hit or a reward the music and ambience step back so the moment is heard whole.
+constexpr float kDuckFactor = 0.4f;     // about -8 dB
+constexpr float kDuckHold = 0.25f;      // s at that level
+constexpr float kDuckRelease = 0.6f;    // s back to full
+constexpr float kLaneWidth = 0.35f;     // how far off the middle the lane's edges are placed
+}  // namespace
 
 Weak<soundManager> soundManager::_instance;
 
@@ -56,6 +66,24 @@ void soundManager::toggleMute() {
     engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
 }
 
+void soundManager::update() {
+    if (_instance.get() != this || duckLevel_ >= 1) return;
+    float dt = engine().time().unscaledDeltaTime;
+    if (duckHeld_ > 0) duckHeld_ -= dt;
+    else duckLevel_ = std::min(1.0f, duckLevel_ + dt * (1 - kDuckFactor) / kDuckRelease);
+    engine().audio().setBedDuck(duckLevel_);
+}
+
+void soundManager::duckBed() {
+    duckLevel_ = kDuckFactor;
+    duckHeld_ = kDuckHold;
+    engine().audio().setBedDuck(duckLevel_);
+}
+
+void soundManager::placeInLane(float screenX) {
+    if (soundManager* s = _instance.get()) s->lanePan_ = std::clamp(screenX * 2 - 1, -1.0f, 1.0f) * kLaneWidth;
+}
+
 void soundManager::cue(void (soundManager::*op)()) {
     if (soundManager* s = _instance.get()) (s->*op)();
 }
@@ -65,6 +93,9 @@ void soundManager::play(AudioChannel* channel, const AudioClip& clip, const char
     if (!channel) return;
     channel->clip = clip;
     channel->play();
+    // The run's own sounds are heard where they happen in the lane; the rest from the middle.
+    bool lane = channel == coinAudios || channel == diamondAudios || channel == jumpAudios || channel == obsAudios;
+    if (lane && channel->channel() >= 0) engine().audio().setPan(channel->channel(), lanePan_);
 }
 
 void soundManager::MusicIntro() { play(sound, IntroMusic, "MusicIntro"); }
@@ -82,13 +113,25 @@ void soundManager::btnClick() { play(audiOEffect, clickAudio, "btnClick"); }
 void soundManager::btnSkill() { play(audiOEffect, Skill, "btnSkill"); }
 void soundManager::shootAudio() { play(audiOEffect, AShoot, "shootAudio"); }
 void soundManager::spinAudio() { play(audiOEffect, ASpin, "spinAudio"); }
-void soundManager::gameoverAudio() { play(audiOEffect, AGameOver, "gameoverAudio"); }
-void soundManager::rewardPopAudio() { play(audiOEffect, APopUpreward, "rewardPopAudio"); }
+void soundManager::gameoverAudio() {
+    duckBed();
+    play(audiOEffect, AGameOver, "gameoverAudio");
+}
+void soundManager::rewardPopAudio() {
+    duckBed();
+    play(audiOEffect, APopUpreward, "rewardPopAudio");
+}
 void soundManager::errorPopAudio() { play(audiOEffect, APopUerror, "errorPopAudio"); }
 void soundManager::notifPopAudio() { play(audiOEffect, APopUnotif, "notifPopAudio"); }
 void soundManager::coinsCollects() { play(coinAudios, CoinCollect, "coinsCollects"); }
-void soundManager::diamondCollects() { play(diamondAudios, DiamondsCollect, "diamondCollects"); }
+void soundManager::diamondCollects() {
+    duckBed();
+    play(diamondAudios, DiamondsCollect, "diamondCollects");
+}
 void soundManager::jumpAudio() { play(jumpAudios, AJump, "jumpAudio"); }
-void soundManager::noEffectSound() { play(obsAudios, Anono, "noEffectSound"); }
+void soundManager::noEffectSound() {
+    duckBed();
+    play(obsAudios, Anono, "noEffectSound");
+}
 
 }  // namespace puka

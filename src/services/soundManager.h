@@ -24,6 +24,8 @@ public:
 
     void awake() override;
     void start() override;
+    /// Lets the music and ambience come back up after a hit or a reward ducked them.
+    void update() override;
 
     void MusicIntro();
     void MusicMenu();
@@ -53,9 +55,17 @@ public:
 
     /// Plays a cue by name on the live instance; ignored when none exists (a scene opened alone).
     static void cue(void (soundManager::*op)());
+    /// Places the run's own sounds (pickups, jumps, hits) at `screenX` across the screen
+    /// (0 left edge, 1 right edge), a little left or right of the middle.
+    static void placeInLane(float screenX);
 
 private:
     void play(AudioChannel* channel, const AudioClip& clip, const char* name);
+    /// Turns the bed down at once, to come back once the moment has passed.
+    void duckBed();
+    float duckHeld_ = 0;    // s the bed stays down
+    float duckLevel_ = 1;   // its factor now (1 = not ducked)
+    float lanePan_ = 0;     // where the run's next sounds are placed, -1 left … 1 right
 };
 
 }  // namespace puka

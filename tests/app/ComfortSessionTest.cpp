@@ -17,8 +17,8 @@ frames 30
 print audio
 )");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Menu music at half its channel volume (0.8), the loading sound on the interface channel silenced.
-    EXPECT_NE(r.out.find("audio = music:0.4 ui:0\n"), std::string::npos) << r.out;
+    // Menu music at half its channel volume (0.28), the loading sound on the interface channel silenced.
+    EXPECT_NE(r.out.find("audio = music:0.14 ui:0\n"), std::string::npos) << r.out;
 
     TempDir muted;
     r = runScript(muted.path(), "prefs-set SOUND int 1\nprefs-set VolMusic int 50\nload Intro\nframes 2\nprint audio\n");
@@ -66,7 +66,7 @@ print framerate
     auto v = r.values();
     EXPECT_EQ(v["text ComfortPage.musicValue"], "80 %");
     EXPECT_EQ(v["fill ComfortPage.musicBar"], "0.8");
-    EXPECT_EQ(v["audio"], "music:0.64 ui:0.6") << "the menu music follows the slider while it plays";
+    EXPECT_EQ(v["audio"], "music:0.22 ui:0.7") << "the menu music follows the slider while it plays";
     EXPECT_EQ(v["text ComfortPage.motionLabel"], "Reduced motion: On");
     EXPECT_EQ(v["text ComfortPage.saverLabel"], "30 fps saver: On");
     EXPECT_EQ(v["text ComfortPage.remindersLabel"], "Reminders: Off");
@@ -82,7 +82,7 @@ print framerate
     EXPECT_EQ(v["pref ReducedMotion"], "1");
     EXPECT_EQ(v["pref FrameSaver"], "1");
     EXPECT_EQ(v["pref DesktopReminders"], "0");
-    EXPECT_EQ(v["audio"], "music:0.64") << "the intro music starts at the saved level";
+    EXPECT_EQ(v["audio"], "music:0.22") << "the intro music starts at the saved level";
     EXPECT_EQ(v["framerate"], "30");
 }
 

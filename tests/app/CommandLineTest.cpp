@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,33 @@ TEST(CommandLine, NumbersOutOfRangeAndMalformedValuesAreUsageErrors) {
     }
 }
 
+TEST(CommandLine, TheReadmeAndTheManualPageNameEveryOptionTheHelpLists) {
+    TempDir dir;
+    auto help = runScript(dir.path(), "quit\n", std::vector<std::string>{"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    std::string readme = readFile(std::string(PUKA_TEST_ASSETS) + "/../README.md");
+    std::string manual = readFile(std::string(PUKA_TEST_ASSETS) + "/../packaging/puka.6");
+    auto from = readme.find("build/release/puka [");
+    ASSERT_NE(from, std::string::npos) << "the README's command line synopsis";
+    std::string synopsis = readme.substr(from, readme.find("```", from) - from);
+    for (char& c : synopsis)  // every option ends in a space, a bracket or a line end
+        if (c == ']' || c == '\n') c = ' ';
+    std::set<std::string> options;
+    for (std::size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+        std::size_t end = help.out.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        if (end > at + 2) options.insert(help.out.substr(at, end - at));
+    }
+    ASSERT_GT(options.size(), 15u) << help.out;
+    for (const auto& o : options) {
+        SCOPED_TRACE(o);
+        EXPECT_NE(synopsis.find(o + " "), std::string::npos) << "the README's synopsis lacks it: " << synopsis;
+        std::string roff;  // roff writes each '-' of an option as "\-"
+        for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(roff), std::string::npos) << "the manual page lacks it";
+    }
+}
+
 }  // namespace
 }  // namespace puka::test
+
 

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,6 +64,11 @@ struct FigureArt {
     float x, y, fw, fh;
 };
 constexpr FigureArt kFigures[] = {{"splash", 1280, 720, 540, 250, 200, 240}};
+
+/// The coloured faces of buttons, and the one colour of the labels on them: dark on all of them
+/// (white on some and dark on others read as two styles of one kind of button).
+constexpr const char* kButtonFaces[] = {"button", "button_green", "button_blue", "button_red", "button_grey"};
+constexpr Color kLabelOnFace{43, 33, 64, 255};
 
 /// A round button's picture: a face circle, its middle and its radius to the inside of the rim
 /// in the picture's own pixels (see its SVG).
@@ -426,8 +434,65 @@ private:
         }
     }
 
+    /// Texts of one kind on a panel (QuestDesc1 … QuestDesc10: a name that differs only in its
+    /// number) are drawn at one size, the scene's, with none shrunk to fit its box: a size that
+    /// fits the longest of them, so every row reads alike.
+    void checkFamilies(GameObject& group) {
+        std::vector<std::pair<std::string, Text*>> texts;
+        collectTexts(&group, &group, texts);
+        std::map<std::string, std::vector<Text*>> families;
+        for (auto& [stem, t] : texts)
+            if (!stem.empty()) families[stem].push_back(t);
+        for (auto& [stem, members] : families) {
+            if (members.size() < 3) continue;
+            std::set<int> sizes;
+            for (Text* t : members) {
+                sizes.insert(t->fontSize);
+                GameObject& o = t->gameObject();
+                std::string shown = t->phrase.empty() ? t->text : h_.engine().localization().get(t->phrase);
+                if (shown.empty()) continue;
+                float drawn = meter_.extent(shown, t->style(), o.getComponent<RectTransform>()->screenRect()).h;
+                float full = meter_.extent(shown, t->style(), Rect{0, 0, 4000, 400}).h;
+                if (drawn < full - kTolerance)
+                    note(pathOf(&o) + " \"" + shown + "\" is shrunk to fit its box, unlike the rest of " + stem + "…");
+            }
+            if (sizes.size() > 1) note(pathOf(&group) + ": the texts " + stem + "… have " + std::to_string(sizes.size()) + " sizes");
+        }
+    }
+
+    void collectTexts(GameObject* o, GameObject* group, std::vector<std::pair<std::string, Text*>>& out) {
+        if (o->destroyed() || !o->activeSelf()) return;
+        if (o != group && isGroup(*o)) return;
+        if (auto* t = o->getComponent<Text>(); t && t->enabled && o->getComponent<RectTransform>()) {
+            std::string stem = o->name;
+            while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+            out.push_back({stem.size() < o->name.size() ? stem : "", t});
+        }
+        for (auto* c : o->children()) collectTexts(c, group, out);
+    }
+
+    /// A label on a button's coloured face takes the one label colour.
+    void checkLabelColour(const GameObject& group, const Element& text) {
+        auto* t = text.object->getComponent<Text>();
+        for (const GameObject* q = text.object; q && q != group.parent(); q = q->parent()) {
+            if (!q->getComponent<Button>()) continue;
+            auto* face = q->getComponent<Image>();
+            if (!face || std::none_of(std::begin(kButtonFaces), std::end(kButtonFaces),
+                                      [&](const char* f) { return face->sprite.name == f; }))
+                return;
+            Color c = t->color;
+            if (c.r != kLabelOnFace.r || c.g != kLabelOnFace.g || c.b != kLabelOnFace.b)
+                note(pathOf(text.object) + " (" + text.what + ") on the face \"" + face->sprite.name +
+                     "\" is not in the labels' colour");
+            return;
+        }
+    }
+
     void report(GameObject& group, const std::vector<Element>& shown) {
         checkPictures(group, shown);
+        checkFamilies(group);
+        for (const Element& e : shown)
+            if (e.what != "button") checkLabelColour(group, e);
         for (const Element& e : shown)
             if (e.what != "button") checkTag(group, e);
         for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -525,6 +590,8 @@ TEST_P(StackLayout, PanelsShownTogetherKeepClearOfEachOther) {
         // A player with plenty of everything, so purchases, boxes and spins show what follows them.
         for (const char* key : {"Mcoin", "Mdiamond", "Menergy", "Mheart", "Mlucky", "Mticket", "Mmagnet", "Mgun", "Msupport"})
             h.prefs().setInt(key, 5000);
+        // Quests nearly done: their progress reads at its longest ("9999 / 10000").
+        for (int n = 1; n <= 10; ++n) h.prefs().setInt("cekquest" + std::to_string(n), n <= 2 ? 9999 : 0);
         EXPECT_TRUE(h.engine().localization().setLanguage(GetParam().language).ok());
         EXPECT_TRUE(h.load(GetParam().scene));
         h.seconds(2.5);  // the loading panel has gone

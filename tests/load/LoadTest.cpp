@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     std::atomic<int> next{0}, failed{0};
     std::mutex m;
     std::vector<double> reads;
+    std::map<std::string, int> refusals;  // by status and reason
     std::map<int, std::int64_t> idOfRun;
     bool idsAgree = true;
     auto t0 = Clock::now();
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
                 Answer a = submit(board, recordings[static_cast<std::size_t>(run)], p);
                 if (a.status != 200 && a.status != 202) {
                     ++failed;
+                    std::lock_guard lock(m);
+                    ++refusals[std::to_string(a.status) + " " + (a.body.is_object() ? a.body.value("error", "") : "")];
                     continue;
                 }
                 {
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
                 c.submissions, c.runs, c.players, c.clients, c.workers);
     std::printf("loadtest: all sent in %.1f s, all verified after %.1f s\n", submitted, all);
     std::printf("loadtest: verified %d, rejected %d, refused requests %d\n", verified, h.value("rejected", 0), failed.load());
+    for (auto& [why, n] : refusals) std::printf("loadtest: refused %d times: %s\n", n, why.c_str());
     std::printf("loadtest: %.1f runs verified per second per worker core\n", perCore);
     std::printf("loadtest: one verifier core plays %.0f player-hours of runs an hour (runs of %.0f s on average)\n",
                 perCore * (recordedSeconds / c.runs), recordedSeconds / c.runs);

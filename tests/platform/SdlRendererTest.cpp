@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -522,6 +524,37 @@ TEST(RowCoverage, VisibleRows) {
         }
         coverage.clear();
         EXPECT_EQ(coverage.visible(x0, x1, y0, y1).empty(), x1 <= 0 || x0 >= 1280) << "after clear";
+    }
+}
+
+}  // namespace
+}  // namespace puka
+
+namespace puka {
+namespace {
+
+// A panel's veil over the whole canvas, in a window of another size: the canvas is scaled and
+// letterboxed, and the veil must still dim every row of it (it once left bright seams between
+// the strips it is drawn in).
+TEST_F(SdlRendererShortcuts, AVeilDimsEveryRowOfAScaledWindow) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{900, 600}, Size{1000, 700}, Size{1366, 768}, Size{640, 360}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        for (bool culled : {true, false}) {
+            Target t(dir_.path(), culled, size.w, size.h);
+            std::vector<Op> ops = {tile("block", 0, 0, 1280, 720), {"", {0, 0, 1280, 720}, {20, 14, 30, 170}}};
+            t.draw(ops, 0);
+            t.draw(ops, 0);  // the second frame of a still screen takes the shortcuts
+            float scale = std::min(size.w / 1280.0f, size.h / 720.0f);
+            int top = static_cast<int>(std::ceil((size.h - 720 * scale) / 2)) + 1;
+            int bottom = static_cast<int>((size.h + 720 * scale) / 2) - 1;
+            auto veiled = t.rgb(size.w / 2, size.h / 2);
+            int seams = 0;
+            for (int y = top; y < bottom; ++y) seams += t.rgb(size.w / 2, y) != veiled;
+            EXPECT_EQ(seams, 0) << "rows left undimmed (culled " << culled << ")";
+        }
     }
 }
 

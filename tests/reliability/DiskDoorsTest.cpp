@@ -99,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(AtEveryDataPath, PlantedLink,
                                            LinkCase{"picture", "cache/shot.png", false, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FolderCase {
+    const char* name;
+    const char* folder;  // under the data folder
+    const char* script;  // a session that writes into it
+};
+
+class PlantedFolderLink : public ::testing::TestWithParam<FolderCase> {};
+
+// A link planted where the game keeps a folder (its recordings, the cache of the shared
+// picture) never takes a file of the game's into its target: the link is set aside like an
+// unusable file, the player is told, and the game writes into a folder of its own.
+TEST_P(PlantedFolderLink, NothingIsWrittenIntoItsTargetAndItIsSetAside) {
+    const FolderCase& c = GetParam();
+    Folder f(true);
+    const std::string& data = f.data;
+    std::string target = f.dir.folder("elsewhere");
+    writeFile(target + "/keep.txt", kForeignBytes);
+    fs::create_symlink(target, data + "/" + c.folder);
+    ChildResult r = runGame(f.assets, data, f.script(std::string("prefs-set Mtutorial int 1\n") + c.script));
+    EXPECT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
+    std::size_t inTarget = 0;
+    for (const auto& e : fs::directory_iterator(target)) inTarget += e.path().filename() != "keep.txt";
+    EXPECT_EQ(inTarget, 0u) << "the game wrote into the link's target";
+    EXPECT_EQ(readFile(target + "/keep.txt"), kForeignBytes);
+    EXPECT_TRUE(anyNameStartsWith(data, std::string(c.folder) + ".corrupt-")) << "a link is set aside, not deleted";
+    EXPECT_NE(r.err.find("folder was not a folder of its own"), std::string::npos) << "the player is told\n" << r.err;
+    EXPECT_FALSE(fs::is_symlink(data + "/" + c.folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereTheGameKeepsFiles, PlantedFolderLink,
+    ::testing::Values(
+        FolderCase{"replays", "replays",
+                   "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\n"
+                   "set static MenuController.heart 1\npress playEndless\nframes 470\npress startGame\nframes 900\n"},
+        FolderCase{"cache", "cache",
+                   "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\npress Share\nframes 5\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The lock file is only a name: with it deleted, the store's own lock still keeps a second
 // game off the profile, and the first game's purchases survive.
 TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
@@ -119,6 +158,37 @@ TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
     auto profile = readProfile(data, error);
     ASSERT_TRUE(profile) << error;
     EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+}
+
+// Import and export take the same lock on the store: with the lock file deleted while a game
+// runs, both are refused, and the running game's purchases are neither mixed into an import
+// nor lost to one.
+TEST(StoreLock, ImportAndExportAreRefusedWhileAGameRunsWithoutTheLockFile) {
+    Folder f;
+    const std::string& data = f.data;
+    ChildProcess running(
+        f.child(f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n")));
+    auto line = running.readLine();
+    ASSERT_TRUE(line) << "the game printed nothing";
+    fs::remove(data + "/puka.lock");
+    std::string save = f.dir.file("save.json");
+    writeFile(save, R"({"format": "puka-save", "version": 1, "profile": {"Mdiamond": {"type": "int", "value": 3}}})");
+    for (const char* op : {"--import", "--export"}) {
+        SCOPED_TRACE(op);
+        ChildOptions o;
+        o.args = {"--assets", f.assets, "--data-dir", data, op, std::string(op) == "--import" ? save : f.dir.file("out.json")};
+        ChildResult r = runBinary(o);
+        EXPECT_EQ(r.exitCode, 1) << "it ran beside a game on the same store: " << r.describe() << "\n" << r.out;
+        EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
+    }
+    running.kill(SIGTERM);
+    ChildResult done = running.finish();
+    EXPECT_TRUE(done.exited) << done.describe();
+    std::string error;
+    auto profile = readProfile(data, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+    EXPECT_FALSE(anyNameStartsWith(data, "profile.db.before-import-")) << "a refused import keeps no copy";
 }
 
 struct SignalCase {

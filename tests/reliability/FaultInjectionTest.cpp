@@ -262,6 +262,27 @@ TEST_F(FaultInjection, ADiskThatStaysFullIsToldUntilTheEnd) {
     EXPECT_EQ(state, profileText(*seed)) << "the saved profile stays as it was";
 }
 
+// A new player's first start: one passing I/O error while profile.db is created (its first
+// write, sync or open) is tried again once, and the game starts and saves as always. A fault
+// that lasts stops it with the clear message, as before.
+TEST_F(FaultInjection, OneFailedWriteWhileTheProfileIsCreatedIsTriedAgain) {
+    writeFile(dir_.file("first.script"), "prefs-set Mcoin int 7\nframes 1\n");
+    for (const char* fault : {"fail:write:1", "fail:sync:1", "fail:open:1"}) {
+        SCOPED_TRACE(fault);
+        std::string data = dir_.folder(std::string("new-") + fault);
+        ChildResult r = runBinary(options(data, dir_.file("first.script"), fault));
+        EXPECT_EQ(r.exitCode, 0) << r.describe() << "\n" << r.err;
+        std::string error;
+        auto saved = readProfile(data, error);
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(saved->count("Mcoin"), 1u) << "the first start saved nothing";
+    }
+    std::string data = dir_.folder("new-lasting");
+    ChildResult r = runBinary(options(data, dir_.file("first.script"), "fail:write:1:1000"));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("profile.db"), std::string::npos) << r.err;
+}
+
 // Done means durable: each purchase the player sees succeed has been synced to the disk (a
 // power cut cannot take it back), while frames with no action of the player's sync nothing.
 TEST_F(FaultInjection, EveryPurchaseIsSyncedBeforeItShows) {

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "TestFiles.h"
 #include "engine/Log.h"
 #include "platform/SqlitePrefBackend.h"
+#include "profile/ProfileKeys.h"
 
 namespace puka::reliability {
 namespace {
@@ -295,6 +297,8 @@ protected:
         ASSERT_EQ(ref.states.size(), commands.size() + 1);
         std::set<std::string> keys = changedKeys(ref.states[actionAt], ref.states.back());
         ASSERT_FALSE(keys.empty()) << "the action changed nothing: the session does not reach it";
+        // Every key the game keeps must be one its import takes back (the profile's key table).
+        for (const auto& [key, v] : ref.closed.items()) EXPECT_NE(findProfileKey(key), nullptr) << key << " has no row";
 
         std::vector<Point> points;
         for (const auto& p : ref.points)
@@ -332,12 +336,22 @@ protected:
     std::size_t counter_ = 0;
 };
 
-TEST_F(KillEveryAction, EveryActionIsWholeOrNotAtAllWhereverItIsKilled) {
-    for (const auto& s : sessions()) {
-        SCOPED_TRACE(s.name);
-        runSession(s);
-    }
+/// One action kind per test, so the suite runs them side by side.
+class KillAction : public KillEveryAction, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KillAction, IsWholeOrNotAtAllWhereverItIsKilled) {
+    const std::vector<ActionSession> all = sessions();
+    ASSERT_LT(GetParam(), all.size());
+    runSession(all[GetParam()]);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KillAction, ::testing::Range<std::size_t>(0, sessions().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (char c : std::string(sessions()[info.param].name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 /// `puka --export` of a data folder: the whole saved game (all three stores) as one text, the
 /// way the restarted game finds it (an import cut off is completed or cleared first).

@@ -3,6 +3,8 @@
 // message for the player, never a crash or a half-read recording.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "replay/Recording.h"
 
 namespace puka {
@@ -32,6 +34,8 @@ Recording sample() {
     for (std::uint32_t k = 1; k <= 15; ++k) r.checks.push_back(k * 2654435761u);
     r.path = {{-4, -1.8125f}, {-3.5f, 0.5f}, {1000.25f, -20}};
     r.outcome = {true, 14.983334f, 25, 2, 5, 3, 0x0123456789abcdefull};
+    r.playerName = "Sam";
+    r.markers = {{12, RunMarker::Kind::HeartLost}, {12, RunMarker::Kind::SkillUsed}, {899, RunMarker::Kind::PickupStreak}};
     return r;
 }
 
@@ -43,7 +47,7 @@ TEST(RecordingFormat, ReadsBackWhatWasWritten) {
     const Case cases[] = {
         {"a full run", [](Recording&) {}},
         {"a run with no input at all", [](Recording& r) { r.inputs.clear(); }},
-        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(); }},
+        {"a run left before its first check", [](Recording& r) { r.frames = 30, r.inputs.resize(2), r.checks.clear(), r.path.clear(), r.markers.resize(1); }},
         {"a check every frame", [](Recording& r) { r.checkEvery = 1, r.checks.assign(900, 77u); }},
         {"a run that was left", [](Recording& r) { r.outcome.gameOver = false; }},
     };
@@ -164,6 +168,24 @@ TEST(RecordingFormat, FilesAreWrittenWholeAndReadByName) {
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find(path + ".missing"), std::string::npos);
     EXPECT_FALSE(writeRecording("/nonexistent-folder/x.pukareplay", sample()));
+}
+
+// A folder the game keeps for itself refuses a link at its name: the recording is not written
+// into the link's target. A place the player chose may be reached through a link.
+TEST(RecordingFormat, AKeptRecordingNeverGoesThroughALinkedFolder) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(::testing::TempDir()) / "format-link-test";
+    fs::remove_all(base);
+    fs::create_directories(base / "target");
+    fs::create_directory_symlink(base / "target", base / "replays");
+    std::string through = (base / "replays" / "run.pukareplay").string();
+    auto refused = writeRecording(through, sample(), FolderLinks::Refuse);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("symbolic link"), std::string::npos) << refused.error();
+    EXPECT_TRUE(fs::is_empty(base / "target"));
+    EXPECT_TRUE(writeRecording(through, sample(), FolderLinks::Follow));
+    EXPECT_TRUE(fs::exists(base / "target" / "run.pukareplay"));
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -149,6 +149,53 @@ TEST(ViewerSession, AWatchedGameOverEndsOnTheViewersOwnCardNeverOnAClaim) {
     EXPECT_EQ(picture.bounds({300, 480, 680, 140}, claimColour).w, 0) << "a claim button shows";
 }
 
+TEST(ViewerSession, TheTimelineSeeksByKeyPadAndClickAndStepsFrameByFrameWhilePaused) {
+    // A run with a skill used and its three hearts lost: both are marked on the timeline.
+    TempDir dir;
+    std::string seek = std::string(kShow) + "print replay markers\n";
+    auto r = runScript(dir.path(), "prefs-set Mmagnet int 3\nprefs-set Mheart int 3\n" + kStartRun +
+                                       "seconds 3\nkey 3\nseconds 40\npress claimReward\nframes 5\n"
+                                       "press watchLast\nframes 350\nkey space\nframes 1\n" + seek +
+                                       "key left\nframes 1\n" + kShow + "key right\nkey right\nframes 1\n" + kShow +
+                                       "key pad:leftshoulder\nframes 1\n" + kShow + "key pad:rightshoulder\nframes 1\n" + kShow +
+                                       "key .\nframes 1\n" + kShow + "key ,\nkey ,\nframes 1\n" + kShow +
+                                       // A click halfway along the timeline, under the bar.
+                                       "tap 640 157\nframes 1\n" + kShow +
+                                       // Played on from there, the run still comes to its recorded end.
+                                       "key space\nframes 1500\n" + kShow + "key .\nframes 1\n" + kShow);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto s = shown(r.out);
+    ASSERT_EQ(s.size(), 10u) << r.out;
+    const int frames = s[0].frames, at = s[0].played;
+    ASSERT_EQ(at, 350);
+    ASSERT_GT(frames, at + 301) << "a run long enough to seek five seconds either way";
+    struct Step {
+        const char* name;
+        int played;
+        const char* state;
+    };
+    const Step steps[] = {
+        {"paused where it was", at, "paused"},
+        {"Left: five seconds back", at - 300, "paused"},
+        {"Right twice: five seconds on from where it was", at + 300, "paused"},
+        {"a left shoulder", at, "paused"},
+        {"a right shoulder", at + 300, "paused"},
+        {". one frame on", at + 301, "paused"},
+        {", twice: two frames back", at + 299, "paused"},
+        {"a click halfway", (frames + 1) / 2, "paused"},
+        {"played on to its end", frames, "over, as recorded"},
+        {". at the end stays there", frames, "over, as recorded"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        EXPECT_EQ(s[i].played, std::min(steps[i].played, frames));
+        EXPECT_EQ(s[i].state, steps[i].state);
+    }
+    const std::string markers = r.values()["replay markers"];
+    EXPECT_NE(markers.find("skill@"), std::string::npos) << markers;
+    EXPECT_NE(markers.find("hit@"), std::string::npos) << markers;
+}
+
 TEST(ViewerSession, BackInTheFrameOfASpeedChangeLeavesAndTheProfileIsThePlayers) {
     for (const char* back : {"escape", "pad:b"}) {
         SCOPED_TRACE(back);

@@ -92,5 +92,21 @@ TEST(WatchInSession, ARunPlayedByTheKeyboardIsWatchedAsItWasPlayed) {
     EXPECT_EQ(replayStates(r), expected) << r.out;
 }
 
+// A run played through the window loop at 144 passes a second, its jumps and its pause and
+// resume clicks coming in passes that owe no frame: each is recorded in the frame it reached,
+// so the replay comes to the recorded outcome.
+TEST(WatchInSession, PressesCarriedToTheNextFrameAreRecordedInIt) {
+    TempDir data("puka-watch-passes");
+    stageProfile(data.path(), 3);
+    std::string run = "press playEndless\nseconds 8\npasses 144\nkey space\nframes 30\n";
+    for (int i = 0; i < 40; ++i) run += "pass " + std::to_string(i % 4) + "\nkey space\nframes " + std::to_string(7 + i % 5) + "\n";
+    run += "pass 1\npress pauseGame\nframes 20\npass 1\npress resumeGame\nseconds 4\nprint input\npasses off\n";
+    RunResult r = runScript(data.path(), std::string(kOpenMenu) + run + kWatch + "frames 1500\nprint replay\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("input = 2 taps 41 keys\n"), std::string::npos) << r.out;
+    const std::vector<std::string> expected = {"playing", "over, as recorded"};
+    EXPECT_EQ(replayStates(r), expected) << r.out;
+}
+
 }  // namespace
 }  // namespace puka::test

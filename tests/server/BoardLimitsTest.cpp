@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 
@@ -137,6 +139,43 @@ TEST_F(BoardLimits, ASlowClientIsDropped) {
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     }
     EXPECT_EQ(getJson(*b, "/v1/health").status, 200);
+}
+
+TEST_F(BoardLimits, ABurstOfClientsConnectingAtOnceIsAllAnswered) {
+    // Far more clients than request threads: the ones waiting are queued, not dropped.
+    auto b = start({"--http-threads", "2", "--read-limit", "100000"});
+    ASSERT_TRUE(b->up());
+    constexpr int kClients = 200;
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            // A connection dropped from a full queue would be tried again only after a second.
+            httplib::Client c("127.0.0.1", b->port());
+            c.set_connection_timeout(0, 500000);
+            c.set_read_timeout(30);
+            auto r = c.Get("/v1/health");
+            if (r && r->status == 200) ++answered;
+        });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(answered.load(), kClients);
+}
+
+TEST_F(BoardLimits, WhenTheServerCannotVerifyARunWaitsUnjudged) {
+    ASSERT_FALSE(runs_->empty());
+    // No folder to verify in: the fault is the server's, so the run is neither rejected nor lost.
+    auto b = start({"--work-dir", dir_.file("missing")});
+    ASSERT_TRUE(b->up());
+    Answer a = submit(*b, (*runs_)[0], Player{});
+    ASSERT_EQ(a.status, 202) << a.body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(getJson(*b, "/v1/runs/" + std::to_string(a.body["id"].get<long>())).body["status"], "queued");
+    EXPECT_EQ(getJson(*b, "/v1/health").body["rejected"], 0);
+    EXPECT_NE(b->errors().find("cannot verify run"), std::string::npos) << b->errors();
+    // Without the game's assets it does not start at all.
+    BoardProcess none({"--db", dir_.file("other.sqlite"), "--assets", dir_.path()});
+    EXPECT_FALSE(none.up());
+    EXPECT_NE(none.errors().find("no game assets"), std::string::npos) << none.errors();
 }
 
 TEST_F(BoardLimits, RequestsThatAreNotHttpGet400AndNoCrash) {

@@ -3,6 +3,8 @@
 // once, owner-only, and never printed.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "BoardProcess.h"
@@ -11,6 +13,8 @@
 
 namespace puka::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(SubmitCommand, SendsARunAndPrintsTheVerdictAndRank) {
     auto runs = recordedRuns(1);
@@ -48,6 +52,16 @@ TEST(SubmitCommand, SendsARunAndPrintsTheVerdictAndRank) {
         EXPECT_EQ(r->out.find(secretHex.substr(0, 32)), std::string::npos);
         EXPECT_EQ(r->err.find(secretHex.substr(0, 32)), std::string::npos);
     }
+
+    // A key planted as a link elsewhere is neither used nor written through.
+    std::string planted = dir.file("planted");
+    fs::create_directories(planted);
+    writeFile(dir.file("elsewhere.key"), std::string(64, 'k'));
+    fs::create_symlink(dir.file("elsewhere.key"), planted + "/board-identity.key");
+    RunResult linked = runPuka({"--submit", dir.file("good.pukareplay"), "--server", board.url(), "--data-dir", planted});
+    EXPECT_EQ(linked.exitCode, 1) << linked.out << linked.err;
+    EXPECT_NE(linked.err.find("cannot read the board key"), std::string::npos) << linked.err;
+    EXPECT_EQ(readFile(dir.file("elsewhere.key")), std::string(64, 'k'));
 
     board.stop();
     RunResult away = runPuka({"--submit", dir.file("good.pukareplay"), "--server", board.url(), "--data-dir", data});

@@ -1,7 +1,8 @@
 // The mix as a player hears it: a run's gun phase is rendered offline from the clips the channels
-// were asked to play (decoded by SDL_mixer, as the game decodes them, at their channel volumes), and
-// no moment of the cues may stand out over the music by more than a set margin. Repeated cues play
-// their takes in turn, and a cue fired every few frames is heard at a patter, not as a buzz.
+// were asked to play (decoded by SDL_mixer, as the game decodes them, at their channel volumes).
+// The cues stand out of the music with headroom (they are what happens), every cue is heard over
+// every song, and none stands so far over it that it blasts. Repeated cues play their takes in
+// turn, and a cue fired every few frames is heard at a patter, not as a buzz.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -21,7 +22,9 @@ namespace {
 
 constexpr int kRate = 44100;          // Hz, the rate the game's mixer opens at
 constexpr double kWindow = 0.1;       // s, the stretch over which loudness is judged
-constexpr double kMarginDb = 6.0;     // dB a cue's loudest window may stand over the music's average
+constexpr double kHeadroomDb = 12.0;  // dB the cues' loudest window stands at least over the music's average
+constexpr double kHeardDb = 5.0;      // dB every cue's loudest window stands at least over each song
+constexpr double kCeilingDb = 20.0;   // dB no cue stands over a song: more would blast
 constexpr double kGunPhase = 10.0;    // s
 
 /// Mono samples of every clip, decoded once through SDL_mixer's dummy device.
@@ -98,7 +101,8 @@ double rms(const std::vector<float>& b, size_t from, size_t n) {
 double loudestWindow(const std::vector<float>& b) {
     const auto n = static_cast<size_t>(kWindow * kRate);
     double best = 0;
-    for (size_t at = 0; at + n <= b.size(); at += n / 4) best = std::max(best, rms(b, at, n));
+    // A clip shorter than a window is heard as that window: itself, then silence.
+    for (size_t at = 0; at == 0 || at + n <= b.size(); at += n / 4) best = std::max(best, rms(b, at, n));
     return best;
 }
 
@@ -130,7 +134,7 @@ protected:
     }
 };
 
-TEST_F(AudioMix, GunPhaseCuesStayWithinTheMarginOverTheMusic) {
+TEST_F(AudioMix, GunPhaseCuesStandOutOfTheMusicWithHeadroom) {
     run(130);
     ASSERT_TRUE(h.press("startGame"));
     run(30);
@@ -169,11 +173,11 @@ TEST_F(AudioMix, GunPhaseCuesStayWithinTheMarginOverTheMusic) {
     RecordProperty("loudest_cue_db", std::to_string(loudestCueDb));
     std::printf("gun phase: music %.1f dBFS, loudest 100 ms of cues %.1f dBFS (%+.1f dB), %d shots, %d heard\n",
                 musicDb, loudestCueDb, loudestCueDb - musicDb, shots, heard);
-    EXPECT_LE(loudestCueDb - musicDb, kMarginDb);
-    EXPECT_GE(loudestCueDb - musicDb, -6.0) << "the cues still cut through the music";
+    EXPECT_GE(loudestCueDb - musicDb, kHeadroomDb) << "the cues sit in the music instead of over it";
+    EXPECT_LE(loudestCueDb - musicDb, kCeilingDb);
 }
 
-TEST_F(AudioMix, EveryCueAtItsChannelVolumeSitsWithinTheMarginOverEachSong) {
+TEST_F(AudioMix, EveryCueAtItsChannelVolumeIsHeardOverEachSongWithoutBlasting) {
     auto& s = *soundManager::_instance.get();
     struct Cue {
         const char* name;
@@ -205,7 +209,10 @@ TEST_F(AudioMix, EveryCueAtItsChannelVolumeSitsWithinTheMarginOverEachSong) {
         ASSERT_FALSE(clip.empty()) << e.clip;
         for (float& v : clip) v *= e.volume;
         const double loud = db(loudestWindow(clip));
-        for (double song : songs) EXPECT_LE(loud - song, kMarginDb) << e.clip << " at " << e.volume;
+        for (double song : songs) {
+            EXPECT_GE(loud - song, kHeardDb) << e.clip << " at " << e.volume;
+            EXPECT_LE(loud - song, kCeilingDb) << e.clip << " at " << e.volume;
+        }
     }
 }
 

@@ -78,20 +78,20 @@ TEST(SoundManager, SavedVolumesSetEachChannelsGainAndMuteStaysTheMasterSwitch) {
     s.backSoundeffect();
     s.btnClick();
     s.jumpAudio();
-    // Channel volumes of the template: music 0.8, ambience 0.6, interface 0.6, jump 0.55.
+    // Channel volumes of the template: music 0.28, ambience 0.25, interface 0.7, jump 0.55.
     ASSERT_EQ(h.audio.events.size(), 4u);
-    EXPECT_FLOAT_EQ(h.audio.events[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(h.audio.events[0].volume, 0.14f);
     EXPECT_FLOAT_EQ(h.audio.events[1].volume, 0.0f);
-    EXPECT_FLOAT_EQ(h.audio.events[2].volume, 0.12f) << "interface sounds follow the effects volume";
+    EXPECT_FLOAT_EQ(h.audio.events[2].volume, 0.14f) << "interface sounds follow the effects volume";
     EXPECT_FLOAT_EQ(h.audio.events[3].volume, 0.11f);
     EXPECT_EQ(h.audio.masterVolume(), 0.0f);
     s.toggleMute();
     EXPECT_EQ(h.audio.masterVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.4f) << "unmuting keeps the levels";
+    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.14f) << "unmuting keeps the levels";
 
     Profile::volMusic = 100;
     soundManager::applyVolumes(h.audio);
-    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.8f);
+    EXPECT_FLOAT_EQ(h.audio.channelVolume(h.audio.events[0].channel), 0.28f);
 }
 
 TEST(SoundManager, CueWithoutASoundObjectIsIgnored) {

@@ -18,7 +18,17 @@ while [ "$tries" -gt 0 ]; do
     id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$title\"" '$2 == t || $2 == t ":" { print $1; exit }')
     if [ -n "$id" ]; then
         echo window
-        for p in $props; do xprop -id "$id" "$p"; done
+        # A property may come a moment after the window (the game sets its icon once the
+        # splash is up): each gets what is left of the time.
+        for p in $props; do
+            while :; do
+                value=$(xprop -id "$id" "$p")
+                case "$value" in *"not found"*) [ "$tries" -gt 0 ] || break ;; *) break ;; esac
+                sleep 0.1
+                tries=$((tries - 1))
+            done
+            echo "$value"
+        done
         kill -- "-$pid"
         wait "$pid"
         exit 0

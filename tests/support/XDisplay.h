@@ -14,7 +14,8 @@ namespace puka::test {
 /// Starts `command` (standard error into a file, so no terminal) on a fresh virtual display
 /// and waits up to `timeoutSeconds` for a top-level window named `title`. When it comes,
 /// `out` holds "window" and then, one a line, `xprop` of each property named in `properties`
-/// for that window; the command is then ended. When the command ends first, `out` holds
+/// for that window (waiting, within the same time, for one not set yet); the command is then
+/// ended. When the command ends first, `out` holds
 /// "ended N" with its exit code. `err` is the command's standard error.
 RunResult watchForWindow(const std::vector<std::string>& command, const std::string& title,
                          const std::vector<std::string>& properties = {}, int timeoutSeconds = 20,

@@ -6,6 +6,8 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
+const http = require("node:http");
+const zlib = require("node:zlib");
 const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
@@ -42,8 +44,39 @@ test("the page installs and starts with no network", async (t) => {
   watch(page, problems);
   const step = steps(t, page, "offline");
 
+  await step("the server sends the compressed files to a browser that takes them", async () => {
+    const get = (name, headers) =>
+      new Promise((resolve, reject) =>
+        http
+          .get(new URL(name, address), { headers }, (res) => {
+            const parts = [];
+            res.on("data", (d) => parts.push(d));
+            res.on("end", () => resolve({ headers: res.headers, body: Buffer.concat(parts) }));
+          })
+          .on("error", reject)
+      );
+    for (const name of ["index.wasm", "index.data", "index.js", ""]) {
+      const file = fs.readFileSync(path.join(dir, name || "index.html"));
+      const packed = await get(name, { "Accept-Encoding": "gzip, deflate, br" });
+      assert.equal(packed.headers["content-encoding"], "gzip", `${name || "/"} compressed`);
+      assert.match(packed.headers.vary || "", /Accept-Encoding/);
+      assert.ok(packed.body.length < file.length, `${name || "/"} smaller compressed`);
+      assert.ok(zlib.gunzipSync(packed.body).equals(file), `${name || "/"} the same file`);
+      const plain = await get(name, {});
+      assert.equal(plain.headers["content-encoding"], undefined, `${name || "/"} as it is to a browser that asks for that`);
+      assert.ok(plain.body.equals(file));
+    }
+    assert.equal((await get("index.wasm", { "Accept-Encoding": "gzip" })).headers["content-type"], "application/wasm");
+  });
+
   await step("the install manifest names the game, its icons and how it shows", async () => {
     await page.goto(address);
+    // The loading bar ends at the whole of the code and the packed assets.
+    await scene(page, "Intro", 20000);
+    const bytes = await page.evaluate(() => document.getElementById("loading-bytes").textContent);
+    const mb = (n) => (n / 1e6).toFixed(1);
+    const whole = mb(fs.statSync(path.join(dir, "index.wasm")).size + fs.statSync(path.join(dir, "index.data")).size);
+    assert.equal(bytes, `${whole} of ${whole} MB`, "the loading bar's bytes");
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
       const answer = await fetch(link.href);
@@ -165,8 +198,8 @@ for (const mode of ["Web Locks", "the lease without Web Locks"]) {
     await step("the first tab plays and changes the profile", async () => {
       await first.goto(url);
       await toMenu(first);
-      // A change the second tab must find: the sound switched off through the page's switch.
-      await first.click("#sound");
+      // A change the second tab must find: the sound switched off.
+      await click(first, "audioSettings");
       await until(first, "the sound setting stored", () => window.puka.pref("SOUND") === "1");
     });
 

@@ -33,7 +33,7 @@ add_link_options(-fexceptions)
 
 set(PUKA_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where make web puts the page")
 set(PUKA_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
-# The page's icons, rendered from packaging/puka.svg by the desktop's puka_icons --web (make web).
+# The page's icons, rendered from assets/icons/puka.svg by the desktop's puka_icons --web (make web).
 set(PUKA_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/web-icons CACHE PATH "The page's rendered icons")
 
 # The page: index.html from our shell, index.js and index.wasm, and index.data holding assets/

@@ -37,7 +37,7 @@ def main():
     out, source, icons = sys.argv[1:]
     web = os.path.join(source, "src", "platform", "web")
     shutil.copyfile(os.path.join(web, "manifest.webmanifest"), os.path.join(out, "manifest.webmanifest"))
-    shutil.copyfile(os.path.join(source, "packaging", "puka.svg"), os.path.join(out, "icon.svg"))
+    shutil.copyfile(os.path.join(source, "assets", "icons", "puka.svg"), os.path.join(out, "icon.svg"))
     for name in KEPT:
         if name.endswith(".png"):
             src = os.path.join(icons, name)

@@ -20,6 +20,12 @@ for _ in $(seq 50); do [ -s "$work/server.txt" ] && break; sleep 0.1; done
 url=$(head -1 "$work/server.txt")
 [ -n "$url" ] || { echo "test-web: the loopback server did not start"; cat "$work/server.log"; exit 1; }
 : > "$work/figures.txt"
+# The committed screenshots stay as they are unless asked for.
+screens_before=$(stat -c '%n %Y %s' docs/screens/web-*.png 2>/dev/null || true)
 # One file at a time: each starts its own browser, and they measure frame rates.
 PUKA_URL=$url PUKA_CHROMIUM=$chromium PUKA_FIGURES=$PWD/$work/figures.txt NODE_PATH=$PWD/$work/node_modules \
     node --test --test-concurrency=1 --test-reporter=spec tests/web/*.test.cjs
+if [ -z "${PUKA_SCREENS:-}" ] && [ "$(stat -c '%n %Y %s' docs/screens/web-*.png 2>/dev/null || true)" != "$screens_before" ]; then
+    echo "test-web: docs/screens/web-*.png were written without PUKA_SCREENS (make web-screens writes them)"
+    exit 1
+fi

@@ -5,7 +5,8 @@ mergeInto(LibraryManager.library, {
   // and the frame rate falls to a fraction; capped at 1.5x the game's width, the page scales the
   // rest and the text stays sharp enough to read.
   emscripten_get_device_pixel_ratio: function () {
-    var MAX_BACKING_WIDTH = 1920;
+    // A page that wants every pixel sets PUKA_MAX_BACKING_WIDTH (Infinity: no cap).
+    var MAX_BACKING_WIDTH = typeof PUKA_MAX_BACKING_WIDTH == "number" ? PUKA_MAX_BACKING_WIDTH : 1920;
     var dpr = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1;
     var css = Module.canvas ? Module.canvas.getBoundingClientRect().width : 0;
     return css > 0 ? Math.min(dpr, MAX_BACKING_WIDTH / css) : dpr;

@@ -30,8 +30,12 @@
       showProgress();
     }
     if (!text) {
+      // Everything is in (the packed assets may have come from the browser's own copy).
+      part.wasm = part.data = 1;
+      showProgress();
       page.loaded = true;
       document.getElementById("loading").hidden = true;
+      if (page.placeControls) page.placeControls();
     }
   };
 

@@ -215,7 +215,11 @@
         return { name: f[0], op: f[1], x: +f[2], y: +f[3], w: +f[4], h: +f[5] };
       });
     },
-    /** Frames the game has drawn since the page started. */
+    /** True while the game waits in the background (its clock still), false while it plays. */
+    suspended: function () {
+      return Module.calledRun ? Module._puka_hook_suspended() === 1 : null;
+    },
+    /** Animation frames the game's loop has run since the page started. */
     frames: function () {
       return page.frames;
     },

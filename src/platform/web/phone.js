@@ -27,6 +27,21 @@
   coarse.addEventListener("change", touchTarget);
   Module.postRun = [].concat(Module.postRun || [], touchTarget);
 
+  // ---- the page's buttons: beside the game where the window leaves room, never over it ----
+  var controls = document.getElementById("controls");
+  var CONTROLS_ROOM = 64; // CSS pixels of margin the 48-pixel buttons need
+  function placeControls() {
+    var box = canvas.getBoundingClientRect();
+    var side = window.innerWidth - box.right, top = box.top;
+    var room = side >= CONTROLS_ROOM || top >= CONTROLS_ROOM;
+    // Over the game only while it loads: once it draws, its own buttons are there.
+    controls.hidden = !room && page.loaded;
+    controls.style.flexDirection = side >= CONTROLS_ROOM ? "column" : "row";
+  }
+  window.addEventListener("resize", placeControls);
+  page.placeControls = placeControls;
+  placeControls();
+
   // ---- full screen ----
   var root = document.documentElement;
   var canFullscreen = !!(document.fullscreenEnabled && root.requestFullscreen);
@@ -75,13 +90,21 @@
   gestures.forEach(function (g) {
     window.addEventListener(g, unlock, true);
   });
+  // Said in the console, where a player's or a test's question about the sound is answered.
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (ctx.state === "suspended") console.info("puka: the sound starts at the first tap, click or key");
+    ctx.addEventListener("statechange", function () {
+      console.info("puka: sound " + ctx.state);
+    });
+  });
 
   // The page's switch works before the game has loaded: the choice waits for the game.
   var soundButton = document.getElementById("sound");
   var muted = null, wanted = null;
   function drawSound() {
     var off = wanted !== null ? wanted : !!muted;
-    soundButton.textContent = off ? "🔇" : "🔊";
     soundButton.setAttribute("aria-label", off ? "Sound on" : "Sound off");
     soundButton.setAttribute("aria-pressed", off ? "true" : "false");
   }
