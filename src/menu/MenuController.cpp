@@ -65,6 +65,7 @@ void MenuController::start() {
     if (Aloading) Aloading->setBool("Opens", true);
     invoke("PloadingHide", kLoadingHideDelay);
     cekCodeUsed = Profile::load(engine().prefs());
+    reportClaimedQuests();
     coroutineAllowed = true;
 }
 

@@ -320,6 +320,7 @@ private:
     void refreshInventory();
     void refreshQuests();
     void refreshQuestLooks(int n);
+    void reportClaimedQuests();
     void refreshSkins();
     void refreshRateMe();
     void refreshRedeem();

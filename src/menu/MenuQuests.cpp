@@ -113,6 +113,17 @@ void MenuController::refreshQuestLooks(int n) {
     if (n - 1 < static_cast<int>(questLabels.size())) setPhrase(questLabels[n - 1], claimed ? "MENU CLAIMED" : "MENU CLAIM");
 }
 
+void MenuController::reportClaimedQuests() {
+    // The claim and its achievement are kept in two stores with no commit in common: a report
+    // that never landed (a refused write the game was stopped before retrying, a service that
+    // missed it) would leave the quest claimed and the achievement locked for good. Reporting
+    // every claimed quest's achievement again at each load mends that; a repeat changes nothing.
+    playGamesController* games = playGamesController::_instance.get();
+    if (!games) return;
+    for (int n = 1; n <= kQuestCount; ++n)
+        if (questValue[n - 1] == kClaimed) (games->*quest(n).achievement)();
+}
+
 void MenuController::questClaim(int dataQuest) {
     auto& prefs = engine().prefs();
     if (dataQuest >= 1 && dataQuest <= kQuestCount) {

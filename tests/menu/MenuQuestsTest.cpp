@@ -70,11 +70,27 @@ TEST(Quests, AClaimPaysOnceAndStaysClaimedAcrossMenuVisits) {
     EXPECT_FALSE(m.menu->questButton[8]->interactable);
     m.menu->questClaim(9);  // even without the button's guard
     EXPECT_EQ(m.pref("Mdiamond"), 100);
-    // Back from a run: the menu loads again and the quest is still claimed.
+    // Back from a run: the menu loads again and the quest is still claimed. Its achievement is
+    // reported again, so a claim stopped before its report still gets it; it pays nothing more.
     ASSERT_TRUE(m.open());
     EXPECT_EQ(MenuController::questValue[8], 2);
     EXPECT_FALSE(m.menu->questButton[8]->interactable);
-    EXPECT_EQ(m.games.progress.size(), 1u);
+    EXPECT_EQ(m.pref("Mdiamond"), 100);
+    ASSERT_EQ(m.games.progress.size(), 2u);
+    EXPECT_EQ(m.games.progress[1].first, kAchievementIds[8]);
+}
+
+TEST(Quests, TheMenuReportsTheAchievementsOfQuestsAlreadyClaimedWhenItLoads) {
+    // A game stopped between a claim's save and its report left quest 3 claimed, unreported.
+    MenuScene m;
+    m.h.prefs().setInt("quest3", 2);
+    m.h.prefs().setInt("quest5", 1);  // completed, not yet claimed: nothing to report
+    m.h.prefs().setInt("quest7", 0);
+    ASSERT_TRUE(m.open());
+    ASSERT_EQ(m.games.progress.size(), 1u);
+    EXPECT_EQ(m.games.progress[0].first, kAchievementIds[2]);
+    EXPECT_DOUBLE_EQ(m.games.progress[0].second, 100.0);
+    EXPECT_FALSE(m.h.prefs().hasKey("Mcoin")) << "reporting again pays nothing";
 }
 
 TEST(Quests, EachClaimGrantsItsRewardAndAchievement) {

@@ -6,8 +6,11 @@
 // keeps, for every N the action and the frames it settles in reach. After each kill the store
 // is opened as the restarted game opens it, and the keys the action changes must hold all
 // their values from before it or all from after it: the action was paid, credited and counted
-// whole, or not at all. An import is killed the same way at every point of its own, and the
-// game started after it must find all three stores old or all three new.
+// whole, or not at all. An action that also unlocks an achievement keeps it in games.db, which
+// shares no commit with the profile: once the profile holds the action done, the restarted
+// game's menu must have the achievement recorded there. An import is killed the same way at
+// every point of its own, and the game started after it must find all three stores old or all
+// three new.
 //
 // Why at every point of the action and not at chance moments: the tears found so far (a gift
 // spent in one commit and credited in the next, an import leaving one store new and two old)
@@ -17,6 +20,7 @@
 // kills at every point of every session, the menu's start-up included.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +41,7 @@
 #include "engine/Log.h"
 #include "platform/SqlitePrefBackend.h"
 #include "profile/ProfileKeys.h"
+#include "services/GPGSIds.h"
 
 namespace puka::reliability {
 namespace {
@@ -61,6 +66,7 @@ struct ActionSession {
     std::vector<std::string> before;  // the way to the action
     std::vector<std::string> action;  // the action and the frames it settles in
     std::function<void(Json& timedGift)> gifts;  // changes the timed gift's template, if set
+    const char* achievement = nullptr;           // the one the action unlocks, if any
 };
 
 std::vector<std::string> menuThen(std::initializer_list<std::string> more) {
@@ -94,7 +100,8 @@ std::vector<ActionSession> sessions() {
              Json& rewards = t["components"][0]["rewards"];
              rewards = Json::array({rewards[0]});
          }},
-        {"quest claim", menuThen({"press PquestShow", "frames 1"}), {"press questClaim 4", "frames 5"}, {}},
+        {"quest claim", menuThen({"press PquestShow", "frames 1"}), {"press questClaim 4", "frames 5"}, {},
+         GPGSIds::achievement_open_lucky_box},
         {"end-of-run reward", runToGameOver(), {"press claimReward", "frames 5"}, {}},
         {"end-of-run reward doubled", runToGameOver(), {"press claimRewardX2", "frames 600"}, {}},
         {"tutorial reward",
@@ -150,6 +157,21 @@ struct Reference {
     std::vector<Point> points;
     Json closed;               // the store after the program ended
 };
+
+/// Whether games.db in `data` records the achievement `id` as unlocked; `why` when it cannot tell.
+bool unlockedIn(const std::string& data, const std::string& id, std::string& why) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2((data + "/games.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT 1 FROM achievements WHERE id = ?1", -1, &s, nullptr) != SQLITE_OK)
+        why = std::string("games.db: ") + sqlite3_errmsg(db);
+    else if (sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK)
+        found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return found;
+}
 
 /// A profile as JSON, in the form `print prefs` writes.
 Json profileJson(const Profile& p) {
@@ -261,9 +283,11 @@ protected:
         return ref;
     }
 
-    /// Kills the session at `p` and checks the action's keys are all old or all new.
+    /// Kills the session at `p` and checks the action's keys are all old or all new, and that an
+    /// action found done has its achievement once the game is started again.
     std::string killAt(const std::string& assets, const std::string& script, const Point& p, const Reference& ref,
-                       std::size_t actionAt, const std::set<std::string>& keys, const std::string& name) {
+                       std::size_t actionAt, const std::set<std::string>& keys, const char* achievement,
+                       const std::string& name) {
         std::string data = freshData(name);
         ChildResult r = runBinary(options(assets, data, script, "kill:" + p.op + ":" + std::to_string(p.n)));
         if (r.exited) return "the run was not killed: " + r.describe() + "\n" + r.err;
@@ -279,9 +303,20 @@ protected:
             return "killed on the way to the action, the store holds " + got.dump();
         }
         const Json& before = ref.states[actionAt];
-        if (got == only(before, keys) || got == only(ref.states.back(), keys) || got == only(ref.closed, keys)) return "";
+        if (got == only(before, keys)) return "";
+        if (got == only(ref.states.back(), keys) || got == only(ref.closed, keys))
+            return achievement ? achievementAfterRestart(assets, data, achievement) : "";
         return "torn: the action's keys hold " + got.dump() + "\n  before it: " + only(before, keys).dump() +
                "\n  after it:  " + only(ref.states.back(), keys).dump();
+    }
+
+    /// Starts the game again on `data` as far as its menu and checks games.db has `id`.
+    std::string achievementAfterRestart(const std::string& assets, const std::string& data, const char* id) {
+        ChildResult r = runBinary(options(assets, data, dir_.file("restart.script"), ""));
+        if (r.exitCode != 0) return "the restarted game failed: " + r.describe() + "\n" + r.err;
+        std::string why;
+        if (unlockedIn(data, id, why)) return "";
+        return why.empty() ? std::string("the action is done but its achievement ") + id + " is not in games.db" : why;
     }
 
     void runSession(const ActionSession& s) {
@@ -293,6 +328,7 @@ protected:
         std::string scriptPath = dir_.file(std::string("session-") + std::to_string(counter_++) + ".script");
         writeFile(scriptPath, script);
         std::string assets = assetsFor(s);
+        if (s.achievement) writeFile(dir_.file("restart.script"), "load Menu\nframes 2\n");
         Reference ref = reference(assets, scriptPath, commands.size());
         ASSERT_EQ(ref.states.size(), commands.size() + 1);
         std::set<std::string> keys = changedKeys(ref.states[actionAt], ref.states.back());
@@ -310,7 +346,7 @@ protected:
         for (std::size_t w = 0; w < kWorkers; ++w)
             workers.emplace_back([&] {
                 for (std::size_t i; (i = next++) < points.size();)
-                    failures[i] = killAt(assets, scriptPath, points[i], ref, actionAt, keys,
+                    failures[i] = killAt(assets, scriptPath, points[i], ref, actionAt, keys, s.achievement,
                                          "kill-" + std::to_string(counter_) + "-" + std::to_string(i));
             });
         for (auto& t : workers) t.join();

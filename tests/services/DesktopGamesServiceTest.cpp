@@ -56,7 +56,11 @@ TEST_F(DesktopGamesTest, BestScoresAndUnlocksSurviveARestart) {
         s->reportProgress(GPGSIds::achievement_play_lucky_spin, 100.0, nullptr);
         s->reportProgress(GPGSIds::achievement_use_coins, 50.0, nullptr);  // partial: not unlocked
         h.seconds(10);
-        s->reportProgress(GPGSIds::achievement_play_lucky_spin, 100.0, nullptr);  // repeat keeps the first time
+        // The menu reports every claimed quest again at each load: a repeat keeps the first time
+        // and writes nothing (the file's change counter would move with any commit).
+        const std::string stored = test::readFile(dir.file(DesktopGamesService::kFileName));
+        s->reportProgress(GPGSIds::achievement_play_lucky_spin, 100.0, nullptr);
+        EXPECT_EQ(test::readFile(dir.file(DesktopGamesService::kFileName)), stored);
     }
     test::Harness h;
     auto s = open(h);
