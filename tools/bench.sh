@@ -15,6 +15,7 @@ stat() { grep "^stats.$1 = " "$2" 2>/dev/null | sed 's/.* = //' | head -1; }
 scaled() { python3 -c "import sys; v=sys.argv[1]; print(float(v) * float(sys.argv[2]) if v else '')" "${1:-}" "$2"; }
 num() { python3 -c "import sys; v=sys.argv[1]; print(('%.'+sys.argv[2]+'f') % float(v)) if v else print('n/a')" "${1:-}" "${2:-1}"; }
 
+row "machine load at the start (1-min average; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 for b in "$build"/bench_*; do
     [ -x "$b" ] || continue
     "$b" --benchmark_format=json --benchmark_out="$tmp/$(basename "$b").json" --benchmark_out_format=json \
@@ -30,16 +31,34 @@ print("n/a")
 PY
 }
 
+# The calibration unit: the time of a fixed piece of Python on this machine, taken just before
+# and after the simulated run, so a rate times it is comparable between quiet and busy machines.
+calib() { python3 -c 'import time; t=time.perf_counter(); sum(range(30_000_000)); print(time.perf_counter()-t)'; }
+c0=$(calib)
 "$bin" --headless --autoplay --frames 36000 --stats --seed 1 --data-dir "$tmp/sim" > "$tmp/sim.txt" 2>/dev/null
+c1=$(calib)
 row "simulated run, 10 min of game, with the pilot (frames/s)" "$(num "$(stat fps "$tmp/sim.txt")" 0)" ">= 20000"
+row "simulated run per calibration unit (frames/s x s of python sum(range(30e6)))" \
+    "$(python3 -c "import sys; f,a,b=sys.argv[1:]; print('%.0f (unit %.2f s)' % (float(f)*(float(a)+float(b))/2, (float(a)+float(b))/2)) if f else print('n/a')" "$(stat fps "$tmp/sim.txt")" "$c0" "$c1")" ">= 16000"
 row "simulated run, the game's own frames/s (pilot's share of the time)" \
     "$(num "$(stat game_fps "$tmp/sim.txt")" 0) ($(num "$(scaled "$(stat pilot_share "$tmp/sim.txt")" 100)" 0) %)" ">= 56000"
 row "run frame, moving, no rendering, median (µs)" "$(bm BM_GameplayFrame)" "-"
 row "run frame, moving, headless run, median / p99 (µs)" \
     "$(num "$(scaled "$(stat play_frame_ms_median "$tmp/sim.txt")" 1000)" 0) / $(num "$(scaled "$(stat play_frame_ms_p99 "$tmp/sim.txt")" 1000)" 0)" "-"
-"$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren" > "$tmp/ren.txt" 2>/dev/null
-row "rendered frame 1280x720 off screen, no present, median (ms)" "$(num "$(stat frame_ms_median "$tmp/ren.txt")" 2)" "<= 3"
-row "rendered frame 1280x720 off screen, no present, p99 (ms)" "$(num "$(stat frame_ms_p99 "$tmp/ren.txt")" 2)" "<= 6"
+# Off screen, beside the floor program drawing its frame into the same kind of surface; rounds
+# interleave, each figure the median of the rounds'.
+floor=$build/puka_floor
+hrounds=${BENCH_ROUNDS:-3}
+for r in $(seq "$hrounds"); do
+    [ -x "$floor" ] && "$floor" --headless --frames 3600 > "$tmp/hfloor$r.txt" 2>/dev/null
+    "$bin" --headless --autoplay --render --frames 3600 --stats --seed 1 --data-dir "$tmp/ren$r" > "$tmp/ren$r.txt" 2>/dev/null
+done
+medof() { local key=$1; shift; for f in "$@"; do stat "$key" "$f"; done | sort -n | awk '{v[NR]=$1} END {if (NR) print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+times() { python3 -c "import sys; a,b=sys.argv[1],sys.argv[2]; print('%.2f x' % (float(a)/float(b)) if a and b and float(b) else 'n/a')" "${1:-}" "${2:-}"; }
+rm_=$(medof frame_ms_median "$tmp"/ren?.txt); rp=$(medof frame_ms_p99 "$tmp"/ren?.txt); hf=$(medof frame_ms_median "$tmp"/hfloor?.txt)
+row "floor off screen: clear + 1280x720 copy, no present (ms a frame)" "$(num "$hf" 3)" "-"
+row "rendered frame 1280x720 off screen, no present, median (ms; x floor)" "$(num "$rm_" 2) ($(times "$rm_" "$hf"))" "<= 3"
+row "rendered frame 1280x720 off screen, no present, p99 (ms; x its median)" "$(num "$rp" 2) ($(times "$rp" "$rm_"))" "<= 6"
 # Replays and the ghost side by side, in one run: the same rendered session (a best run kept, so
 # the ghost runs) with both on and with both off, the same with only the ghost off (its runs are
 # recorded), and the first run of that one played again from its recording. Each mode plays once
@@ -100,10 +119,9 @@ row "memory headless, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/sim.txt")"
 
 "$bin" --headless --autoplay --frames 216000 --stats --seed 2 --data-dir "$tmp/soak" > "$tmp/soak.txt" 2>/dev/null
 r10=$(stat rss_mb_10min "$tmp/soak.txt"); r60=$(stat rss_mb_60min "$tmp/soak.txt")
-row "RSS after 10 / 60 min of game (MB)" "$(num "$r10") / $(num "$r60")" "growth <= 2"
+row "RSS after 10 / 60 min of game (MB; growth)" "$(num "$r10") / $(num "$r60") ($(python3 -c "import sys; a,b=sys.argv[1:]; print('%+.1f' % (float(b)-float(a))) if a and b else print('n/a')" "$r10" "$r60"))" "growth <= 2"
 row "live objects after 10 / 60 min (max)" "$(stat live_objects_10min "$tmp/soak.txt") / $(stat live_objects_60min "$tmp/soak.txt") ($(stat max_live_objects "$tmp/soak.txt"))" "bounded"
 
-floor=$build/puka_floor
 if command -v xvfb-run >/dev/null && [ -x "$floor" ]; then
     # Windowed figures: the floor program and the game take turns in the same run, so the load
     # of the machine weighs on both alike; each figure is the median of its rounds.
@@ -121,6 +139,9 @@ if command -v xvfb-run >/dev/null && [ -x "$floor" ]; then
         fromexec "$tmp/start$r.txt" "$bin" --frames 30 --stats --data-dir "$tmp/start$r"
         echo "$(startup "$tmp/floor$r.txt")" >> "$tmp/floor_start"
         echo "$(startup "$tmp/start$r.txt")" >> "$tmp/game_start"
+        # The game's own CPU (the X server's share is not the game's) over 20 s from the menu's
+        # first frame (it appears, its pictures are rasterised), and idle: over the last 10 s.
+        xvfb "$bin" --scene Menu --frames 1200 --stats --data-dir "$tmp/idle$r" > "$tmp/idle$r.txt" 2>/dev/null
     done
     med() { python3 - "$@" <<'PY'
 import re, statistics, sys
@@ -142,16 +163,17 @@ PY
     row "floor: clear + 1280x720 copy + present, paced 60 Hz (ms a frame)" "$(num "$ff" 2)" "-"
     row "floor: CPU (% core) / peak RSS (MB)" "$(num "$fc") / $(num "$(med peak_rss_mb "$tmp"/floor?.txt)")" "-"
     row "windowed run frame, paced, presented (ms; x floor)" "$(num "$gf" 2) ($(ratio "$gf" "$ff") x)" "<= 1.5 x floor"
+    gp=$(med play_frame_ms_p99 "$tmp"/play?.txt)
+    row "windowed run frame, p99 (ms; x its median)" "$(num "$gp" 2) ($(ratio "$gp" "$gf") x)" "<= 2 x median"
     row "CPU while playing, windowed (% core; x floor)" "$(num "$gc") ($(ratio "$gc" "$fc") x)" "<= 2 x floor"
     row "peak RSS while playing, windowed (MB)" "$(num "$(med peak_rss_mb "$tmp"/play?.txt)")" "<= 90"
     row "frames a second, windowed session" "$(num "$fr")" "60"
-    row "start-up, exec to first picture on screen (ms; floor)" "$(num "$(medlines "$tmp/game_start")" 0) ($(num "$(medlines "$tmp/floor_start")" 0))" "<= 120"
-    # The game's own CPU (the X server's share is not the game's) over 20 s from the menu's first
-    # frame (it appears, its pictures are rasterised), and idle: over the last 10 s of those.
-    xvfb "$bin" --scene Menu --frames 1200 --stats --data-dir "$tmp/idle" > "$tmp/idle.txt" 2>/dev/null
-    row "memory windowed menu, peak RSS (MB)" "$(num "$(stat peak_rss_mb "$tmp/idle.txt")")" "<= 150"
-    row "CPU, windowed menu, all 20 s (% core)" "$(num "$(stat cpu_percent "$tmp/idle.txt")")" "-"
-    row "idle CPU, windowed menu, s 10-20 (% core)" "$(num "$(stat cpu_percent_settled "$tmp/idle.txt")")" "<= 15"
+    gs=$(medlines "$tmp/game_start"); fs=$(medlines "$tmp/floor_start")
+    row "start-up, exec to first picture on screen (ms; floor; x floor)" "$(num "$gs" 0) ($(num "$fs" 0); $(ratio "$gs" "$fs") x)" "<= 120"
+    row "memory windowed menu, peak RSS (MB)" "$(num "$(med peak_rss_mb "$tmp"/idle?.txt)")" "<= 150"
+    row "CPU, windowed menu, all 20 s (% core)" "$(num "$(med cpu_percent "$tmp"/idle?.txt)")" "-"
+    ic=$(med cpu_percent_settled "$tmp"/idle?.txt)
+    row "idle CPU, windowed menu, s 10-20 (% core; x floor)" "$(num "$ic") ($(ratio "$ic" "$fc") x)" "<= 1 x floor"
 fi
 row "machine load (1-min average at the end; cores)" "$(cut -d' ' -f1 /proc/loadavg) ($(nproc))" "-"
 

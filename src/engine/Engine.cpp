@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ComponentType.h"
 #include "engine/JsonText.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -51,6 +52,8 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
 void Engine::registerComponent(Component& c) {
     components_.push_back(&c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* cv = as<Canvas>(&c)) canvases_.push_back(cv);
+    if (auto* b = as<Button>(&c)) buttons_.push_back(b);
 }
 
 void Engine::destroy(GameObject* object, float delay) {
@@ -515,6 +518,8 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     auto dead = [](Component* c) { return c->gameObject().destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
+    buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(), dead), buttons_.end());
     toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), dead), toAwake_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }), objects_.end());
 }

@@ -31,6 +31,7 @@
 namespace puka {
 
 class Button;
+class Canvas;
 class Engine;
 
 /// Watches frames go by without taking part (the replay recorder). Within a frame it is told
@@ -180,14 +181,14 @@ public:
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) return t;
+            if (auto* t = componentAs<T>(c); t && !c->gameObject().destroyed()) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->gameObject().destroyed()) out.push_back(t);
+            if (auto* t = componentAs<T>(c); t && !c->gameObject().destroyed()) out.push_back(t);
         return out;
     }
     /// Components in creation order (live and destroyed-this-frame).
@@ -381,6 +382,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Behaviour*> behaviours_;
+    // Kept as components come and go, so a frame's drawing and pointer need not search every
+    // component: the canvases in creation order, and every button.
+    std::vector<Canvas*> canvases_;
+    std::vector<Button*> buttons_;
     std::vector<Behaviour*> toAwake_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -57,6 +58,21 @@ private:
     std::shared_ptr<void> life_ = std::make_shared<char>(0);
 };
 
+/// The registered type of a class, or null while it has none.
+[[nodiscard]] const TypeInfo* registeredTypeOf(const std::type_info& type);
+
+/// `c` as a T, or null. For a final class, which no other class derives from, its registered
+/// type tells: a pointer test. A dynamic_cast per component and per question was the largest
+/// cost of drawing a menu frame, of finding the button under the pointer and of the pilot.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        static const TypeInfo* const info = registeredTypeOf(typeid(T));
+        if (info) return &c->typeInfo() == info ? static_cast<T*>(c) : nullptr;
+    }
+    return dynamic_cast<T*>(c);
+}
+
 template <class T>
 Weak<T>::Weak(T* target) : ptr_(target) {
     if (target) token_ = target->lifeToken();
@@ -105,7 +121,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>

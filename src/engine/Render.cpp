@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/Animator.h"
+#include "engine/ComponentType.h"
 #include "engine/Engine.h"
 #include "engine/Panel.h"
 #include "engine/Sprites.h"
@@ -13,22 +14,6 @@
 namespace puka {
 
 namespace {
-
-/// The registered type of a final component class. Comparing it is a pointer test; a
-/// dynamic_cast per component and query was the largest cost of drawing a menu frame.
-template <class T>
-const TypeInfo* registered() {
-    static_assert(std::is_final_v<T>);
-    static const TypeInfo* const info = TypeRegistry::instance().find(typeid(T));
-    return info;
-}
-
-template <class T>
-T* as(Component* c) {
-    const TypeInfo* t = registered<T>();
-    if (!t) return dynamic_cast<T*>(c);
-    return &c->typeInfo() == t ? static_cast<T*>(c) : nullptr;
-}
 
 /// What drawing needs from one object, found in one pass over its components.
 struct Parts {
@@ -250,13 +235,8 @@ void Engine::render() {
                                   withAlpha(s->color, alpha), s->flipX != (scale.x < 0), 1, FillMethod::Horizontal);
         }
     }
-    std::vector<std::pair<int, GameObject*>> canvases;
-    for (auto* c : components_)
-        if (auto* cv = as<Canvas>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
-            canvases.push_back({cv->sortingOrder, &c->gameObject()});
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     UiPainter painter(*renderer_, localization_, {hovered_, pressedButton(), time_.unscaledTime});
-    for (auto& [order, root] : canvases) painter.paintCanvas(root);
+    for (GameObject* root : canvasesInDrawOrder()) painter.paintCanvas(root);
     drawFocusRing();
     if (overlay) overlay(*renderer_);
     if (resumeCountdown_ > 0) {

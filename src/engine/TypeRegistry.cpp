@@ -56,6 +56,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const TypeInfo* registeredTypeOf(const std::type_info& type) { return TypeRegistry::instance().find(std::type_index(type)); }
+
 void TypeRegistry::resetAllStatics() const {
     for (auto& [name, info] : byName_)
         for (auto& reset : info->resetStatics) reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ComponentType.h"
 #include "engine/Engine.h"
 
 namespace puka {
@@ -161,19 +162,51 @@ void ScrollRect::scrollBy(float dy) {
 
 namespace {
 
+/// What a hit test needs of one object, found in one pass over its components.
+struct HitParts {
+    RectTransform* rt = nullptr;
+    Image* img = nullptr;
+    Button* btn = nullptr;
+    bool canvas = false;
+};
+
+HitParts hitPartsOf(const GameObject& o) {
+    HitParts p;
+    for (auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (auto* x = as<RectTransform>(c)) p.rt = p.rt ? p.rt : x;
+        else if (auto* x = as<Image>(c)) p.img = p.img ? p.img : x;
+        else if (auto* x = as<Button>(c)) p.btn = p.btn ? p.btn : x;
+        else if (as<Canvas>(c)) p.canvas = true;
+    }
+    return p;
+}
+
+/// Walks the canvases' objects in draw order. Each level's rectangle follows from the level
+/// above, as when the canvas is painted (without a hovered button's growth), instead of every
+/// object walking up to its canvas again.
 struct HitWalk {
     Vec2 point;
     Component* top = nullptr;  // last hit in draw order = topmost
 
-    void visit(GameObject* o) {
+    struct Place {
+        Rect outer{0, 0, kScreenWidth, kScreenHeight};
+        Vec2 scale{1, 1};
+    };
+
+    void visit(GameObject* o, const Place* within = nullptr) {
         if (!o->activeSelf() || o->destroyed()) return;
-        if (auto* rt = o->getComponent<RectTransform>()) {
-            auto* img = o->getComponent<Image>();
-            auto* btn = o->getComponent<Button>();
-            bool target = (img && img->raycastTarget && img->enabled) || btn;
-            if (target && rt->screenRect().contains(point)) top = btn ? static_cast<Component*>(btn) : img;
+        HitParts parts = hitPartsOf(*o);
+        Place inner = within ? *within : Place{};
+        if (RectTransform* rt = parts.rt) {
+            Rect rect = within ? rt->rectWithin(within->outer, within->scale) : rt->screenRect();
+            Vec2 own = o->transform.localScale;
+            inner = {rect, within ? Vec2{within->scale.x * own.x, within->scale.y * own.y} : rt->inheritedScale()};
+            bool target = (parts.img && parts.img->raycastTarget && parts.img->enabled) || parts.btn;
+            if (target && rect.contains(point)) top = parts.btn ? static_cast<Component*>(parts.btn) : parts.img;
         }
-        for (auto* c : o->children()) visit(c);
+        if (parts.canvas) inner = Place{};  // a canvas places its content on the screen
+        for (auto* c : o->children()) visit(c, &inner);
     }
 };
 
@@ -247,10 +280,12 @@ Button* Engine::buttonNear(Vec2 screen) const {
 }
 
 std::vector<GameObject*> Engine::canvasesInDrawOrder() const {
+    // From the canvases kept as they come and go, in creation order; a canvas may change its
+    // sorting order at any time, so the few of them are sorted when asked.
     std::vector<std::pair<int, GameObject*>> canvases;
-    for (auto* c : components_)
-        if (auto* cv = dynamic_cast<Canvas*>(c); cv && !c->gameObject().destroyed() && c->gameObject().activeInHierarchy())
-            canvases.push_back({cv->sortingOrder, &c->gameObject()});
+    for (Canvas* cv : canvases_)
+        if (GameObject& o = cv->gameObject(); !o.destroyed() && o.activeInHierarchy())
+            canvases.push_back({cv->sortingOrder, &o});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<GameObject*> roots;
     for (auto& [order, root] : canvases) roots.push_back(root);
@@ -272,8 +307,9 @@ Button* buttonOfTopHit(const Engine& e, Vec2 screen) {
     for (GameObject* root : e.canvasesInDrawOrder()) walk.visit(root);
     if (!walk.top) return nullptr;
     for (GameObject* o = &walk.top->gameObject(); o; o = o->parent()) {
-        if (auto* b = o->getComponent<Button>()) return b;
-        if (o->getComponent<Canvas>()) break;
+        HitParts parts = hitPartsOf(*o);
+        if (Button* b = parts.btn) return b;
+        if (parts.canvas) break;
     }
     return nullptr;
 }

@@ -212,6 +212,32 @@ void readInput(Reader& r, RecordedInput& in, std::uint32_t previous, std::uint32
     if (frameTaps) readTaps(in.frameTaps);
 }
 
+}  // namespace
+
+void InputLog::add(const RecordedInput& in) {
+    Writer w;
+    w.out.swap(bytes_);
+    writeInput(w, in, count_ ? last_ : 0);
+    w.out.swap(bytes_);
+    last_ = in.frame;
+    ++count_;
+}
+
+std::vector<RecordedInput> InputLog::decoded() const {
+    std::vector<RecordedInput> out;
+    out.reserve(count_);
+    Reader r(bytes_);
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < count_ && r.ok(); ++i) {
+        RecordedInput& in = out.emplace_back();
+        readInput(r, in, previous, Recording::kMaxFrames);
+        previous = in.frame;
+    }
+    return out;
+}
+
+namespace {
+
 void writeBody(Writer& w, const Recording& rec) {
     w.text(rec.scene);
     for (auto s : rec.random.s) w.fixed(s, 8);

@@ -92,6 +92,24 @@ struct Recording {
     friend bool operator==(const Recording&, const Recording&) = default;
 };
 
+/// A run's inputs as they come, kept in the file's own encoding: a run played for an hour
+/// gathers tens of thousands of them, which as RecordedInput values took 10 MB and grew the
+/// whole time.
+class InputLog {
+public:
+    /// Appends an input of a later frame than the last one.
+    void add(const RecordedInput& in);
+    [[nodiscard]] std::size_t size() const { return count_; }
+    /// Every input, in order.
+    [[nodiscard]] std::vector<RecordedInput> decoded() const;
+    void clear() { *this = {}; }
+
+private:
+    std::string bytes_;
+    std::size_t count_ = 0;
+    std::uint32_t last_ = 0;  // frame of the last input
+};
+
 /// `text` as it may be shown or printed: control bytes and bytes that are not UTF-8 become
 /// \xNN, so a file's bytes never reach a terminal or the screen raw.
 [[nodiscard]] std::string printable(std::string_view text);

@@ -24,6 +24,7 @@ void ReplayRecorder::sceneStarting(Engine& e, const std::string& name) {
     r.playerName = e.prefs().getString(keys::kPlayerName, "").substr(0, Recording::kMaxText);
     track_.begin(checkEvery_);
     pending_ = {};
+    inputs_.clear();
     // A run begun while the game is away (a retry pressed as the window lost its focus) starts
     // away: its replay goes away before its first frame too, or it plays frames this run never had.
     if (e.suspended()) pending_.suspends.push_back(1);
@@ -56,12 +57,13 @@ void ReplayRecorder::frameEnded(Engine& e) {
         // Kept, but named for what it is: the Replays panel and --replay say it cannot be played.
         if (!Recording::fits(pending_) && rec_->unplayable.empty())
             rec_->unplayable = "frame " + std::to_string(pending_.frame) + " had more input than a recording holds";
-        rec_->inputs.push_back(std::move(pending_));
+        inputs_.add(pending_);  // as the file keeps it: what does not fit is cut there too
     }
     pending_ = {};
     track_.frameEnded(e);
     if (track_.frames() >= Recording::kMaxFrames) {
         rec_.reset();  // longer than a file may hold: this run is not kept
+        inputs_.clear();
         return;
     }
     if (track_.over()) finish();
@@ -71,7 +73,9 @@ void ReplayRecorder::finish() {
     if (!rec_) return;
     Recording r = std::move(*rec_);
     rec_.reset();
-    if (!track_.started()) return;  // left before the start button: nothing to watch
+    if (!track_.started()) return inputs_.clear();  // left before the start button: nothing to watch
+    r.inputs = inputs_.decoded();
+    inputs_.clear();
     r.frames = track_.frames();
     r.checks = track_.checks();
     r.path = track_.path();

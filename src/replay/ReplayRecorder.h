@@ -31,6 +31,7 @@ private:
     std::optional<Recording> rec_;
     RunTrack track_;
     RecordedInput pending_;  // what reached the game since the last frame ended
+    InputLog inputs_;        // of the run being recorded
 };
 
 }  // namespace puka

@@ -59,6 +59,45 @@ TEST(ClickRouting, PressNeedsTheButtonToBeReachableAtItsCentre) {
     EXPECT_TRUE(h.press("pick", 2));
 }
 
+// Two canvases over the same place, each with a button; the lower one's button is scaled
+// inside a scaled panel, so its rectangle follows from the levels above.
+constexpr const char* kLayers = R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe"}]},
+    {"name": "Back", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
+        {"name": "Panel", "scale": [0.5, 0.5], "components": [{"type": "RectTransform", "size": [800, 400]}], "children": [
+            {"name": "Go", "scale": [2, 1], "components": [{"type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "pos": [0, 0], "size": [100, 100]},
+                {"type": "Button", "onClick": [{"target": "A", "method": "pick", "arg": 1}]}]}]}]},
+    {"name": "Front", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
+        {"name": "Go", "components": [{"type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "pos": [440, 260], "size": [60, 60]},
+            {"type": "Button", "onClick": [{"target": "A", "method": "pick", "arg": 2}]}]}]}]})";
+
+TEST(ClickRouting, CanvasesTakeClicksInTheirSortingOrderAsTheyComeGoAndChangeLayer) {
+    Harness h;
+    ASSERT_TRUE(h.loadJson(kLayers));
+    auto tapped = [&](Vec2 at) {
+        h.find<Probe>()->argSeen = -1;
+        h.engine().tap(at);
+        return h.find<Probe>()->argSeen;
+    };
+    // The panel (800x400 at half scale, centred) starts at (440, 260); the button in it is 100
+    // wide at twice its width, half scale: 100 x 50 on the screen.
+    Rect go = h.object("Back/Panel/Go")->getComponent<RectTransform>()->screenRect();
+    EXPECT_FLOAT_EQ(go.x, 440);
+    EXPECT_FLOAT_EQ(go.w, 100);
+    EXPECT_FLOAT_EQ(go.h, 50);
+    EXPECT_EQ(tapped({470, 280}), 2) << "the front canvas's button is on top";
+    EXPECT_EQ(tapped({530, 280}), 1) << "beside it, the back canvas's";
+    EXPECT_EQ(tapped({470, 305}), 2) << "below the scaled button: only the front one";
+    EXPECT_EQ(tapped({530, 315}), -1) << "below both";
+    h.object("Back")->getComponent<Canvas>()->sortingOrder = 3;
+    EXPECT_EQ(tapped({470, 280}), 1) << "the back canvas moved to the front";
+    h.engine().destroy(h.object("Back"));
+    h.step();
+    EXPECT_EQ(tapped({470, 280}), 2) << "gone with its canvas";
+    EXPECT_EQ(tapped({530, 280}), -1);
+    EXPECT_EQ(h.engine().canvasesInDrawOrder().size(), 1u);
+}
+
 #define FFFD "\xEF\xBF\xBD"  // U+FFFD, what a control character or a broken byte becomes
 
 // Two small buttons side by side on a panel, a large one under the panel, and a cover that can

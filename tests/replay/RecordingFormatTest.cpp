@@ -61,6 +61,19 @@ TEST(RecordingFormat, ReadsBackWhatWasWritten) {
     }
 }
 
+TEST(RecordingFormat, ARunsInputsKeptAsTheyComeReadBackAsTheyCame) {
+    // The recorder keeps a run's inputs encoded while it lasts, and the file is made from them.
+    InputLog log;
+    const Recording r = sample();
+    for (const RecordedInput& in : r.inputs) log.add(in);
+    EXPECT_EQ(log.size(), r.inputs.size());
+    EXPECT_EQ(log.decoded(), r.inputs);
+    log.clear();
+    EXPECT_TRUE(log.decoded().empty());
+    log.add({.frame = 7, .typed = "x"});
+    EXPECT_EQ(log.decoded(), (std::vector<RecordedInput>{{.frame = 7, .typed = "x"}})) << "cleared, it starts again at frame 0";
+}
+
 TEST(RecordingFormat, PathPointsAreKeptToASixtyFourthOfAUnit) {
     Recording r = sample();
     r.path = {{1.0f / 3.0f, -2.0f / 3.0f}};

@@ -72,6 +72,9 @@ TEST_F(BoardPostgres, TwoServersNeverRankOneRunTwiceAndLoseNone) {
     auto a = server(2), b = server(2);
     ASSERT_TRUE(a->up()) << a->errors();
     ASSERT_TRUE(b->up()) << b->errors();
+    // And a process that only verifies, as on a machine of its own.
+    BoardProcess verifier({"--verify-only", "--postgres", pg_->uri(), "--workers", "2", "--lease", "3"});
+    EXPECT_NE(verifier.pid(), -1);
     // Each run belongs to one of two players; each is sent to both servers at the same moment.
     Player p1{crypto::makeKeyPair(), "One"}, p2{crypto::makeKeyPair(), "Two"};
     std::vector<std::future<std::pair<Answer, Answer>>> sent;

@@ -43,7 +43,9 @@ BoardProcess::BoardProcess(std::vector<std::string> args) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
     std::smatch m;
     static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-    while (std::chrono::steady_clock::now() < until && !std::regex_search(text, m, listening)) {
+    // A verify-only process says so instead of where it listens.
+    while (std::chrono::steady_clock::now() < until && !std::regex_search(text, m, listening) &&
+           text.find("verifying with") == std::string::npos) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) continue;
         char buf[512];
