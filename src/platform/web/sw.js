@@ -36,7 +36,7 @@ self.addEventListener("fetch", (event) => {
   let name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
   if (name === "") name = "index.html";
   if (name === null || !FILES.includes(name)) return;
-  event.respondWith(
-    caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit || fetch(request)))
-  );
+  // Matched, never opened: a worker a new build has replaced must not bring its removed cache
+  // back, and what it no longer has comes from the network.
+  event.respondWith(caches.match(name, { cacheName: CACHE }).then((hit) => hit || fetch(request)));
 });
