@@ -14,11 +14,11 @@ namespace {
 
 /// Sessions a person started to play: scripts, headless runs and file transfers are tools,
 /// and their callers read standard error.
-bool playerStart(const Options& o) { return !o.headless && o.script.empty(); }
+[[maybe_unused]] bool playerStart(const Options& o) { return !o.headless && o.script.empty(); }
 
 }  // namespace
 
-void reportStartupError(const Options& options, const std::string& message) {
+void reportStartupError([[maybe_unused]] const Options& options, const std::string& message) {
     std::cerr << "puka: " << message << "\n";
 #ifndef __EMSCRIPTEN__
     if (!playerStart(options) || ::isatty(STDERR_FILENO)) return;
