@@ -280,7 +280,7 @@ TEST_F(CrashSafety, FixtureMenuKilledAtAnyMomentKeepsAWholeCommittedState) {
 }
 
 TEST_F(CrashSafety, GameSessionKilledAtAnyMomentKeepsAWholeCommittedState) {
-    if (!realScenesPresent()) GTEST_SKIP() << "the game's scenes are not in assets/scenes yet";
+    ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
     Session s{"game scenes",
               gameSession(),
               100,

@@ -232,7 +232,7 @@ TEST_P(QuitSignal, EndsAWindowedGameCleanly) {
     ChildProcess server(x);
     auto display = server.readLine();
     ASSERT_TRUE(display) << "Xvfb did not start";
-    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
     Folder f(true);
     writeFile(f.data + "/seed.script", "prefs-set zzSeeded int 1\nframes 1\n");
     ASSERT_EQ(runGame(f.assets, f.data, f.data + "/seed.script").exitCode, 0);
@@ -262,7 +262,7 @@ TEST_P(QuitSignal, EndsAWindowedGameCleanly) {
 
 // Every line the game logged before a SIGKILL is in the file: nothing waits in a buffer.
 TEST(DebugLog, KeepsEveryLineAfterAKill) {
-    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
     Folder f(true);
     const std::string& data = f.data;
     ChildProcess child(f.child(f.script("load Menu\nframes 130\nprint log\nprint pref Mdiamond\nframes 600000\n")));
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A debug shift of INT_MAX hours puts the claim 245,000 years ahead: the claim is refused
 // instead of storing a time that reads back as missing (a daily reward claimable forever).
 TEST(StoredTime, OutOfRangeClaimIsRefusedAndNothingUnreadableIsWritten) {
-    if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+    ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
     Folder f(true);
     std::string script =
         f.script("prefs-set Mtutorial int 1\nprefs-set DebugTime int 2147483647\nprefs-set Mcoin int 100\nload Menu\n"

@@ -95,7 +95,7 @@ Points countsIn(const std::string& err) {
 class FaultInjection : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+        ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
         assets_ = realAssets(dir_);
         commands_ = session();
         // The session starts from a saved profile: a new player past the tutorial.

@@ -200,7 +200,7 @@ std::set<std::string> changedKeys(const Json& a, const Json& b) {
 class KillEveryAction : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!realScenesPresent()) GTEST_SKIP() << "the game's own scenes are not built yet";
+        ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
         seed_ = dir_.folder("seed");
         writeFile(dir_.file("seed.script"),
                   "prefs-set Mtutorial int 1\nprefs-set Mdiamond int 500\nprefs-set Mcoin int 20\n"

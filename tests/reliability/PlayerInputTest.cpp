@@ -109,7 +109,9 @@ void PrintTo(const Menu& m, std::ostream* os) { *os << m.name; }
 class RedeemField : public ::testing::TestWithParam<Menu> {
 protected:
     void SetUp() override {
-        if (GetParam().realScenes && !realScenesPresent()) GTEST_SKIP() << "the game's scenes are not there yet";
+        if (GetParam().realScenes) {
+            ASSERT_TRUE(realScenesPresent()) << "the game's own scenes are missing from assets/scenes";
+        }
         assets_ = GetParam().realScenes ? realAssets(dir_) : fixtureAssets(dir_);
         script_ = dir_.file("session.script");
     }

@@ -34,7 +34,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string fixtureAssets(const TempDir& dir);
 /// An unchanged copy of the real game data.
 std::string realAssets(const TempDir& dir);
-/// True when the game's own scenes are present (they are built in parallel with these tests).
+/// True when the game's own scenes are present; the tests that play them fail without them.
 bool realScenesPresent();
 
 /// Opens DATA/profile.db read/write without any recovery and returns every stored key, or
