@@ -1,5 +1,9 @@
 // The lucky box: the draw against the thresholds, each prize bundle, the reset and refusals.
 #include <array>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "menu/MenuScene.h"
 
@@ -131,10 +135,34 @@ TEST(LuckyBox, ABlankDrawReturnsThePanelToIdle) {
     EXPECT_FALSE(m.menu->animBox->getBool("gacha"));
 }
 
+/// The ten thresholds the menu scene gives its controller, read from the file itself.
+std::vector<float> sceneThresholds() {
+    std::ifstream in(std::string(PUKA_TEST_ASSETS) + "/scenes/Menu.json");
+    auto scene = nlohmann::json::parse(in, nullptr, false);
+    std::vector<float> found;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == "MenuController")
+            for (int k = 1; k <= 10; ++k) found.push_back(j.value("rewardChance" + std::to_string(k), -1.0f));
+        if (j.is_structured())
+            for (const auto& c : j) walk(c);
+    };
+    walk(scene);
+    return found;
+}
+
 TEST(LuckyBox, OpensFromThePanelButtonWithTheSceneThresholds) {
     MenuScene m;
     m.h.prefs().setInt("Mlucky", 1);
     ASSERT_TRUE(m.open());
+    // The draw is made against the scene's thresholds, not the class's own (which differ).
+    std::vector<float> scene = sceneThresholds();
+    ASSERT_EQ(scene.size(), 10u) << "the menu scene gives its controller ten thresholds";
+    const float held[10] = {m.menu->rewardChance1, m.menu->rewardChance2, m.menu->rewardChance3, m.menu->rewardChance4,
+                            m.menu->rewardChance5, m.menu->rewardChance6, m.menu->rewardChance7, m.menu->rewardChance8,
+                            m.menu->rewardChance9, m.menu->rewardChance10};
+    const std::array<float, 10> defaults = {90, 80, 70, 60, 50, 40, 30, 20, 10, 0};
+    EXPECT_NE(std::vector<float>(defaults.begin(), defaults.end()), scene) << "the scene must differ to show anything";
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(held[k], scene[k]) << "rewardChance" << k + 1;
     ASSERT_TRUE(m.h.press("PluckyboxShow"));
     ASSERT_TRUE(m.h.press("gachaLucky"));
     m.h.seconds(1.05);
