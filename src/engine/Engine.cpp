@@ -175,6 +175,7 @@ public:
         : engine_(e), ctx_(ctx), origin_(std::move(origin)), templates_(std::move(tmpl)) {}
 
     std::vector<GameObject*> built;
+    std::vector<std::string> places;  // where each of `built` was written, for messages
     std::vector<std::pair<Component*, bool>> attached;
 
     GameObject* build(const nlohmann::json& d, GameObject* parent, const std::string& where, int depth, std::string& err) {
@@ -211,6 +212,7 @@ public:
         GameObject& o = engine_.createObject(name, parent);
         built.push_back(&o);
         std::string here = where + "(" + name + ")";
+        places.push_back(here);
         if (!readTransform(o, desc, here, err)) return nullptr;
         if (auto cs = desc.find("components"); cs != desc.end()) {
             if (!cs->is_array()) { err = here + ".components: expected an array"; return nullptr; }
@@ -263,6 +265,7 @@ private:
             if (!f) { err = here + ": " + type + " has no field \"" + k + "\""; return false; }
             std::string e;
             ctx_.where = here + "." + k;
+            ctx_.holder = &o;
             if (!f->load(*comp, v, ctx_, e)) { err = here + "." + k + ": " + e; return false; }
         }
         if (std::string bad = badCollider(*comp); !bad.empty()) { err = here + "(" + type + ")" + bad; return false; }
@@ -278,27 +281,97 @@ private:
     std::function<Result<const nlohmann::json*>(const std::string&)> templates_;
 };
 
-GameObject* findIn(const std::vector<GameObject*>& objects, const std::string& path) {
-    auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (auto* o : objects) {
-        if (o->name != head) continue;
-        if (slash == std::string::npos) return o;
-        if (auto* hit = o->find(path.substr(slash + 1))) return hit;
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) return parts;
+        start = slash + 1;
     }
-    return nullptr;
 }
+
+// Every object the rest of a path reaches from `from`: same-named children each count, so a
+// path through a shared name is seen to be ambiguous.
+void walk(GameObject* from, const std::vector<std::string>& parts, std::size_t i, std::vector<GameObject*>& out) {
+    if (i == parts.size()) {
+        if (std::find(out.begin(), out.end(), from) == out.end()) out.push_back(from);
+        return;
+    }
+    const std::string& step = parts[i];
+    if (step == ".") return walk(from, parts, i + 1, out);
+    if (step == "..") {
+        if (from->parent()) walk(from->parent(), parts, i + 1, out);
+        return;
+    }
+    for (auto* c : from->children())
+        if (!c->destroyed() && c->name == step) walk(c, parts, i + 1, out);
+}
+
+std::string namePath(const GameObject* o) {
+    std::string path = o->name;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+// Resolves the references of one load (a scene or a template). A relative path ("./Icon",
+// "../HUD/Icon") starts at the object holding the reference; any other path starts at the
+// objects of the load with its first name. Exactly one object must match; a name the load does
+// not have at all is looked up among the objects already running (the long-lived services).
+class LoadResolver {
+public:
+    LoadResolver(const Engine& engine, const ObjectBuilder& builder, std::string origin)
+        : engine_(engine), builder_(builder), origin_(std::move(origin)) {}
+
+    GameObject* operator()(GameObject* holder, const std::string& path, std::string& why) const {
+        auto parts = splitPath(path);
+        std::vector<GameObject*> hits;
+        bool relative = parts[0] == "." || parts[0] == "..";
+        if (relative) {
+            if (holder) walk(holder, parts, 0, hits);
+        } else {
+            for (auto* o : builder_.built)
+                if (o->name == parts[0]) walk(o, parts, 1, hits);
+        }
+        if (hits.size() == 1) return hits[0];
+        if (hits.size() > 1) {
+            why = "\"" + path + "\" matches " + std::to_string(hits.size()) + " objects: " + describe(hits) +
+                  "; name one by its path from the scene root or by a path relative to this object (\"../NAME\")";
+            return nullptr;
+        }
+        return relative ? nullptr : engine_.find(path);
+    }
+
+private:
+    std::string describe(const std::vector<GameObject*>& hits) const {
+        std::string list;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            if (i) list += i + 1 == hits.size() ? " and " : ", ";
+            list += namePath(hits[i]);
+            auto at = std::find(builder_.built.begin(), builder_.built.end(), hits[i]);
+            if (at == builder_.built.end()) continue;
+            std::string place = builder_.places[static_cast<std::size_t>(at - builder_.built.begin())];
+            if (place.rfind(origin_ + ": ", 0) == 0) place = place.substr(origin_.size() + 2);
+            list += " (" + place + ")";
+        }
+        return list;
+    }
+
+    const Engine& engine_;
+    const ObjectBuilder& builder_;
+    std::string origin_;
+};
 
 }  // namespace
 
 Result<GameObject*> Engine::buildObject(const nlohmann::json& desc, GameObject* parent, const std::string& origin) {
-    std::vector<GameObject*>* builtRef = nullptr;
-    LoadContext ctx([&](const std::string& path) -> GameObject* {
-        if (auto* hit = findIn(*builtRef, path)) return hit;
-        return find(path);
+    const ObjectBuilder* builderRef = nullptr;
+    LoadContext ctx([&](GameObject* holder, const std::string& path, std::string& why) {
+        return LoadResolver(*this, *builderRef, origin)(holder, path, why);
     });
     ObjectBuilder builder(*this, ctx, origin, [this](const std::string& n) { return templateJson(n); });
-    builtRef = &builder.built;
+    builderRef = &builder;
     std::string err;
     GameObject* root = builder.build(desc, parent, origin, 0, err);
     if (root && !ctx.finish(err)) root = nullptr;
@@ -335,23 +408,18 @@ Result<GameObject*> Engine::instantiate(const TemplateRef& tmpl, Vec3 position, 
 Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return Status::failure(origin + ": expected {\"objects\": [...]}");
-    std::vector<GameObject*> roots;
-    std::vector<GameObject*> all;
-    LoadContext ctx([&](const std::string& path) -> GameObject* {
-        if (auto* hit = findIn(roots, path)) return hit;
-        for (auto* o : all)
-            if (o->name == path) return o;
-        return find(path);
+    const ObjectBuilder* builderRef = nullptr;
+    LoadContext ctx([&](GameObject* holder, const std::string& path, std::string& why) {
+        return LoadResolver(*this, *builderRef, origin)(holder, path, why);
     });
     ObjectBuilder builder(*this, ctx, origin, [this](const std::string& n) { return templateJson(n); });
+    builderRef = &builder;
     std::string err;
     const auto& objs = scene["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i) {
         GameObject* o = builder.build(objs[i], nullptr, origin + ": objects[" + std::to_string(i) + "]", 0, err);
         if (!o) break;
-        roots.push_back(o);
     }
-    all = builder.built;
     if (err.empty()) ctx.finish(err);
     if (!err.empty() || !wake) {
         // A failed load leaves nothing behind; a check builds the scene and takes it down again.

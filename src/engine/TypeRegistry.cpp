@@ -8,11 +8,16 @@
 namespace puka {
 
 bool LoadContext::finish(std::string& error) {
-    for (auto& [place, f] : fixups_)
-        if (!f(*this, error)) {
-            if (!place.empty()) error = place + ": " + error;
+    for (auto& f : fixups_) {
+        current_ = f.holder;
+        why_.clear();
+        if (!f.run(*this, error)) {
+            // An ambiguous name says more than the field's own "not found".
+            if (!why_.empty()) error = why_;
+            if (!f.place.empty()) error = f.place + ": " + error;
             return false;
         }
+    }
     fixups_.clear();
     return true;
 }

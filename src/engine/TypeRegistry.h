@@ -23,22 +23,37 @@ using Json = nlohmann::json;
 using FieldValue = std::variant<std::monostate, int, float, bool, std::string, GameObject*, Component*>;
 
 /// Collects reference fix-ups while a scene or template is loaded; references are resolved
-/// by object name (or slash path) once every object of the load exists.
+/// once every object of the load exists, by a path relative to the object holding the field
+/// ("./Child", "../Sibling"), a path from a name ("HUD/CoinIcon") or a bare name, and a name
+/// that matches more than one object of the load is an error rather than the first of them.
 class LoadContext {
 public:
-    using Resolver = std::function<GameObject*(const std::string& path)>;
+    /// Finds the one object `path` names for a reference held by `holder`; when there is no
+    /// single match it returns nullptr and may say why in `why` (two objects share a name).
+    using Resolver = std::function<GameObject*(GameObject* holder, const std::string& path, std::string& why)>;
     explicit LoadContext(Resolver resolve) : resolve_(std::move(resolve)) {}
-    void defer(std::function<bool(LoadContext&, std::string& error)> fixup) { fixups_.push_back({where, std::move(fixup)}); }
-    GameObject* resolve(const std::string& path) const { return resolve_(path); }
+    void defer(std::function<bool(LoadContext&, std::string& error)> fixup) {
+        fixups_.push_back({where, holder, std::move(fixup)});
+    }
+    GameObject* resolve(const std::string& path) { return resolve_(current_, path, why_); }
     /// Runs every fix-up; the first failure is returned as a message, after the place it came from.
     bool finish(std::string& error);
     /// The file and place being read ("Menu.json: objects[2](Play).components[1].onClick"), so a
     /// reference that resolves to nothing later is reported where it was written.
     std::string where;
+    /// The object whose component is being read: relative references start from it.
+    GameObject* holder = nullptr;
 
 private:
+    struct Fixup {
+        std::string place;
+        GameObject* holder;
+        std::function<bool(LoadContext&, std::string&)> run;
+    };
     Resolver resolve_;
-    std::vector<std::pair<std::string, std::function<bool(LoadContext&, std::string&)>>> fixups_;
+    std::vector<Fixup> fixups_;
+    GameObject* current_ = nullptr;
+    std::string why_;
 };
 
 struct FieldInfo {
