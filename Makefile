@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BIN := build/release/puka
 
 .PHONY: play test bench asan deps build game parts install package installcheck screens fuzz soak killall mixcheck monkey \
-	divergence loadtest clean web web-serve test-web web-screens
+	divergence loadtest clean web web-serve test-web web-screens format-scenes
 
 deps:
 	@tools/deps.sh
@@ -117,6 +117,10 @@ MONKEY_SEEDS ?= 20
 MONKEY_MINUTES ?= 30
 monkey: build
 	@build/release/puka_monkey --seeds $(MONKEY_SEEDS) --minutes $(MONKEY_MINUTES) --jobs $(JOBS)
+
+# Rewrites the scene and template files in their canonical layout (make test checks it).
+format-scenes:
+	@tools/format-scenes.py assets/scenes assets/templates
 
 # One PNG per screen in docs/screens/, from a scripted session with a new profile (in English,
 # whatever the machine's language: a new profile follows the system's), and the online board's
