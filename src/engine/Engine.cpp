@@ -292,21 +292,30 @@ std::vector<std::string> splitPath(const std::string& path) {
     }
 }
 
-// Every object the rest of a path reaches from `from`: same-named children each count, so a
-// path through a shared name is seen to be ambiguous.
-void walk(GameObject* from, const std::vector<std::string>& parts, std::size_t i, std::vector<GameObject*>& out) {
-    if (i == parts.size()) {
-        if (std::find(out.begin(), out.end(), from) == out.end()) out.push_back(from);
-        return;
+// Every object a path reaches from `start` (its steps from `first` on); same-named children each
+// count, so a path through a shared name is seen to be ambiguous. Step by step over the set
+// reached so far: a walk per branch could repeat work for every mix of "../" and shared names.
+void walk(const std::vector<GameObject*>& start, const std::vector<std::string>& parts, std::size_t first,
+          std::vector<GameObject*>& out) {
+    std::vector<GameObject*> at = start, next;
+    for (std::size_t i = first; i < parts.size() && !at.empty(); ++i) {
+        const std::string& step = parts[i];
+        if (step == ".") continue;
+        next.clear();
+        auto add = [&next](GameObject* o) {
+            if (std::find(next.begin(), next.end(), o) == next.end()) next.push_back(o);
+        };
+        for (auto* o : at) {
+            if (step == "..") {
+                if (o->parent()) add(o->parent());
+            } else {
+                for (auto* c : o->children())
+                    if (!c->destroyed() && c->name == step) add(c);
+            }
+        }
+        at.swap(next);
     }
-    const std::string& step = parts[i];
-    if (step == ".") return walk(from, parts, i + 1, out);
-    if (step == "..") {
-        if (from->parent()) walk(from->parent(), parts, i + 1, out);
-        return;
-    }
-    for (auto* c : from->children())
-        if (!c->destroyed() && c->name == step) walk(c, parts, i + 1, out);
+    out = at;
 }
 
 std::string namePath(const GameObject* o) {
@@ -329,10 +338,12 @@ public:
         std::vector<GameObject*> hits;
         bool relative = parts[0] == "." || parts[0] == "..";
         if (relative) {
-            if (holder) walk(holder, parts, 0, hits);
+            if (holder) walk({holder}, parts, 0, hits);
         } else {
+            std::vector<GameObject*> named;
             for (auto* o : builder_.built)
-                if (o->name == parts[0]) walk(o, parts, 1, hits);
+                if (o->name == parts[0]) named.push_back(o);
+            walk(named, parts, 1, hits);
         }
         if (hits.size() == 1) return hits[0];
         if (hits.size() > 1) {

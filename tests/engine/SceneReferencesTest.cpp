@@ -18,7 +18,7 @@ std::string twoIcons(const std::string& ref) {
             {"name": "Holder", "components": [{"type": "Probe", "other": ")" + ref + R"("}]},
             {"name": "Icon", "tag": "panel"}]},
         {"name": "HUD", "children": [{"name": "Icon", "tag": "hud"}, {"name": "Only", "tag": "only"}]},
-        {"name": "Twins", "children": [{"name": "Icon", "tag": "twin1"}, {"name": "Icon", "tag": "twin2"}]}
+        {"name": "Twins", "tag": "twins", "children": [{"name": "Icon", "tag": "twin1"}, {"name": "Icon", "tag": "twin2"}]}
     ]})";
 }
 
@@ -32,6 +32,7 @@ TEST(SceneReferences, APathPicksTheOneMeantOfSameNamedObjects) {
         {"./../Icon", "panel"},
         {"HUD/Icon", "hud"},        // from a name unique in the scene
         {"Only", "only"},           // a name unique in the scene needs no path
+        {"Twins/Icon/..", "twins"}, // two ways up to one object are one match
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ref);
