@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes scene and template files in one canonical layout, so their diffs show what changed.
 
-Two-space indent, one key per line in the order the file gives, arrays of numbers (positions,
-sizes, colours) on one line, and a closing newline. The parsed content never changes: the
+Two-space indent, keys in the order the file gives, arrays of numbers (positions, sizes,
+colours) on one line, an object or array without nested objects on one line where it fits in
+WIDTH columns (a component of a few fields reads best whole), and a closing newline. The parsed content never changes: the
 formatted text is parsed again and must equal the original before a file is written.
 
   format-scenes.py DIR_OR_FILE...          rewrites the .json files that are not formatted
@@ -13,6 +14,7 @@ import sys
 from pathlib import Path
 
 INDENT = "  "
+WIDTH = 110
 
 
 def scalar(value):
@@ -23,19 +25,34 @@ def is_number(value):
     return isinstance(value, (int, float)) and not isinstance(value, bool)
 
 
-def layout(value, depth=0):
+def inline(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def flat(value):
+    """No object inside: its one-line form is a plain record, not a piece of the tree."""
+    items = value.values() if isinstance(value, dict) else value
+    return not any(isinstance(v, dict) or (isinstance(v, list) and not flat(v)) for v in items)
+
+
+def layout(value, depth=0, lead=0):
     pad = INDENT * (depth + 1)
+    if isinstance(value, (dict, list)) and value and flat(value) and lead + len(inline(value)) <= WIDTH:
+        return inline(value)
     if isinstance(value, dict):
         if not value:
             return "{}"
-        items = [pad + scalar(k) + ": " + layout(v, depth + 1) for k, v in value.items()]
+        items = []
+        for k, v in value.items():
+            head = pad + scalar(k) + ": "
+            items.append(head + layout(v, depth + 1, len(head)))
         return "{\n" + ",\n".join(items) + "\n" + INDENT * depth + "}"
     if isinstance(value, list):
         if not value:
             return "[]"
         if all(is_number(v) for v in value):
             return "[" + ", ".join(scalar(v) for v in value) + "]"
-        items = [pad + layout(v, depth + 1) for v in value]
+        items = [pad + layout(v, depth + 1, len(pad)) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + INDENT * depth + "]"
     return scalar(value)
 
