@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/Engine.h"
@@ -38,23 +39,32 @@ void BM_FrameLoop500(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoop500)->Unit(benchmark::kMicrosecond);
 
-void BM_Commit60Sets(benchmark::State& state) {
-    std::string dir = std::filesystem::temp_directory_path() / ("puka-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    Log log;
-    std::vector<std::string> notices;
-    auto backend = openProfileStore(dir, log, notices);
-    if (!backend) {
-        state.SkipWithError(backend.error().c_str());
-        return;
+/// A profile store of its own in a temporary folder, removed when the benchmark ends; none
+/// (and the benchmark skipped) when it cannot be opened.
+struct BenchStore {
+    BenchStore(benchmark::State& state, const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / (name + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> notices;
+        auto backend = openProfileStore(dir, log, notices);
+        if (backend) store.emplace(std::move(*backend));
+        else state.SkipWithError(backend.error().c_str());
     }
-    PrefStore store(std::move(*backend));
+    ~BenchStore() { std::filesystem::remove_all(dir); }
+    std::string dir;
+    Log log;
+    std::optional<PrefStore> store;
+};
+
+void BM_Commit60Sets(benchmark::State& state) {
+    BenchStore bench(state, "puka-bench-");
+    if (!bench.store) return;
+    PrefStore& store = *bench.store;
     int v = 0;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) store.setInt("key" + std::to_string(i), ++v);
         if (!store.commit()) state.SkipWithError("commit failed");
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Commit60Sets)->Unit(benchmark::kMicrosecond);
 
@@ -62,16 +72,9 @@ BENCHMARK(BM_Commit60Sets)->Unit(benchmark::kMicrosecond);
 /// committed as any frame (arg 0) or synced as an action's commit is (arg 1): the cost of done
 /// meaning durable, side by side in one run.
 void BM_ActionCommit(benchmark::State& state) {
-    std::string dir = std::filesystem::temp_directory_path() / ("puka-bench-action-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    Log log;
-    std::vector<std::string> notices;
-    auto backend = openProfileStore(dir, log, notices);
-    if (!backend) {
-        state.SkipWithError(backend.error().c_str());
-        return;
-    }
-    PrefStore store(std::move(*backend));
+    BenchStore bench(state, "puka-bench-action-");
+    if (!bench.store) return;
+    PrefStore& store = *bench.store;
     int v = 0;
     for (auto _ : state) {
         store.setInt("Mcoin", ++v);
@@ -80,7 +83,6 @@ void BM_ActionCommit(benchmark::State& state) {
         if (state.range(0)) store.markDurable();
         if (!store.commit()) state.SkipWithError("commit failed");
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ActionCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

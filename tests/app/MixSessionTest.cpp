@@ -11,15 +11,6 @@
 namespace puka::test {
 namespace {
 
-/// Every value printed for `expr`, in output order.
-std::vector<std::string> printed(const std::string& out, const std::string& expr) {
-    std::vector<std::string> all;
-    std::istringstream lines(out);
-    std::string prefix = expr + " = ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(prefix, 0) == 0) all.push_back(line.substr(prefix.size()));
-    return all;
-}
 
 /// The level of the music channel in a "print audio" value ("music:0.28 ui:0.7").
 double musicIn(const std::string& levels) {

@@ -14,16 +14,7 @@ namespace {
 
 using test::kOpenMenu;
 
-/// Every value printed for `expr`, in output order.
-std::vector<std::string> printed(const std::string& out, const std::string& expr) {
-    std::vector<std::string> all;
-    std::istringstream lines(out);
-    std::string line;
-    std::string prefix = expr + " = ";
-    while (std::getline(lines, line))
-        if (line.rfind(prefix, 0) == 0) all.push_back(line.substr(prefix.size()));
-    return all;
-}
+using test::printed;
 
 class MenuFeedbackScriptTest : public ::testing::Test {
 protected:

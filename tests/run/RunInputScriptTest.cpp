@@ -14,16 +14,7 @@ namespace {
 
 using Values = std::map<std::string, std::string>;
 
-/// Every value printed for `expr`, in output order.
-std::vector<std::string> printed(const std::string& out, const std::string& expr) {
-    std::vector<std::string> all;
-    std::istringstream lines(out);
-    std::string line;
-    std::string prefix = expr + " = ";
-    while (std::getline(lines, line))
-        if (line.rfind(prefix, 0) == 0) all.push_back(line.substr(prefix.size()));
-    return all;
-}
+using puka::test::printed;
 
 /// The run clock printed on resuming, 2.5 s later and 4 s later: held through the 3-2-1.
 void expectCountdown(Values& v, const std::string& out) {

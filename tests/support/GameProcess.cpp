@@ -37,6 +37,15 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+std::vector<std::string> printed(const std::string& out, const std::string& expr) {
+    std::vector<std::string> all;
+    std::istringstream lines(out);
+    std::string prefix = expr + " = ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) all.push_back(line.substr(prefix.size()));
+    return all;
+}
+
 std::map<std::string, std::string> RunResult::values() const {
     std::map<std::string, std::string> m;
     std::istringstream in(out);

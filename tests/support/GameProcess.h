@@ -14,6 +14,9 @@ struct RunResult {
     [[nodiscard]] std::map<std::string, std::string> values() const;
 };
 
+/// Every value the output printed for `expr` ("EXPR = VALUE" lines), in output order.
+[[nodiscard]] std::vector<std::string> printed(const std::string& out, const std::string& expr);
+
 struct ScriptRun {
     std::string seed = "1";
     std::optional<std::string> clock = "2026-03-01T09:00:00";
