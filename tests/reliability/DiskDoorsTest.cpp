@@ -138,26 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "load Menu\nframes 130\ntry tap DailyRewardsInterface.buttonCloseWindow\nframes 2\npress Share\nframes 5\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The lock file is only a name: with it deleted, the store's own lock still keeps a second
-// game off the profile, and the first game's purchases survive.
-TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
-    Folder f;
-    const std::string& data = f.data;
-    ChildProcess running(
-        f.child(f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n")));
-    auto line = running.readLine();
-    ASSERT_TRUE(line) << "the first game printed nothing";
-    fs::remove(data + "/puka.lock");
-    ChildResult r = runGame(f.assets, data, f.script("load Menu\nframes 130\nprefs-set Mdiamond int 1\nframes 2\n", "b.script"));
-    EXPECT_EQ(r.exitCode, 1) << "a second game ran on the same profile: " << r.describe();
-    EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
+/// A game that buys diamonds, prints what it holds, and plays on until it is stopped.
+constexpr const char* kGameThatBuysAndStays =
+    "load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n";
+
+/// Stops the running game, which must end cleanly with the diamonds it printed (`printed`, its
+/// "pref Mdiamond = N" line) in its store: nothing another process did mixed into it.
+void expectItKeepsWhatItBought(ChildProcess& running, const std::string& data, const std::string& printed) {
     running.kill(SIGTERM);
     ChildResult done = running.finish();
     EXPECT_TRUE(done.exited) << done.describe();
     std::string error;
     auto profile = readProfile(data, error);
     ASSERT_TRUE(profile) << error;
-    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(printed.substr(printed.find("= ") + 2)));
+}
+
+// The lock file is only a name: with it deleted, the store's own lock still keeps a second
+// game off the profile, and the first game's purchases survive.
+TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
+    Folder f;
+    const std::string& data = f.data;
+    ChildProcess running(f.child(f.script(kGameThatBuysAndStays)));
+    auto line = running.readLine();
+    ASSERT_TRUE(line) << "the first game printed nothing";
+    fs::remove(data + "/puka.lock");
+    ChildResult r = runGame(f.assets, data, f.script("load Menu\nframes 130\nprefs-set Mdiamond int 1\nframes 2\n", "b.script"));
+    EXPECT_EQ(r.exitCode, 1) << "a second game ran on the same profile: " << r.describe();
+    EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
+    expectItKeepsWhatItBought(running, data, *line);
 }
 
 // Import and export take the same lock on the store: with the lock file deleted while a game
@@ -166,8 +175,7 @@ TEST(StoreLock, HoldsWhenTheLockFileIsDeleted) {
 TEST(StoreLock, ImportAndExportAreRefusedWhileAGameRunsWithoutTheLockFile) {
     Folder f;
     const std::string& data = f.data;
-    ChildProcess running(
-        f.child(f.script("load Menu\nframes 130\npress buyDiamonds 2\nframes 2\nprint pref Mdiamond\nframes 600000\n")));
+    ChildProcess running(f.child(f.script(kGameThatBuysAndStays)));
     auto line = running.readLine();
     ASSERT_TRUE(line) << "the game printed nothing";
     fs::remove(data + "/puka.lock");
@@ -181,13 +189,7 @@ TEST(StoreLock, ImportAndExportAreRefusedWhileAGameRunsWithoutTheLockFile) {
         EXPECT_EQ(r.exitCode, 1) << "it ran beside a game on the same store: " << r.describe() << "\n" << r.out;
         EXPECT_NE(r.err.find("another copy of Puka is using it"), std::string::npos) << r.err;
     }
-    running.kill(SIGTERM);
-    ChildResult done = running.finish();
-    EXPECT_TRUE(done.exited) << done.describe();
-    std::string error;
-    auto profile = readProfile(data, error);
-    ASSERT_TRUE(profile) << error;
-    EXPECT_EQ(std::get<std::int32_t>(profile->at("Mdiamond")), std::stoi(line->substr(line->find("= ") + 2)));
+    expectItKeepsWhatItBought(running, data, *line);
     EXPECT_FALSE(anyNameStartsWith(data, "profile.db.before-import-")) << "a refused import keeps no copy";
 }
 
