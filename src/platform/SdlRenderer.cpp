@@ -115,13 +115,30 @@ void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float a
 }
 
 void SdlRenderer::execute(const Command& c) {
+    if (c.clipped) return executePieces(c);
     if (c.kind == Command::SpriteCmd) return executeSprite(c);
     if (c.kind == Command::TextCmd) return executeText(c);
     SDL_Rect r;
     if (!plainRect(c, r)) return;  // a rectangle always is one; nothing else comes this far
-    if (c.clipped) r.y = c.shown.top, r.h = c.shown.bottom - c.shown.top;
     fillRect({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
              c.color);
+}
+
+void SdlRenderer::executePieces(const Command& c) {
+    Picture* p = c.kind == Command::SpriteCmd ? c.pic : nullptr;
+    if (c.kind == Command::SpriteCmd && (!p || !p->drawable())) return;
+    int x = px(c.dst.x), y = px(c.dst.y);
+    for (std::size_t i = c.pieceFrom; i < c.pieceTo; ++i) {
+        const Piece& piece = pieces_[i];
+        if (!p || p->uniform) {
+            fillRect({static_cast<float>(piece.x), static_cast<float>(piece.y), static_cast<float>(piece.w),
+                      static_cast<float>(piece.h)},
+                     p ? modulate(p->colour, c.color) : c.color);
+            continue;
+        }
+        // In rows of the whole raster, as the picture's blocks are.
+        copyBlock(c, *p, {piece.x - x, piece.y - y, piece.w, piece.h}, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
@@ -158,26 +175,34 @@ void SdlRenderer::executeSprite(const Command& cmd) {
             d.y += d.h - shown;
             d.h = shown;
         }
-        if (cmd.clipped) {
-            d.y = static_cast<float>(cmd.shown.top);
-            d.h = static_cast<float>(cmd.shown.bottom - cmd.shown.top);
-        }
         fillRect(d, modulate(p->colour, tint));
         return;
     }
-    // A 1:1 copy: raster rows are frame rows. Only the rows still showing are drawn, and the
-    // rows opaque edge to edge are copied without blending, the rest blended. With the
-    // compositor every 1:1 copy goes this way, culled or not, so both give the same pixels.
-    if (cmd.clipped || (composing_ && cmd.plain)) {
-        RowRange shown = cmd.clipped ? cmd.shown : RowRange{0, kScreenH};
-        int top = px(d.y);
-        int ty0 = std::max({p->top, shown.top - top}), ty1 = std::min(p->top + p->rows, shown.bottom - top);
+    // A 1:1 copy: raster rows are frame rows. The rows opaque edge to edge are copied without
+    // blending, the rest blended. With the compositor every 1:1 copy goes this way, culled
+    // (as pieces) or not, so both give the same pixels.
+    if (composing_ && cmd.plain) {
+        int ty0 = p->top, ty1 = p->top + p->rows;
         if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
         if (p->bands) return copyBlocks(cmd, *p, ty0, ty1);
         int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
         copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
         copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
         copyRows(cmd, *p, std::max(ty0, s1), ty1, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // The part of the full raster that shows, cut by the fill, then by the rows stored.
+    int x1 = p->w, y0 = 0;
+    if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
+    if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
+    int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
+    if (composing_ && p->pixels && !radial && !cmd.flip && std::fmod(cmd.angle, 360.0f) == 0 && tint.r == 255 &&
+        tint.g == 255 && tint.b == 255 && px(d.w) == p->w && px(d.h) == p->h) {
+        // Unturned and unstretched, but faded (a shine pulsing) or cut short (a bar filling):
+        // the compositor copies it too, far faster than SDL's generic blend.
+        if (x1 <= 0 || ty1 <= ty0) return;
+        SDL_RenderFlush(renderer_);
+        compositor_.copy(*p->pixels, {0, ty0 - p->top, x1, ty1 - ty0}, px(d.x), px(d.y) + ty0, false, tint.a);
         return;
     }
     SDL_Texture* texture = textureOf(*p);
@@ -193,11 +218,6 @@ void SdlRenderer::executeSprite(const Command& cmd) {
         drawRadial(texture, {d.x, d.y + p->top * sy, d.w, p->rows * sy}, fill, sdl(tint));
         return;
     }
-    // The part of the full raster that shows, cut by the fill, then by the rows stored.
-    int x1 = p->w, y0 = 0;
-    if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
-    if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
-    int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
     {
         if (x1 <= 0 || ty1 <= ty0) return;
         SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
@@ -466,7 +486,7 @@ void SdlRenderer::present() {
     } else {
         clearScreen();
         for (std::size_t i = 1; i < frame_.size(); ++i)
-            if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
+            if (frame_[i].shows()) execute(frame_[i]);
     }
     if (compose_ && frameNo_ % 60 == 0) dropIdleTextures();
     SDL_RenderPresent(renderer_);
@@ -541,7 +561,7 @@ void SdlRenderer::drawPart(const DamageRect& part) {
              frame_.front().color);
     for (std::size_t i = 1; i < frame_.size(); ++i) {
         const Command& c = frame_[i];
-        if ((!c.clipped || !c.shown.empty()) && bounds_[i].meets(part)) execute(c);
+        if (c.shows() && bounds_[i].meets(part)) execute(c);
     }
 }
 
@@ -553,9 +573,8 @@ void SdlRenderer::clearScreen() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    RowRange rows = c.clipped ? c.shown : RowRange{0, kScreenH};
-    if (!rows.empty())
-        fillRect({0, static_cast<float>(rows.top), kScreenW, static_cast<float>(rows.bottom - rows.top)}, c.color);
+    if (c.clipped) executePieces(c);
+    else fillRect({0, 0, kScreenW, kScreenH}, c.color);
 }
 
 bool SdlRenderer::capturePng(const std::string& path) {

@@ -20,8 +20,8 @@
 #include "engine/Render.h"
 #include "platform/Compositor.h"
 #include "platform/FrameDamage.h"
-#include "platform/RowCoverage.h"
 #include "platform/SdlDrawCache.h"
+#include "platform/SpanCoverage.h"
 #include "platform/SvgRaster.h"
 
 namespace puka {
@@ -101,8 +101,9 @@ private:
         TextStyle style;
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
         bool plain = false;      // an axis-aligned 1:1 copy or fill of output pixels (not compared)
-        bool clipped = false;    // drawn 1:1 and only over `shown` (not part of the comparison)
-        RowRange shown;
+        bool clipped = false;    // drawn 1:1 and only as its pieces (not part of the comparison)
+        std::size_t pieceFrom = 0, pieceTo = 0;  // its pieces: the rectangles still showing
+        [[nodiscard]] bool shows() const { return !clipped || pieceTo > pieceFrom; }
         /// Pictures and rectangles are drawn at whole pixels: one that moved by less than a
         /// pixel (a slowly drifting cloud) paints the same pixels. A text is placed from its
         /// box's middle, so its box is compared as given.
@@ -195,9 +196,15 @@ private:
     Picture* tinted(const Command& c, const Picture& plain);
     /// The tinted copy drawn by the renderer into a texture (without the compositor).
     SDL_Texture* tintedTexture(const Command& c, const Picture& plain);
-    /// Decides which rows of each command show, from the last command down (all of them when
-    /// the frame is not drawn 1:1, so rows of the frame are not rows of the output).
+    /// Decides which parts of each command show, from the last command down (all of them when
+    /// the frame is not drawn 1:1, so pixels of the frame are not pixels of the output).
     void planRows();
+    /// Calls `f(rect, opaque)` for each block of the frame a plain command paints: an opaque
+    /// rectangle, or a picture's opaque and blended runs (its clear ones are left out).
+    template <class F>
+    void blocksOf(const Command& c, const SDL_Rect& r, F&& f) const;
+    /// Draws a clipped command's pieces.
+    void executePieces(const Command& c);
     /// The whole-pixel rectangle a command paints when it is drawn as an axis-aligned 1:1 copy
     /// or fill; false when it is not (turned, flipped, cut, tinted live or stretched).
     [[nodiscard]] bool plainRect(const Command& c, SDL_Rect& r) const;
@@ -242,7 +249,9 @@ private:
     std::map<TextKey, TextEntry> texts_;
     std::list<TextKey> textAge_;  // most recently used first
     std::vector<Command> frame_, lastFrame_;
-    RowCoverage coverage_;
+    SpanCoverage coverage_;
+    std::vector<Piece> pieces_;  // of every clipped command of the frame being drawn
+    std::vector<Piece> covers_;  // what the command being planned paints opaquely
     bool culling_ = true;
     bool partial_ = true;
     bool forgetUndrawn_ = false;

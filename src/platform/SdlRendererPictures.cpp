@@ -55,26 +55,51 @@ bool SdlRenderer::plainRect(const Command& c, SDL_Rect& r) const {
     return (c.pic->tinted || c.color == Color{}) && c.pic->w == r.w && c.pic->h == r.h;
 }
 
+template <class F>
+void SdlRenderer::blocksOf(const Command& c, const SDL_Rect& r, F&& f) const {
+    if (c.kind == Command::RectCmd) return f(r, c.color.a == 255);
+    const Picture& p = *c.pic;
+    if (p.uniform) return f(r, modulate(p.colour, c.color).a == 255);
+    // Rows of the raster; only those it holds (from `top`) have pixels.
+    auto rows = [&](int y0, int y1, int x0, int x1, bool opaque) {
+        y0 = std::max(y0, p.top), y1 = std::min(y1, p.top + p.rows);
+        if (y1 > y0 && x1 > x0) f(SDL_Rect{r.x + x0, r.y + y0, x1 - x0, y1 - y0}, opaque);
+    };
+    if (p.opaque) return rows(0, p.h, 0, p.w, true);
+    if (p.bands) {
+        for (const AlphaBand& band : *p.bands)
+            for (const AlphaRun& run : band.runs)
+                if (run.kind != AlphaRun::Clear)
+                    rows(band.y0, band.y1, run.x0, run.x1, run.kind == AlphaRun::Opaque && !p.seeThrough);
+        return;
+    }
+    int s0 = p.solidTop, s1 = p.solidTop + p.solidRows;
+    rows(0, s0, 0, p.w, false);
+    rows(s0, s1, 0, p.w, true);
+    rows(s1, p.h, 0, p.w, false);
+}
+
 void SdlRenderer::planRows() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     bool oneToOne = w == kScreenW && h == kScreenH;
     coverage_.clear();
+    pieces_.clear();
     for (std::size_t i = frame_.size(); i-- > 0;) {
         Command& c = frame_[i];
         SDL_Rect r;
         c.plain = oneToOne && plainRect(c, r);
         c.clipped = culling_ && c.plain;
         if (!c.clipped) continue;
-        c.shown = coverage_.visible(r.x, r.x + r.w, r.y, r.y + r.h);
-        if (c.shown.empty()) continue;
-        // The rows this command paints opaquely hide whatever comes before it.
-        int top = 0, rows = 0;
-        if (c.kind == Command::RectCmd) rows = c.color.a == 255 ? r.h : 0;
-        else if (c.pic->uniform) rows = modulate(c.pic->colour, c.color).a == 255 ? r.h : 0;
-        else if (c.pic->opaque) rows = r.h;
-        else top = c.pic->solidTop, rows = c.pic->solidRows;
-        coverage_.cover(r.x, r.x + r.w, r.y + top, r.y + top + rows);
+        c.pieceFrom = pieces_.size();
+        covers_.clear();
+        blocksOf(c, r, [&](const SDL_Rect& b, bool opaque) {
+            coverage_.visible(b.x, b.x + b.w, b.y, b.y + b.h, opaque, pieces_);
+            if (opaque) covers_.push_back({b.x, b.y, b.w, b.h, true});
+        });
+        c.pieceTo = pieces_.size();
+        // What this command paints opaquely hides whatever comes before it.
+        for (const Piece& b : covers_) coverage_.cover(b.x, b.x + b.w, b.y, b.y + b.h);
     }
 }
 
