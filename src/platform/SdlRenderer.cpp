@@ -196,6 +196,12 @@ void SdlRenderer::executeSprite(const Command& cmd) {
     if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
     if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
     int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
+    if (composing_ && cmd.turn) {
+        SDL_RenderFlush(renderer_);
+        const Picture& t = *cmd.turn;
+        compositor_.copy(*t.pixels, {0, 0, t.w, t.h}, px(d.x) - t.left, px(d.y) - t.up, false);
+        return;
+    }
     if (composing_ && p->pixels && !radial && !cmd.flip && std::fmod(cmd.angle, 360.0f) == 0 && tint.r == 255 &&
         tint.g == 255 && tint.b == 255 && px(d.w) == p->w && px(d.h) == p->h) {
         // Unturned and unstretched, but faded (a shine pulsing) or cut short (a bar filling):
@@ -550,6 +556,7 @@ void SdlRenderer::forgetUndrawn() {
     };
     drop(sized_);
     drop(tints_);
+    drop(turns_);
 }
 
 void SdlRenderer::drawPart(const DamageRect& part) {

@@ -56,6 +56,8 @@ public:
     [[nodiscard]] bool showsPicture() const override { return shownPicture_; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
     [[nodiscard]] std::size_t tintedCopies() const { return tints_.size(); }
+    /// Turned or flipped pictures kept ready to compose.
+    [[nodiscard]] std::size_t turnedCopies() const { return turns_.size(); }
     /// Frames whose drawing was skipped because they matched the frame before.
     [[nodiscard]] long skippedFrames() const { return skipped_; }
     /// Whether rows hidden under opaque pictures drawn later are left undrawn (on unless turned
@@ -87,6 +89,7 @@ private:
         // How to copy it in blocks (shared by its tinted copies); none for a picture not analysed.
         std::shared_ptr<const std::vector<AlphaBand>> bands;
         bool seeThrough = false;  // a translucent tint is in the pixels: opaque blocks are not
+        int left = 0, up = 0;     // a turned copy: where it lies from the corner of the picture unturned
     };
     /// One recorded drawing call; a frame is drawn only when its list differs from the last one.
     struct Command {
@@ -100,6 +103,7 @@ private:
         FillMethod method = FillMethod::Horizontal;
         TextStyle style;
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
+        Picture* turn = nullptr; // the same turned (or flipped) and tinted, ready to compose (nor this)
         bool plain = false;      // an axis-aligned 1:1 copy or fill of output pixels (not compared)
         bool clipped = false;    // drawn 1:1 and only as its pieces (not part of the comparison)
         std::size_t pieceFrom = 0, pieceTo = 0;  // its pieces: the rectangles still showing
@@ -127,6 +131,9 @@ private:
     };
     using SizeKey = std::tuple<std::string, int, int>;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;  // a size and an RGBA tint
+    /// A raster's name and size, the size drawn, the turn (in hundredths of a degree), a flip
+    /// and an RGBA tint.
+    using TurnKey = std::tuple<std::string, int, int, int, int, int, bool, std::uint32_t>;
     /// What was asked for in this frame and the one before: something seen for one frame only
     /// (a panel popping in, a fade) is not worth making a texture for; what holds is.
     template <class Key>
@@ -194,6 +201,10 @@ private:
     /// The picture with the command's tint already applied, once that tint has held for a
     /// second frame; null while it has not (or the renderer cannot draw into textures).
     Picture* tinted(const Command& c, const Picture& plain);
+    /// The picture as the command turns, flips and tints it, drawn by SDL once into a copy the
+    /// compositor blends from then on; null until the same turn comes again (a saw spinning
+    /// shows each of its turns once a revolution), or without the compositor.
+    Picture* turned(const Command& c, const Picture& plain);
     /// The tinted copy drawn by the renderer into a texture (without the compositor).
     SDL_Texture* tintedTexture(const Command& c, const Picture& plain);
     /// Decides which parts of each command show, from the last command down (all of them when
@@ -243,6 +254,8 @@ private:
     std::map<SizeKey, Picture> sized_;  // by name first, so one picture's sizes are neighbours
     TwoFrames<SizeKey> sizesAsked_;
     std::map<TintKey, Picture> tints_;
+    std::map<TurnKey, Picture> turns_;
+    std::map<TurnKey, long> turnsSeen_;  // the frame each turn was last asked for
     TwoFrames<TintKey> tintsAsked_;
     long frameNo_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

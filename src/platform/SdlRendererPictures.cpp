@@ -16,6 +16,9 @@ constexpr int kMinTrimPixels = 256 * 256;       // smaller pictures are kept who
 constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
 constexpr std::size_t kRasterBatch = 8;         // pictures rasterised together (one per worker)
 constexpr std::size_t kMaxTints = 64;           // tinted copies kept; the least recently drawn go first
+constexpr std::size_t kMaxTurns = 96;           // turned copies kept: a spinning saw's turns, a ramp, a badge
+constexpr int kMaxTurnSide = 400;               // px; larger pictures are turned as they are drawn
+constexpr long kTurnMemoryFrames = 240;         // a turn asked for again within this many frames is kept
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -164,6 +167,67 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
         if (Command& c = frame_[i]; c.kind == Command::SpriteCmd && c.pic && c.color != Color{})
             if (Picture* t = tinted(c, *c.pic)) c.pic = t;
+    for (std::size_t i = from; i < to; ++i)
+        if (Command& c = frame_[i]; c.kind == Command::SpriteCmd) c.turn = c.pic ? turned(c, *c.pic) : nullptr;
+}
+
+SdlRenderer::Picture* SdlRenderer::turned(const Command& c, const Picture& plain) {
+    // Only what SDL would turn or flip whole, from the compositor's pixels.
+    bool turns = std::fmod(c.angle, 360.0f) != 0;
+    if ((!turns && !c.flip) || !compose_ || !plain.pixels || plain.uniform || c.fill < 1 || plain.top != 0 ||
+        plain.rows != plain.h)
+        return nullptr;
+    int w = px(c.dst.w), h = px(c.dst.h);
+    if (w < 1 || h < 1 || w > kMaxTurnSide || h > kMaxTurnSide) return nullptr;
+    Color tint = plain.tinted ? Color{} : c.color;
+    float angle = std::fmod(c.angle, 360.0f);
+    std::uint32_t rgba = (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) | (std::uint32_t{tint.b} << 8) | tint.a;
+    TurnKey key{c.name, plain.w, plain.h, w, h, static_cast<int>(std::lround(angle * 100)), c.flip, rgba};
+    if (auto it = turns_.find(key); it != turns_.end()) {
+        it->second.lastUsed = frameNo_;
+        return &it->second;
+    }
+    long& seen = turnsSeen_[key];
+    bool again = seen > 0 && frameNo_ - seen <= kTurnMemoryFrames;
+    seen = frameNo_;
+    if (frameNo_ % kTurnMemoryFrames == 0)
+        std::erase_if(turnsSeen_, [this](const auto& kv) { return frameNo_ - kv.second > kTurnMemoryFrames; });
+    if (!again) return nullptr;
+    // SDL turns it into a clear picture with room for any turn, exactly as it turns it on
+    // screen: the same call at whole pixels, about the same middle. Blended over nothing, its
+    // pixels come out premultiplied.
+    int side = static_cast<int>(std::ceil(std::hypot(w, h))) + 4;
+    int ox = (side - w) / 2, oy = (side - h) / 2;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    SDL_Surface* straight = r ? plain.pixels->straight(plain.opaque) : nullptr;
+    SDL_Texture* t = straight ? SDL_CreateTextureFromSurface(r, straight) : nullptr;
+    std::shared_ptr<PremultipliedPixels> pixels;
+    SDL_Rect kept{};
+    if (t) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_SetTextureBlendMode(t, plain.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect out{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyExF(r, t, nullptr, &out, c.angle, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+        pixels = PremultipliedPixels::ofPremultiplied(canvas, kept);
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (straight) SDL_FreeSurface(straight);
+    if (r) SDL_DestroyRenderer(r);
+    if (canvas) SDL_FreeSurface(canvas);
+    if (!pixels) return nullptr;
+    Picture p;
+    p.pixels = std::move(pixels);
+    p.w = p.pixels->width(), p.h = p.pixels->height();
+    p.rows = p.h;
+    p.left = ox - kept.x, p.up = oy - kept.y;
+    p.lastUsed = frameNo_;
+    Picture* made = &turns_.emplace(key, std::move(p)).first->second;
+    dropLeastRecent(turns_, kMaxTurns, frameNo_);
+    return made;
 }
 
 void SdlRenderer::rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,

@@ -245,6 +245,23 @@ TEST_F(SdlRendererShortcuts, TheCompositorDrawsWhatSdlsRendererDraws) {
     }
 }
 
+TEST_F(SdlRendererShortcuts, ASpinningPictureIsTurnedOnceForEachOfItsTurns) {
+    // A saw spins a twelfth of a turn a frame: from its second revolution on, each turn is
+    // composed from a copy SDL turned once, and the frames stay what SDL draws.
+    Target composed(dir_.path(), true), sdl(dir_.path(), true, 1280, 720, true, false);
+    for (int n = 0; n < 36; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const std::vector<Op> ops = {tile("bg_sky", 0, 0, 1280, 720),
+                                     {"ring", {300.f + static_cast<float>(n), 200, 61, 61}, {}, -30.f * static_cast<float>(n)},
+                                     {"band", {600, 300, 200, 100}, {}, 0, 1, true}};
+        composed.draw(ops, 0);
+        sdl.draw(ops, 0);
+        EXPECT_LE(largestDifference(composed.pixels(), sdl.pixels()), kTwoWaysOfRounding);
+    }
+    EXPECT_EQ(composed.renderer().turnedCopies(), 12u) << "eleven turns of the ring (the twelfth is none) and the flipped band";
+    EXPECT_EQ(sdl.renderer().turnedCopies(), 0u) << "without the compositor SDL turns each as it draws";
+}
+
 TEST_F(SdlRendererShortcuts, ALetterboxedWindowIsDrawnInFull) {
     // Scaled to a larger output, frame rows are not output rows; the bars stay black.
     for (const Case& c : cases()) {
