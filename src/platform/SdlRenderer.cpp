@@ -479,12 +479,15 @@ void SdlRenderer::present() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     composing_ = compose_ && ow == kScreenW && oh == kScreenH && compositor_.begin(composeTarget());
-    prepareSprites();
     // Dropped pictures' places may be taken by new ones: the frame is drawn whole after.
     bool forgot = std::exchange(forgetUndrawn_, false);
+    // Before the new scene's pictures are made, so they take the memory the last one's held.
     if (forgot) forgetUndrawn();
+    prepareSprites();
     planRows();
-    if (std::vector<DamageRect> parts; !forgot && changedParts(parts)) {
+    std::vector<DamageRect> parts;
+    bool inParts = !forgot && changedParts(parts);
+    if (inParts) {
         ++partFrames_;
         for (const DamageRect& part : parts) drawPart(part);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -495,10 +498,25 @@ void SdlRenderer::present() {
             if (frame_[i].shows()) execute(frame_[i]);
     }
     if (compose_ && frameNo_ % 60 == 0) dropIdleTextures();
-    SDL_RenderPresent(renderer_);
+    showFrame(inParts ? &parts : nullptr);
     shownPicture_ = shownPicture_ || frame_.size() > 1;
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
+}
+
+void SdlRenderer::showFrame(const std::vector<DamageRect>* parts) {
+    // SDL's software renderer shows a window's frame by sending all of the window's surface to
+    // the display; a frame drawn again in a few places (an idle menu's drifting cloud) sends
+    // only those.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!parts || !window || drawnInto_ || !compose_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const DamageRect& p : *parts) rects.push_back({p.x, p.y, p.w, p.h});
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
@@ -544,6 +562,14 @@ DamageRect SdlRenderer::bounds(const Command& c) {
 }
 
 void SdlRenderer::forgetUndrawn() {
+    // A raster this frame draws at its own size stays; so does the nearest one of a size it
+    // would borrow from.
+    for (const Command& c : frame_) {
+        if (c.kind != Command::SpriteCmd) continue;
+        auto [w, h] = rasterSize(c);
+        if (auto it = sized_.find({c.name, w, h}); it != sized_.end()) it->second.lastUsed = frameNo_;
+        else if (Picture* near = nearestRaster(c.name, w, h)) near->lastUsed = frameNo_;
+    }
     auto drop = [this](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
             if (it->second.lastUsed == frameNo_) {

@@ -160,10 +160,13 @@ private:
     /// The parts of the screen to draw again when only they changed since the frame on screen;
     /// false when the whole frame is to be drawn.
     bool changedParts(std::vector<DamageRect>& parts);
+    /// Shows the frame drawn: only `parts` of it when it was drawn again only there (and the
+    /// renderer draws into a window's surface), all of it otherwise.
+    void showFrame(const std::vector<DamageRect>* parts);
     /// Everything a command may paint (a text's fitted picture, a turned picture's corners).
     DamageRect bounds(const Command& c);
     void drawPart(const DamageRect& part);
-    /// Lets go of every raster and tinted copy the frame being drawn does not use.
+    /// Lets go of every raster, tinted and turned copy the frame about to be drawn does not use.
     void forgetUndrawn();
     struct TextKey {
         std::string text;
@@ -191,6 +194,8 @@ private:
     /// Picks a raster for every sprite of the frame, rasterising the missing ones together.
     void prepareSprites();
     void prepareRange(std::size_t from, std::size_t to);
+    /// The size of the raster a sprite is drawn from.
+    [[nodiscard]] static std::pair<int, int> rasterSize(const Command& c);
     void rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,
                    const std::vector<std::pair<Command*, SizeKey>>& waiting);
     Picture* nearestRaster(const std::string& name, int w, int h);

@@ -129,6 +129,10 @@ void SdlRenderer::prepareSprites() {
     prepareRange(from, frame_.size());
 }
 
+std::pair<int, int> SdlRenderer::rasterSize(const Command& c) {
+    return {std::clamp(px(c.dst.w), 1, kMaxRasterSide), std::clamp(px(c.dst.h), 1, kMaxRasterSide)};
+}
+
 void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
     std::vector<RasterJob> jobs;
     std::vector<SizeKey> jobKeys;
@@ -142,7 +146,7 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
             c.pic = src.native.drawable() ? &src.native : nullptr;
             continue;
         }
-        int w = std::clamp(px(c.dst.w), 1, kMaxRasterSide), h = std::clamp(px(c.dst.h), 1, kMaxRasterSide);
+        auto [w, h] = rasterSize(c);
         SizeKey key{c.name, w, h};
         bool held = sizesAsked_.held(key);
         if (auto it = sized_.find(key); it != sized_.end()) {
