@@ -531,7 +531,14 @@ bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
         // The same call drawn from another raster (its own size, once that size has held)
         // changes pixels too.
         if (now == before && now.pic == before.pic) continue;
-        damage.add(bounds_[i] = bounds(now));
+        bounds_[i] = bounds(now);
+        // A wide layer moved (a strip of clouds drifting) changes only where it has pixels.
+        if (const Picture* p = now.pic; p && p->bands && now.plain && before.plain && now.pic == before.pic) {
+            markInk(*p, px(now.dst.x), px(now.dst.y), damage);
+            markInk(*p, px(before.dst.x), px(before.dst.y), damage);
+            continue;
+        }
+        damage.add(bounds_[i]);
         damage.add(bounds(before));
     }
     bool worthIt = false;
@@ -542,6 +549,39 @@ bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
     for (std::size_t i = 1; i < frame_.size(); ++i)
         if (bounds_[i].empty()) bounds_[i] = bounds(frame_[i]);
     return true;
+}
+
+void SdlRenderer::markInk(const Picture& p, int x, int y, FrameDamage& damage) {
+    // Spans of blocks that are not clear, joined down the bands where they overlap: a few
+    // rectangles, one about each cloud.
+    std::vector<DamageRect> open;
+    std::size_t done = 0;  // rectangles before it have ended
+    for (const AlphaBand& band : *p.bands) {
+        int y0 = std::max(band.y0, p.top), y1 = std::min(band.y1, p.top + p.rows);
+        if (y1 <= y0) continue;
+        for (std::size_t r = 0; r < band.runs.size();) {
+            if (band.runs[r].kind == AlphaRun::Clear) {
+                ++r;
+                continue;
+            }
+            int x0 = band.runs[r].x0, x1 = band.runs[r].x1;
+            while (++r < band.runs.size() && band.runs[r].kind != AlphaRun::Clear) x1 = band.runs[r].x1;
+            auto joins = std::find_if(open.begin() + static_cast<long>(done), open.end(), [&](const DamageRect& o) {
+                return o.y + o.h == y0 && o.x < x1 && x0 < o.x + o.w;
+            });
+            if (joins == open.end()) {
+                open.push_back({x0, y0, x1 - x0, y1 - y0});
+                continue;
+            }
+            int jx0 = std::min(joins->x, x0), jx1 = std::max(joins->x + joins->w, x1);
+            *joins = {jx0, joins->y, jx1 - jx0, y1 - joins->y};
+        }
+        // What did not reach this band has ended.
+        std::stable_partition(open.begin() + static_cast<long>(done), open.end(),
+                              [y1](const DamageRect& o) { return o.y + o.h != y1; });
+        done = static_cast<std::size_t>(std::count_if(open.begin(), open.end(), [y1](const DamageRect& o) { return o.y + o.h != y1; }));
+    }
+    for (const DamageRect& r : open) damage.add({x + r.x, y + r.y, r.w, r.h});
 }
 
 DamageRect SdlRenderer::bounds(const Command& c) {

@@ -163,6 +163,8 @@ private:
     /// Shows the frame drawn: only `parts` of it when it was drawn again only there (and the
     /// renderer draws into a window's surface), all of it otherwise.
     void showFrame(const std::vector<DamageRect>* parts);
+    /// Marks as changed the blocks of `p` (drawn 1:1 at `x`, `y`) that are not clear.
+    static void markInk(const Picture& p, int x, int y, FrameDamage& damage);
     /// Everything a command may paint (a text's fitted picture, a turned picture's corners).
     DamageRect bounds(const Command& c);
     void drawPart(const DamageRect& part);

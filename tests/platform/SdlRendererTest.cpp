@@ -287,6 +287,8 @@ TEST_F(SdlRendererShortcuts, FramesDrawnAgainInPartsMatchDrawingEverything) {
         ops.push_back({"band", {100.f + 2.5f * static_cast<float>(n), 80, 200, 100}, {255, 255, 255, 200}});
         ops.push_back(tile("bg_hills", -3, 0, 1283, 720));
         ops.push_back(tile("blobs", 300, 260, 611, 203));
+        // A wide layer of blobs drifting a pixel a frame changes only about its blobs.
+        ops.push_back(tile("blobs", 40.f + static_cast<float>(n), 420, 611, 203));
         ops.push_back({"ring", {700, 120, 64, 64}, {}, 7.f * static_cast<float>(n)});
         ops.push_back({"", {40, 620, 300, 60}, {20, 20, 40, 255}, 0, 1, false, n < 4 ? "0 : 0 : 59" : "0 : 1 : 0"});
         // Its lines spill out of its box, up into the cloud's path.
