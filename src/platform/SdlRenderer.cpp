@@ -484,9 +484,10 @@ void SdlRenderer::present() {
     // Before the new scene's pictures are made, so they take the memory the last one's held.
     if (forgot) forgetUndrawn();
     prepareSprites();
-    planRows();
+    classify();
     std::vector<DamageRect> parts;
     bool inParts = !forgot && changedParts(parts);
+    planPieces(inParts ? &parts : nullptr);
     if (inParts) {
         ++partFrames_;
         for (const DamageRect& part : parts) drawPart(part);

@@ -214,9 +214,13 @@ private:
     Picture* turned(const Command& c, const Picture& plain);
     /// The tinted copy drawn by the renderer into a texture (without the compositor).
     SDL_Texture* tintedTexture(const Command& c, const Picture& plain);
-    /// Decides which parts of each command show, from the last command down (all of them when
-    /// the frame is not drawn 1:1, so pixels of the frame are not pixels of the output).
-    void planRows();
+    /// Decides which commands are drawn as 1:1 copies or fills, and which of those only as
+    /// the pieces that show (none when the frame is not drawn 1:1, so pixels of the frame are
+    /// not pixels of the output).
+    void classify();
+    /// Decides which pieces of each such command show, from the last command down; only
+    /// inside `within` when the frame is drawn only there.
+    void planPieces(const std::vector<DamageRect>* within);
     /// Calls `f(rect, opaque)` for each block of the frame a plain command paints: an opaque
     /// rectangle, or a picture's opaque and blended runs (its clear ones are left out).
     template <class F>

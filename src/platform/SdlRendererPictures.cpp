@@ -82,23 +82,37 @@ void SdlRenderer::blocksOf(const Command& c, const SDL_Rect& r, F&& f) const {
     rows(s1, p.h, 0, p.w, false);
 }
 
-void SdlRenderer::planRows() {
+void SdlRenderer::classify() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     bool oneToOne = w == kScreenW && h == kScreenH;
+    for (Command& c : frame_) {
+        SDL_Rect r;
+        c.plain = oneToOne && plainRect(c, r);
+        c.clipped = culling_ && c.plain;
+    }
+}
+
+void SdlRenderer::planPieces(const std::vector<DamageRect>* within) {
     coverage_.clear();
     pieces_.clear();
     for (std::size_t i = frame_.size(); i-- > 0;) {
         Command& c = frame_[i];
         SDL_Rect r;
-        c.plain = oneToOne && plainRect(c, r);
-        c.clipped = culling_ && c.plain;
-        if (!c.clipped) continue;
+        if (!c.clipped || !plainRect(c, r)) continue;
         c.pieceFrom = pieces_.size();
         covers_.clear();
-        blocksOf(c, r, [&](const SDL_Rect& b, bool opaque) {
+        auto plan = [&](const SDL_Rect& b, bool opaque) {
             coverage_.visible(b.x, b.x + b.w, b.y, b.y + b.h, opaque, pieces_);
             if (opaque) covers_.push_back({b.x, b.y, b.w, b.h, true});
+        };
+        blocksOf(c, r, [&](const SDL_Rect& b, bool opaque) {
+            if (!within) return plan(b, opaque);
+            // A frame drawn in parts is drawn only inside them: nothing else needs planning.
+            for (const DamageRect& part : *within) {
+                SDL_Rect p{part.x, part.y, part.w, part.h}, in;
+                if (SDL_IntersectRect(&b, &p, &in)) plan(in, opaque);
+            }
         });
         c.pieceTo = pieces_.size();
         // What this command paints opaquely hides whatever comes before it.
