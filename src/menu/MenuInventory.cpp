@@ -39,8 +39,8 @@ constexpr const char* kOops = "MENU OOPS";  // popup titles
 constexpr const char* kDone = "MENU DONE";
 }  // namespace
 
-void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuInventory::describe(MenuTable<MenuInventory>& t) {
+    using M = MenuInventory;
     t.field("Pinventory", &M::Pinventory).field("TshieldItems", &M::TshieldItems).field("TvalueLucky", &M::TvalueLucky)
         .field("TvalueTicket", &M::TvalueTicket).field("TvalueMagnet", &M::TvalueMagnet)
         .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
@@ -48,22 +48,12 @@ void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
         .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems).field("TitleItems", &M::TitleItems)
         .field("IdataItem", &M::IdataItem)
         .field("btnUseItem", &M::btnUseItem).field("btnSellItem", &M::btnSellItem).field("TsellItem", &M::TsellItem);
-    t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
-        .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
+    panelOps(t, "PinventoryShow", "PinventoryHide", &M::Pinventory);
+    t.method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
         .method("waitingPopupItems", &M::waitingPopupItems);
 }
 
-void MenuController::PinventoryShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pinventory);
-}
-
-void MenuController::PinventoryHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pinventory);
-}
-
-void MenuController::checkItems(int dataItem) {
+void MenuInventory::checkItems(int dataItem) {
     if (dataItem < 1 || dataItem > kItemCount) return;
     soundManager::cue(&soundManager::btnClick);
     std::string n = std::to_string(dataItem);
@@ -76,10 +66,10 @@ void MenuController::checkItems(int dataItem) {
         else hide(ImageInfo[i]);
     }
     IdataItem = dataItem;
-    refreshInventory();  // the buttons answer the choice in the same frame
+    refreshChoice();  // the buttons answer the choice in the same frame
 }
 
-int* MenuController::itemCount(int item) {
+int* MenuInventory::itemCount(int item) {
     if (item >= 1 && item <= kShieldItems) return &shieldIvalue[item - 1];
     switch (item) {
         case kItemLucky: return &lucky;
@@ -91,7 +81,7 @@ int* MenuController::itemCount(int item) {
     }
 }
 
-const char* MenuController::itemKey(int item) const {
+const char* MenuInventory::itemKey(int item) const {
     static const std::string shields[kShieldItems] = {shieldKey(1), shieldKey(2), shieldKey(3), shieldKey(4),
                                                       shieldKey(5), shieldKey(6), shieldKey(7), shieldKey(8),
                                                       shieldKey(9), shieldKey(10)};
@@ -106,7 +96,7 @@ const char* MenuController::itemKey(int item) const {
     }
 }
 
-void MenuController::usedItems() {
+void MenuInventory::usedItems() {
     soundManager::cue(&soundManager::btnClick);
     int item = IdataItem;
     // The gun has no use in the menu, and nothing selected means nothing to use.
@@ -123,16 +113,16 @@ void MenuController::usedItems() {
         shieldValue = item;
         engine().prefs().setInt(keys::kShield, shieldValue);
     } else if (item == kItemLucky) {
-        PluckyboxShow();
-        PinventoryHide();
+        menu().luckyBox().PluckyboxShow();
+        clickPanel(Pinventory, false);
     } else if (item == kItemTicket) {
-        PluckyspinShow();
-        PinventoryHide();
+        menu().spin().PluckyspinShow();
+        clickPanel(Pinventory, false);
     }
     showItemMessage(kUsed, false);
 }
 
-void MenuController::sellItems() {
+void MenuInventory::sellItems() {
     soundManager::cue(&soundManager::btnClick);
     int* count = itemCount(IdataItem);
     if (!count) return;
@@ -142,7 +132,7 @@ void MenuController::sellItems() {
         showItemMessage(kNotEnough, true);
         return;
     }
-    int price = sellPrice(IdataItem);
+    int price = MenuShop::sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
     if (!fitsWhole(coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
@@ -157,25 +147,38 @@ void MenuController::sellItems() {
     showItemMessage(kSold, false);
 }
 
-void MenuController::refreshInventory() {
+void MenuInventory::refresh() {
+    const MenuPrizeFlight& flight = menu().prizes();
+    auto shown = [&flight](const int& field) { return flight.shown(field); };
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
+        setText(TshieldItems[k], shown(shieldIvalue[k]));
+    setText(TvalueTicket, shown(ticketSpin));
+    setText(TvalueLucky, shown(lucky));
+    setText(TvalueGun, shown(gunIvalue));
+    setText(TvalueMagnet, shown(magnetIvalue));
+    setText(TvalueSupport, shown(supportIvalue));
+    refreshChoice();
+}
+
+void MenuInventory::refreshChoice() {
     // Nothing chosen, nothing to act on.
     bool chosen = IdataItem >= 1 && IdataItem <= kItemCount;
     if (btnUseItem) btnUseItem->interactable = chosen;
     if (btnSellItem) btnSellItem->interactable = chosen;
     if (TsellItem && chosen)
-        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
 }
 
-void MenuController::showItemMessage(const char* key, bool failed) {
+void MenuInventory::showItemMessage(const char* key, bool failed) {
     setPhrase(TitleItems, failed ? kOops : kDone);
     if (std::string_view(key) == kSold)
-        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
     else
         setPhrase(InfoItems, key);
     show(PopupNotItems);
     invoke("waitingPopupItems", kPopupSeconds);
 }
 
-void MenuController::waitingPopupItems() { hide(PopupNotItems); }
+void MenuInventory::waitingPopupItems() { hide(PopupNotItems); }
 
 }  // namespace puka
