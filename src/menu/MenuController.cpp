@@ -232,6 +232,19 @@ void MenuFeature::setPhrase(Text* t, const std::string& key) {
     t->text.clear();
 }
 
+void CoveredPage::cover(GameObject* under, GameObject* page) {
+    if (!under || !under->activeSelf()) return;
+    under_ = under;
+    page_ = page;
+    under->setActive(false);
+}
+
+void CoveredPage::uncover(GameObject* page) {
+    if (page != page_) return;
+    if (under_) under_->setActive(true);
+    under_ = page_ = nullptr;
+}
+
 void MenuFeature::show(GameObject* panel) {
     if (panel) panel->setActive(true);
 }

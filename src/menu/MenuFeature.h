@@ -43,6 +43,20 @@ private:
     MenuController& menu_;
 };
 
+/// A page opened over another takes its place, so a stack of pages shows one close button; the
+/// page under it comes back when this one closes, if it was showing when this one opened.
+class CoveredPage {
+public:
+    /// Hides `under` if it shows, for `page` (which the caller shows).
+    void cover(GameObject* under, GameObject* page);
+    /// Gives back the page `page` covered, if any (the caller hides `page`).
+    void uncover(GameObject* page);
+
+private:
+    GameObject* under_ = nullptr;
+    GameObject* page_ = nullptr;  // the page that covers it
+};
+
 /// The registration of feature P's fields and operations into the menu's tables.
 template <class P>
 using MenuTable = PartBuilder<MenuController, P>;

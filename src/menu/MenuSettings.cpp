@@ -69,20 +69,14 @@ void MenuSettings::PLanguageHide() {
     closeOverSettings(Planguage);
 }
 
-// A page opened from the settings takes their place, so the stack shows one close button; it
-// gives them back when it closes.
 void MenuSettings::openOverSettings(GameObject* page) {
-    if (Psettings && Psettings->activeSelf()) {
-        settingsUnder_ = page;
-        hide(Psettings);
-    }
+    covered_.cover(Psettings, page);
     show(page);
 }
 
 void MenuSettings::closeOverSettings(GameObject* page) {
     hide(page);
-    if (settingsUnder_ == page) show(Psettings);
-    if (settingsUnder_ == page) settingsUnder_ = nullptr;
+    covered_.uncover(page);
 }
 
 void MenuSettings::clickFlag() { soundManager::cue(&soundManager::btnClick); }

@@ -57,7 +57,7 @@ public:
     static constexpr const char* kLanguageKey = "language";
 
 private:
-    GameObject* settingsUnder_ = nullptr;  // the page that hid the settings and gives them back
+    CoveredPage covered_;  // the settings, while a page opened from them shows
 };
 
 /// The redeem code: a gift given once, for the code the settings file names.
