@@ -1,7 +1,7 @@
 // MenuFeature: what every feature of the menu scene (inventory, skins, shop, lucky box, spin,
 // quests, settings, ...) builds on. A feature owns the references to its own panels and its own
 // state; the menu holds one of each and registers their fields and operations under its own
-// name, so scenes, buttons and scripts still speak to "MenuController". A feature reaches
+// name, so scenes, buttons and scripts speak to "MenuController" alone. A feature reaches
 // another only through that feature's public operations.
 #pragma once
 #include <string>
