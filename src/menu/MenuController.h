@@ -16,12 +16,10 @@
 #include "menu/MenuShop.h"
 #include "menu/MenuSkins.h"
 #include "menu/MenuSpin.h"
-#include "profile/Balance.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuController final : public Behaviour, public Profile {
+class MenuController final : public Behaviour {
 public:
     void awake() override;
     void start() override;

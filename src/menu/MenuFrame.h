@@ -4,13 +4,12 @@
 #pragma once
 #include "engine/Animator.h"
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
 /// The coins, diamonds, energy and hearts of the main bar and of the shop's, inventory's,
 /// skins' and quests' bars; they show what has landed, not a prize still flying to them.
-class MenuCounters final : public MenuFeature, private Profile {
+class MenuCounters final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuCounters>& t);
@@ -40,7 +39,7 @@ public:
 };
 
 /// The loading panel over the scene's first seconds, the play buttons, and the run's start.
-class MenuPlay final : public MenuFeature, private Profile {
+class MenuPlay final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuPlay>& t);

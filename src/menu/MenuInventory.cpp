@@ -7,6 +7,8 @@
 #include "engine/Localization.h"
 #include "engine/UI.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -70,28 +72,13 @@ void MenuInventory::checkItems(int dataItem) {
 }
 
 int* MenuInventory::itemCount(int item) {
-    if (item >= 1 && item <= kShieldItems) return &shieldIvalue[item - 1];
+    if (item >= 1 && item <= kShieldItems) return &Profile::shieldIvalue[item - 1];
     switch (item) {
-        case kItemLucky: return &lucky;
-        case kItemTicket: return &ticketSpin;
-        case kItemMagnet: return &magnetIvalue;
-        case kItemSupport: return &supportIvalue;
-        case kItemGun: return &gunIvalue;
-        default: return nullptr;
-    }
-}
-
-const char* MenuInventory::itemKey(int item) const {
-    static const std::string shields[kShieldItems] = {shieldKey(1), shieldKey(2), shieldKey(3), shieldKey(4),
-                                                      shieldKey(5), shieldKey(6), shieldKey(7), shieldKey(8),
-                                                      shieldKey(9), shieldKey(10)};
-    if (item >= 1 && item <= kShieldItems) return shields[item - 1].c_str();
-    switch (item) {
-        case kItemLucky: return keys::kLucky;
-        case kItemTicket: return keys::kTicket;
-        case kItemMagnet: return keys::kMagnet;
-        case kItemSupport: return keys::kSupport;
-        case kItemGun: return keys::kGun;
+        case kItemLucky: return &Profile::lucky;
+        case kItemTicket: return &Profile::ticketSpin;
+        case kItemMagnet: return &Profile::magnetIvalue;
+        case kItemSupport: return &Profile::supportIvalue;
+        case kItemGun: return &Profile::gunIvalue;
         default: return nullptr;
     }
 }
@@ -110,8 +97,7 @@ void MenuInventory::usedItems() {
         return;
     }
     if (item <= kShieldItems) {
-        shieldValue = item;
-        engine().prefs().setInt(keys::kShield, shieldValue);
+        put(engine().prefs(), Profile::shieldValue, item);
     } else if (item == kItemLucky) {
         menu().luckyBox().PluckyboxShow();
         clickPanel(Pinventory, false);
@@ -134,15 +120,14 @@ void MenuInventory::sellItems() {
     }
     int price = MenuShop::sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
-    if (!fitsWhole(coin, price)) {
+    if (!fitsWhole(Profile::coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("balance full: sale refused");
         showItemMessage(kCoinsFull, true);
         return;
     }
-    *count -= 1;
-    engine().prefs().setInt(itemKey(IdataItem), *count);
-    gain(engine().prefs(), coin, keys::kCoin, price);
+    spend(engine().prefs(), *count, 1);
+    gain(engine().prefs(), Profile::coin, price);
     soundManager::cue(&soundManager::rewardPopAudio);
     showItemMessage(kSold, false);
 }
@@ -150,13 +135,13 @@ void MenuInventory::sellItems() {
 void MenuInventory::refresh() {
     const MenuPrizeFlight& flight = menu().prizes();
     auto shown = [&flight](const int& field) { return flight.shown(field); };
-    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
-        setText(TshieldItems[k], shown(shieldIvalue[k]));
-    setText(TvalueTicket, shown(ticketSpin));
-    setText(TvalueLucky, shown(lucky));
-    setText(TvalueGun, shown(gunIvalue));
-    setText(TvalueMagnet, shown(magnetIvalue));
-    setText(TvalueSupport, shown(supportIvalue));
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(Profile::kSlots); ++k)
+        setText(TshieldItems[k], shown(Profile::shieldIvalue[k]));
+    setText(TvalueTicket, shown(Profile::ticketSpin));
+    setText(TvalueLucky, shown(Profile::lucky));
+    setText(TvalueGun, shown(Profile::gunIvalue));
+    setText(TvalueMagnet, shown(Profile::magnetIvalue));
+    setText(TvalueSupport, shown(Profile::supportIvalue));
     refreshChoice();
 }
 

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuInventory final : public MenuFeature, private Profile {
+class MenuInventory final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuInventory>& t);
@@ -43,7 +42,6 @@ private:
     void refreshChoice();
     void showItemMessage(const char* key, bool failed);
     [[nodiscard]] int* itemCount(int item);
-    [[nodiscard]] const char* itemKey(int item) const;
 };
 
 }  // namespace puka

@@ -7,11 +7,10 @@
 
 #include "engine/Animator.h"
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuLucky final : public MenuFeature, private Profile {
+class MenuLucky final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuLucky>& t);

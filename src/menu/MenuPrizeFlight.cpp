@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 
 namespace puka {
 

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuQuests final : public MenuFeature, private Profile {
+class MenuQuests final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuQuests>& t);

@@ -6,7 +6,6 @@
 
 #include "engine/Sprites.h"
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
@@ -61,7 +60,7 @@ private:
 };
 
 /// The redeem code: a gift given once, for the code the settings file names.
-class MenuRedeem final : public MenuFeature, private Profile {
+class MenuRedeem final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuRedeem>& t);
@@ -87,7 +86,7 @@ private:
 };
 
 /// The prompt to rate the game, every third run from the second.
-class MenuRateMe final : public MenuFeature, private Profile {
+class MenuRateMe final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuRateMe>& t);

@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -35,16 +37,15 @@ void MenuSkins::describe(MenuTable<MenuSkins>& t) {
 void MenuSkins::PskinUseChar(int dataSkin) {
     if (dataSkin < 0 || dataSkin >= kSkinCount) return;
     soundManager::cue(&soundManager::btnClick);
-    skinValue = dataSkin;
-    engine().prefs().setInt(keys::kSkins, skinValue);
+    put(engine().prefs(), Profile::skinValue, dataSkin);
 }
 
 void MenuSkins::PskinLockedShow(int dataSkin) {
-    if (dataSkin < 0 || dataSkin >= kSkinCount || skinProValue[dataSkin] >= kUnlockProgress) return;
+    if (dataSkin < 0 || dataSkin >= kSkinCount || Profile::skinProValue[dataSkin] >= kUnlockProgress) return;
     soundManager::cue(&soundManager::btnClick);
     const Localization& loc = engine().localization();
     std::string name = loc.get("SKIN NAME " + std::to_string(dataSkin + 1));
-    int missing = kUnlockProgress - skinProValue[dataSkin];
+    int missing = kUnlockProgress - Profile::skinProValue[dataSkin];
     std::string need = Localization::filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
     setLabel(TskinLockedTitle, Localization::filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
     setLabel(TskinLockedText, Localization::filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
@@ -54,7 +55,7 @@ void MenuSkins::PskinLockedShow(int dataSkin) {
 
 void MenuSkins::refresh() {
     for (int i = 0; i < kSkinCount; ++i) {
-        int v = skinProValue[i];
+        int v = Profile::skinProValue[i];
         bool locked = v < kUnlockProgress;
         if (locked) show(at(SkinProgress, i));
         else hide(at(SkinProgress, i));
@@ -66,7 +67,7 @@ void MenuSkins::refresh() {
         // An unlocked card takes no tap of its own (only its select control does), as before.
         if (Button* card = at(BtnSkinLocked, i)) card->enabled = locked;
     }
-    int k = skinValue;
+    int k = Profile::skinValue;
     if (k < 0 || k >= kSkinCount) return;
     for (int i = 0; i < kSkinCount; ++i) {
         if (i == k) show(at(skinSelected, i));

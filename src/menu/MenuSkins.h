@@ -5,11 +5,10 @@
 
 #include "engine/Sprites.h"
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuSkins final : public MenuFeature, private Profile {
+class MenuSkins final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuSkins>& t);

@@ -6,11 +6,10 @@
 
 #include "engine/Sprites.h"
 #include "menu/MenuFeature.h"
-#include "profile/Profile.h"
 
 namespace puka {
 
-class MenuSpin final : public MenuFeature, private Profile {
+class MenuSpin final : public MenuFeature {
 public:
     using MenuFeature::MenuFeature;
     static void describe(MenuTable<MenuSpin>& t);
