@@ -269,6 +269,26 @@ public:
         return *this;
     }
 
+    /// `count` static elements from `first` (a table of fields that cannot name each type).
+    template <class S>
+    TypeBuilder& staticField(const char* name, S* first, int count) {
+        StaticInfo si;
+        si.name = name;
+        si.count = count;
+        // A single value answers to any index, as a scalar static does.
+        si.read = [first, count](int index) -> FieldValue {
+            if (count == 1) index = 0;
+            if (index < 0 || index >= count) return {};
+            return first[index];
+        };
+        si.write = [first, count](int index, const std::string& text) {
+            if (count == 1) index = 0;
+            return index >= 0 && index < count && parseStaticText(first[index], text);
+        };
+        info_.statics.push_back(std::move(si));
+        return *this;
+    }
+
     /// Restores a static to its initial value whenever an engine boots (tests, scripts).
     template <class S>
     TypeBuilder& resetsStatic(S* ptr, S initial) {

@@ -71,7 +71,7 @@ void MenuController::start() {
 
 void MenuController::update() {
     refreshSoundIcon();
-    if (heart < 0) heart = 0;
+    if (Profile::heart < 0) Profile::heart = 0;
     refreshBalances();
     refreshInventory();
     refreshAdsOffer();
@@ -83,35 +83,35 @@ void MenuController::update() {
 }
 
 void MenuController::refreshBalances() {
-    setText(Tcoins, shown(coin));
-    setText(Tdiamonds, shown(diamond));
-    setText(Tenergy, shown(energy));
-    setText(Theart, shown(heart));
-    setText(Tticket, shown(ticketSpin));
-    setText(TshopCoin, shown(coin));
-    setText(TshopDiamond, shown(diamond));
-    setText(TshopEnergy, shown(energy));
-    setText(TshopHeart, shown(heart));
-    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
-        setText(TshieldItems[k], shown(shieldIvalue[k]));
-    setText(TvalueTicket, shown(ticketSpin));
-    setText(TvalueLucky, shown(lucky));
-    setText(TvalueGun, shown(gunIvalue));
-    setText(TvalueMagnet, shown(magnetIvalue));
-    setText(TvalueSupport, shown(supportIvalue));
-    setText(ITcoin, shown(coin));
-    setText(ITdiamond, shown(diamond));
-    setText(ITenergy, shown(energy));
-    setText(ITheart, shown(heart));
-    setText(TskinCoin, shown(coin));
-    setText(TskinDiamond, shown(diamond));
-    setText(TskinEnergy, shown(energy));
-    setText(TskinHeart, shown(heart));
-    setText(TquestCoin, shown(coin));
-    setText(TquestDiamond, shown(diamond));
-    setText(TquestEnergy, shown(energy));
-    setText(TquestHeart, shown(heart));
-    setText(TluckyCount, shown(lucky));
+    setText(Tcoins, shown(Profile::coin));
+    setText(Tdiamonds, shown(Profile::diamond));
+    setText(Tenergy, shown(Profile::energy));
+    setText(Theart, shown(Profile::heart));
+    setText(Tticket, shown(Profile::ticketSpin));
+    setText(TshopCoin, shown(Profile::coin));
+    setText(TshopDiamond, shown(Profile::diamond));
+    setText(TshopEnergy, shown(Profile::energy));
+    setText(TshopHeart, shown(Profile::heart));
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(Profile::kSlots); ++k)
+        setText(TshieldItems[k], shown(Profile::shieldIvalue[k]));
+    setText(TvalueTicket, shown(Profile::ticketSpin));
+    setText(TvalueLucky, shown(Profile::lucky));
+    setText(TvalueGun, shown(Profile::gunIvalue));
+    setText(TvalueMagnet, shown(Profile::magnetIvalue));
+    setText(TvalueSupport, shown(Profile::supportIvalue));
+    setText(ITcoin, shown(Profile::coin));
+    setText(ITdiamond, shown(Profile::diamond));
+    setText(ITenergy, shown(Profile::energy));
+    setText(ITheart, shown(Profile::heart));
+    setText(TskinCoin, shown(Profile::coin));
+    setText(TskinDiamond, shown(Profile::diamond));
+    setText(TskinEnergy, shown(Profile::energy));
+    setText(TskinHeart, shown(Profile::heart));
+    setText(TquestCoin, shown(Profile::coin));
+    setText(TquestDiamond, shown(Profile::diamond));
+    setText(TquestEnergy, shown(Profile::energy));
+    setText(TquestHeart, shown(Profile::heart));
+    setText(TluckyCount, shown(Profile::lucky));
 }
 
 // ---- starting a run ----
@@ -121,11 +121,11 @@ void MenuController::playEndless() {
     // The loading panel covers the play button, but a second call (a script, a queued tap)
     // must not spend a second energy for the same run.
     if (runStarting_) return;
-    if (energy < 1 || heart < 1) {
+    if (Profile::energy < 1 || Profile::heart < 1) {
         engine().log().info("not enough energy");
         soundManager::cue(&soundManager::errorPopAudio);
         // Only what is missing: a player short of hearts alone is not sent to look for energy.
-        setPhrase(TnotEnoughEnergy, energy >= 1 ? "MENU NOT HEART" : heart >= 1 ? "MENU NOT ENERGY ONLY" : "MENU NOT ENERGY");
+        setPhrase(TnotEnoughEnergy, Profile::energy >= 1 ? "MENU NOT HEART" : Profile::heart >= 1 ? "MENU NOT ENERGY ONLY" : "MENU NOT ENERGY");
         show(PnotEnoughEnergy);
         invoke("PnotEnergyHide", kMessageSeconds);
         return;
@@ -134,13 +134,10 @@ void MenuController::playEndless() {
     soundManager::cue(&soundManager::AudioLoading);
     show(Ploading);
     if (Aloading) Aloading->setBool("Closes", true);
-    energy -= 1;
-    cekQuest[4] = addSaturating(cekQuest[4], 1);
-    clickEndless = addSaturating(clickEndless, 1);
     auto& prefs = engine().prefs();
-    prefs.setInt(keys::kEnergy, energy);
-    prefs.setInt(questCounterKey(5), cekQuest[4]);
-    prefs.setInt(keys::kClickEnd, clickEndless);
+    spend(prefs, Profile::energy, 1);
+    gain(prefs, Profile::cekQuest[4], 1);
+    gain(prefs, Profile::clickEndless, 1);
     invoke("waitingPlay", kPlayDelay);
     invoke("showPloader", kLoaderDelay);
 }

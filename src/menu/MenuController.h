@@ -20,7 +20,7 @@ namespace puka {
 // The scene wires the references by name. The few state fields (IdataItem, randomValue,
 // finalAngle, questClaimed, cekCodeUsed, ...) are public only so scripts and tests can read
 // them as CLASS.FIELD; nothing outside this class writes them.
-class MenuController final : public Behaviour, public Profile {
+class MenuController final : public Behaviour {
 public:
     // ---- prizes flying to their counters (MenuPrizeFlight.cpp) ----
     std::vector<GameObject*> prizeFlyers;   // pictures that fly, free while hidden
@@ -329,7 +329,6 @@ private:
     // inventory helpers
     void showItemMessage(const char* key, bool failed);
     [[nodiscard]] int* itemCount(int item);
-    [[nodiscard]] const char* itemKey(int item) const;
 
     // shop helpers
     void purchase(const Offer& offer);

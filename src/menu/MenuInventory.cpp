@@ -80,28 +80,13 @@ void MenuController::checkItems(int dataItem) {
 }
 
 int* MenuController::itemCount(int item) {
-    if (item >= 1 && item <= kShieldItems) return &shieldIvalue[item - 1];
+    if (item >= 1 && item <= kShieldItems) return &Profile::shieldIvalue[item - 1];
     switch (item) {
-        case kItemLucky: return &lucky;
-        case kItemTicket: return &ticketSpin;
-        case kItemMagnet: return &magnetIvalue;
-        case kItemSupport: return &supportIvalue;
-        case kItemGun: return &gunIvalue;
-        default: return nullptr;
-    }
-}
-
-const char* MenuController::itemKey(int item) const {
-    static const std::string shields[kShieldItems] = {shieldKey(1), shieldKey(2), shieldKey(3), shieldKey(4),
-                                                      shieldKey(5), shieldKey(6), shieldKey(7), shieldKey(8),
-                                                      shieldKey(9), shieldKey(10)};
-    if (item >= 1 && item <= kShieldItems) return shields[item - 1].c_str();
-    switch (item) {
-        case kItemLucky: return keys::kLucky;
-        case kItemTicket: return keys::kTicket;
-        case kItemMagnet: return keys::kMagnet;
-        case kItemSupport: return keys::kSupport;
-        case kItemGun: return keys::kGun;
+        case kItemLucky: return &Profile::lucky;
+        case kItemTicket: return &Profile::ticketSpin;
+        case kItemMagnet: return &Profile::magnetIvalue;
+        case kItemSupport: return &Profile::supportIvalue;
+        case kItemGun: return &Profile::gunIvalue;
         default: return nullptr;
     }
 }
@@ -120,8 +105,7 @@ void MenuController::usedItems() {
         return;
     }
     if (item <= kShieldItems) {
-        shieldValue = item;
-        engine().prefs().setInt(keys::kShield, shieldValue);
+        put(engine().prefs(), Profile::shieldValue, item);
     } else if (item == kItemLucky) {
         PluckyboxShow();
         PinventoryHide();
@@ -144,15 +128,14 @@ void MenuController::sellItems() {
     }
     int price = sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
-    if (!fitsWhole(coin, price)) {
+    if (!fitsWhole(Profile::coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("balance full: sale refused");
         showItemMessage(kCoinsFull, true);
         return;
     }
-    *count -= 1;
-    engine().prefs().setInt(itemKey(IdataItem), *count);
-    gain(engine().prefs(), coin, keys::kCoin, price);
+    spend(engine().prefs(), *count, 1);
+    gain(engine().prefs(), Profile::coin, price);
     soundManager::cue(&soundManager::rewardPopAudio);
     showItemMessage(kSold, false);
 }

@@ -25,11 +25,10 @@ enum BoxItem { kCoins = 0, kDiamonds = 1, kEnergy = 2, kHearts = 3, kMagnets = 4
                kShield1 = 7, kTickets = 17 };
 constexpr int shieldPicture(int level) { return kShield1 + level - 1; }
 
-/// What a prize adds to one balance: `field` is a profile value, `key` where it is saved,
-/// `item` the BoxItems picture of that balance.
+/// What a prize adds to one balance: `field` is a profile value, `item` the BoxItems picture
+/// of that balance.
 struct Grant {
     int* field;
-    std::string key;
     int amount;
     int item;
 };
@@ -39,15 +38,15 @@ struct Prize {
     std::array<Grant, 4> grants;  // saved in this order
 };
 
-Grant coins(int n) { return {&Profile::coin, keys::kCoin, n, kCoins}; }
-Grant diamonds(int n) { return {&Profile::diamond, keys::kDiamond, n, kDiamonds}; }
-Grant energy(int n) { return {&Profile::energy, keys::kEnergy, n, kEnergy}; }
-Grant hearts(int n) { return {&Profile::heart, keys::kHeart, n, kHearts}; }
-Grant magnets(int n) { return {&Profile::magnetIvalue, keys::kMagnet, n, kMagnets}; }
-Grant supports(int n) { return {&Profile::supportIvalue, keys::kSupport, n, kSupports}; }
-Grant guns(int n) { return {&Profile::gunIvalue, keys::kGun, n, kGuns}; }
-Grant tickets(int n) { return {&Profile::ticketSpin, keys::kTicket, n, kTickets}; }
-Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], shieldKey(level), n, shieldPicture(level)}; }
+Grant coins(int n) { return {&Profile::coin, n, kCoins}; }
+Grant diamonds(int n) { return {&Profile::diamond, n, kDiamonds}; }
+Grant energy(int n) { return {&Profile::energy, n, kEnergy}; }
+Grant hearts(int n) { return {&Profile::heart, n, kHearts}; }
+Grant magnets(int n) { return {&Profile::magnetIvalue, n, kMagnets}; }
+Grant supports(int n) { return {&Profile::supportIvalue, n, kSupports}; }
+Grant guns(int n) { return {&Profile::gunIvalue, n, kGuns}; }
+Grant tickets(int n) { return {&Profile::ticketSpin, n, kTickets}; }
+Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], n, shieldPicture(level)}; }
 
 const Prize& prize(int k) {
     static const Prize table[10] = {
@@ -143,7 +142,7 @@ void MenuController::PluckyboxHide() {
 
 void MenuController::gachaLucky() {
     soundManager::cue(&soundManager::btnClick);
-    if (lucky < 1) {
+    if (Profile::lucky < 1) {
         PnotLuckyShow();
         soundManager::cue(&soundManager::errorPopAudio);
         return;
@@ -163,14 +162,12 @@ void MenuController::gachaLucky() {
     if (luckyPending_ == 0) luckyWon_.fill(0);
     ++luckyPending_;
     showLuckyWon();
-    cekQuest[3] = addSaturating(cekQuest[3], 1);
-    prefs.setInt(questCounterKey(4), cekQuest[3]);
+    gain(prefs, Profile::cekQuest[3], 1);
     if (animBox) animBox->setBool("gacha", true);
-    lucky -= 1;
-    prefs.setInt(keys::kLucky, lucky);
+    spend(prefs, Profile::lucky, 1);
     if (k > 0) {
         for (const Grant& g : prize(k).grants) {
-            gain(prefs, *g.field, g.key, g.amount);
+            gain(prefs, *g.field, g.amount);
             holdPrize(g.field, g.amount);
         }
         engine().log().info("reward " + std::to_string(k));

@@ -150,12 +150,12 @@ void MenuController::reedemNow() {
     }
     show(PValidCode);
     auto& prefs = engine().prefs();
-    gain(prefs, coin, keys::kCoin, kGiftCoins);
-    gain(prefs, diamond, keys::kDiamond, kGiftDiamonds);
-    gain(prefs, energy, keys::kEnergy, kGiftEnergy);
-    gain(prefs, heart, keys::kHeart, kGiftHearts);
-    gain(prefs, skinProValue[1], skinKey(2), kGiftSkin2);
-    gain(prefs, lucky, keys::kLucky, kGiftBoxes);
+    gain(prefs, Profile::coin, kGiftCoins);
+    gain(prefs, Profile::diamond, kGiftDiamonds);
+    gain(prefs, Profile::energy, kGiftEnergy);
+    gain(prefs, Profile::heart, kGiftHearts);
+    gain(prefs, Profile::skinProValue[1], kGiftSkin2);
+    gain(prefs, Profile::lucky, kGiftBoxes);
     // Counted with the gift, in the same frame's write: quitting before the notice closes
     // must not leave a granted gift uncounted.
     cekCodeUsed = addSaturating(cekCodeUsed, 1);
@@ -207,26 +207,24 @@ void MenuController::PrateMeShow() { show(PrateMe); }
 
 void MenuController::rateMaybe() {
     soundManager::cue(&soundManager::btnClick);
-    dataRate = 0;
-    engine().prefs().setInt(keys::kRateMeNow, dataRate);
+    put(engine().prefs(), Profile::dataRate, 0);
     hide(PrateMe);
 }
 
 void MenuController::rateMeNow() {
     soundManager::cue(&soundManager::btnClick);
-    dataRate = 1;
-    engine().prefs().setInt(keys::kRateMeNow, dataRate);
+    put(engine().prefs(), Profile::dataRate, 1);
     openSetting("storeUrl");
     hide(PrateMe);
 }
 
 void MenuController::refreshRateMe() {
-    if (dataRate == 1) hide(PrateMe);
+    if (Profile::dataRate == 1) hide(PrateMe);
     // While the menu is being left the prompt would vanish with the scene and use up its chance.
     if (runStarting_) return;
-    if (clickEndless % kRateEvery == kRateAt && dataRate == 0 && cekrate) {
+    if (Profile::clickEndless % kRateEvery == kRateAt && Profile::dataRate == 0 && Profile::cekrate) {
         PrateMeShow();
-        cekrate = false;
+        Profile::cekrate = false;
     }
 }
 

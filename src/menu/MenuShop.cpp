@@ -61,18 +61,8 @@ int& balanceOf(Good g) {
     }
 }
 
-const char* keyOf(Good g) {
-    switch (g) {
-        case Good::Diamond: return keys::kDiamond;
-        case Good::Coin: return keys::kCoin;
-        case Good::Energy: return keys::kEnergy;
-        case Good::Heart: return keys::kHeart;
-        case Good::Lucky: return keys::kLucky;
-        default: return keys::kTicket;
-    }
-}
 /// Adds an offer's goods to the profile and saves the balance.
-void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), keyOf(offer.grants), offer.amount); }
+void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), offer.amount); }
 }  // namespace
 
 int MenuController::sellPrice(int item) {
@@ -155,18 +145,14 @@ void MenuController::purchase(const Offer& offer) {
         return;
     }
     auto& prefs = engine().prefs();
-    if (paid) {
-        balanceOf(offer.price) -= offer.cost;
-        prefs.setInt(keyOf(offer.price), balanceOf(offer.price));
-    }
+    if (paid) spend(prefs, balanceOf(offer.price), offer.cost);
     credit(prefs, offer);
     auto picture = static_cast<std::size_t>(offer.grants);
     if (rewardShop && picture < rewardShopAll.size()) rewardShop->sprite = rewardShopAll[picture];
     if (TrewardValue) TrewardValue->text = offer.text;
     if (paid) {
         int quest = offer.price == Good::Coin ? 0 : 1;  // quest 1 counts coins spent, quest 2 diamonds
-        cekQuest[quest] = addSaturating(cekQuest[quest], offer.cost);
-        prefs.setInt(questCounterKey(quest + 1), cekQuest[quest]);
+        gain(prefs, Profile::cekQuest[quest], offer.cost);
     }
     PrewardShopShow();
 }

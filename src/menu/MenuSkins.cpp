@@ -44,16 +44,15 @@ void MenuController::PskinHide() {
 void MenuController::PskinUseChar(int dataSkin) {
     if (dataSkin < 0 || dataSkin >= kSkinCount) return;
     soundManager::cue(&soundManager::btnClick);
-    skinValue = dataSkin;
-    engine().prefs().setInt(keys::kSkins, skinValue);
+    put(engine().prefs(), Profile::skinValue, dataSkin);
 }
 
 void MenuController::PskinLockedShow(int dataSkin) {
-    if (dataSkin < 0 || dataSkin >= kSkinCount || skinProValue[dataSkin] >= kUnlockProgress) return;
+    if (dataSkin < 0 || dataSkin >= kSkinCount || Profile::skinProValue[dataSkin] >= kUnlockProgress) return;
     soundManager::cue(&soundManager::btnClick);
     const Localization& loc = engine().localization();
     std::string name = loc.get("SKIN NAME " + std::to_string(dataSkin + 1));
-    int missing = kUnlockProgress - skinProValue[dataSkin];
+    int missing = kUnlockProgress - Profile::skinProValue[dataSkin];
     std::string need = Localization::filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
     setLabel(TskinLockedTitle, Localization::filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
     setLabel(TskinLockedText, Localization::filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
@@ -68,7 +67,7 @@ void MenuController::PskinLockedHide() {
 
 void MenuController::refreshSkins() {
     for (int i = 0; i < kSkinCount; ++i) {
-        int v = skinProValue[i];
+        int v = Profile::skinProValue[i];
         bool locked = v < kUnlockProgress;
         if (locked) show(at(SkinProgress, i));
         else hide(at(SkinProgress, i));
@@ -80,7 +79,7 @@ void MenuController::refreshSkins() {
         // An unlocked card takes no tap of its own (only its select control does), as before.
         if (Button* card = at(BtnSkinLocked, i)) card->enabled = locked;
     }
-    int k = skinValue;
+    int k = Profile::skinValue;
     if (k < 0 || k >= kSkinCount) return;
     for (int i = 0; i < kSkinCount; ++i) {
         if (i == k) show(at(skinSelected, i));

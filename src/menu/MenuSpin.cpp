@@ -30,7 +30,6 @@ constexpr float kRewardDelay = 1.0f;    // s from the stop to the reward panel
 
 struct SpinPrize {
     int* field;
-    const char* key;
     int amount;
     int picture;  // index into rewardAll
     const char* text;
@@ -38,10 +37,10 @@ struct SpinPrize {
 
 // By final angle / 45: the sector under the pointer after the wheel turned that far.
 const SpinPrize kPrizes[8] = {
-    {&Profile::coin, keys::kCoin, 50, 0, "+50"},         {&Profile::diamond, keys::kDiamond, 10, 1, "+10"},
-    {&Profile::energy, keys::kEnergy, 3, 2, "+3"},       {&Profile::heart, keys::kHeart, 2, 3, "+2"},
-    {&Profile::coin, keys::kCoin, 100, 0, "+100"},       {&Profile::diamond, keys::kDiamond, 20, 1, "+20"},
-    {&Profile::energy, keys::kEnergy, 2, 2, "+2"},       {&Profile::heart, keys::kHeart, 1, 3, "+1"},
+    {&Profile::coin, 50, 0, "+50"},         {&Profile::diamond, 10, 1, "+10"},
+    {&Profile::energy, 3, 2, "+3"},       {&Profile::heart, 2, 3, "+2"},
+    {&Profile::coin, 100, 0, "+100"},       {&Profile::diamond, 20, 1, "+20"},
+    {&Profile::energy, 2, 2, "+2"},       {&Profile::heart, 1, 3, "+1"},
 };
 
 float normalized(float deg) {
@@ -110,7 +109,7 @@ void MenuController::startSpin() {
         engine().log().info("spin already running");
         return;
     }
-    if (ticketSpin < 1) {
+    if (Profile::ticketSpin < 1) {
         PnotTicketShow();
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("not enough ticket");
@@ -128,10 +127,8 @@ void MenuController::startSpin() {
     coroutineAllowed = false;
     randomValue = steps;
     finalAngle = angle;
-    ticketSpin -= 1;
-    cekQuest[2] = addSaturating(cekQuest[2], 1);
-    engine().prefs().setInt(keys::kTicket, ticketSpin);
-    engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
+    spend(engine().prefs(), Profile::ticketSpin, 1);
+    gain(engine().prefs(), Profile::cekQuest[2], 1);
     int prize = grantSpinPrize();
     if (prize != kNoPrize) holdPrize(kPrizes[prize].field, kPrizes[prize].amount);
     soundManager::cue(&soundManager::spinAudio);
@@ -172,7 +169,7 @@ int MenuController::grantSpinPrize() {
     }
     int sector = finalAngle / kSectorDegrees;
     const SpinPrize& p = kPrizes[sector];
-    gain(engine().prefs(), *p.field, p.key, p.amount);
+    gain(engine().prefs(), *p.field, p.amount);
     engine().log().info("no " + std::to_string(sector + 1));
     return sector;
 }
@@ -220,7 +217,7 @@ void MenuController::PadsHide() {
 void MenuController::watchAdsSpin() {
     soundManager::cue(&soundManager::btnClick);
     adAsked_ = true;
-    adTickets_ = ticketSpin;
+    adTickets_ = Profile::ticketSpin;
     AdsSettings::dataReward = AdsSettings::kPurposeSpinTicket;
     AdsSettings::showRewardedVideoCombination();
     engine().log().info("loading ads...");
@@ -232,7 +229,7 @@ namespace puka {
 
 void MenuController::refreshAdsOffer() {
     // The video's reward hook adds the ticket; the offer, back on screen, says so.
-    if (!adAsked_ || ticketSpin <= adTickets_) return;
+    if (!adAsked_ || Profile::ticketSpin <= adTickets_) return;
     adAsked_ = false;
     setPhrase(TadsSpin, "MENU ADS EARNED");
     soundManager::cue(&soundManager::rewardPopAudio);

@@ -36,13 +36,13 @@ TEST_F(InventoryTest, ShowingAnItemFillsTheInformationAndSelectsIt) {
 }
 
 TEST_F(InventoryTest, UsingAShieldEquipsItsLevelWithoutConsumingIt) {
-    MenuController::shieldIvalue[3] = 2;
+    Profile::shieldIvalue[3] = 2;
     m.menu->checkItems(4);
     m.h.cues();
     m.menu->usedItems();
-    EXPECT_EQ(MenuController::shieldValue, 4);
+    EXPECT_EQ(Profile::shieldValue, 4);
     EXPECT_EQ(m.pref("shield"), 4);
-    EXPECT_EQ(MenuController::shieldIvalue[3], 2);
+    EXPECT_EQ(Profile::shieldIvalue[3], 2);
     EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
     EXPECT_TRUE(m.shown(m.menu->PopupNotItems));
     EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("ITEM HAS BEEN USED"));
@@ -56,11 +56,11 @@ TEST_F(InventoryTest, UsingAnItemYouDoNotOwnIsRefused) {
         int* count;
         const char* log;
     };
-    const Case cases[] = {{3, &MenuController::shieldIvalue[2], "not enough shield"},
-                          {11, &MenuController::lucky, "not enough lucky box"},
-                          {12, &MenuController::ticketSpin, "not enough lucky spin"},
-                          {13, &MenuController::magnetIvalue, "not enough lucky spin"},
-                          {14, &MenuController::supportIvalue, "not enough lucky spin"}};
+    const Case cases[] = {{3, &Profile::shieldIvalue[2], "not enough shield"},
+                          {11, &Profile::lucky, "not enough lucky box"},
+                          {12, &Profile::ticketSpin, "not enough lucky spin"},
+                          {13, &Profile::magnetIvalue, "not enough lucky spin"},
+                          {14, &Profile::supportIvalue, "not enough lucky spin"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         *c.count = 0;
@@ -71,7 +71,7 @@ TEST_F(InventoryTest, UsingAnItemYouDoNotOwnIsRefused) {
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
         EXPECT_EQ(m.h.log(), std::vector<std::string>{c.log});
         EXPECT_EQ(m.h.text("MenuController.InfoItems"), m.h.engine().localization().get("NOT ENOUGH ITEMS"));
-        EXPECT_EQ(MenuController::shieldValue, 1);
+        EXPECT_EQ(Profile::shieldValue, 1);
         EXPECT_TRUE(m.shown(m.menu->Pinventory));
     }
 }
@@ -79,14 +79,14 @@ TEST_F(InventoryTest, UsingAnItemYouDoNotOwnIsRefused) {
 TEST_F(InventoryTest, UsingABoxOrTicketOpensItsPanelAndKeepsTheCount) {
     for (auto [item, panel] : {std::pair{11, &MenuController::PluckyBox}, std::pair{12, &MenuController::Pluckyspin}}) {
         SCOPED_TRACE(item);
-        MenuController::lucky = MenuController::ticketSpin = 1;
+        Profile::lucky = Profile::ticketSpin = 1;
         m.menu->Pinventory->setActive(true);
         m.menu->checkItems(item);
         m.menu->usedItems();
         EXPECT_TRUE(m.shown(m.menu->*panel));
         EXPECT_FALSE(m.shown(m.menu->Pinventory));
         EXPECT_TRUE(m.shown(m.menu->PopupNotItems)) << "the message shows over the opened panel";
-        EXPECT_EQ(MenuController::lucky + MenuController::ticketSpin, 2);
+        EXPECT_EQ(Profile::lucky + Profile::ticketSpin, 2);
         (m.menu->*panel)->setActive(false);
     }
 }
@@ -101,7 +101,7 @@ TEST_F(InventoryTest, TheGunAndNoSelectionOnlyClick) {
     m.menu->usedItems();
     EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
     EXPECT_FALSE(m.shown(m.menu->PopupNotItems));
-    EXPECT_EQ(MenuController::gunIvalue, 1);
+    EXPECT_EQ(Profile::gunIvalue, 1);
 }
 
 TEST_F(InventoryTest, SellingPaysThreeHundredCoinsOrTheShopsCoinPriceIfLower) {
@@ -111,10 +111,10 @@ TEST_F(InventoryTest, SellingPaysThreeHundredCoinsOrTheShopsCoinPriceIfLower) {
         const char* key;
         int price;  // the shop sells boxes and tickets for 100 coins each
     };
-    const Case cases[] = {{1, &MenuController::shieldIvalue[0], "Vshield1", 300}, {10, &MenuController::shieldIvalue[9], "Vshield10", 300},
-                          {11, &MenuController::lucky, "Mlucky", 100},            {12, &MenuController::ticketSpin, "Mticket", 100},
-                          {13, &MenuController::magnetIvalue, "Mmagnet", 300},    {14, &MenuController::supportIvalue, "Msupport", 300},
-                          {15, &MenuController::gunIvalue, "Mgun", 300}};
+    const Case cases[] = {{1, &Profile::shieldIvalue[0], "Vshield1", 300}, {10, &Profile::shieldIvalue[9], "Vshield10", 300},
+                          {11, &Profile::lucky, "Mlucky", 100},            {12, &Profile::ticketSpin, "Mticket", 100},
+                          {13, &Profile::magnetIvalue, "Mmagnet", 300},    {14, &Profile::supportIvalue, "Msupport", 300},
+                          {15, &Profile::gunIvalue, "Mgun", 300}};
     int coins = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -138,16 +138,16 @@ TEST_F(InventoryTest, SellingPaysThreeHundredCoinsOrTheShopsCoinPriceIfLower) {
 }
 
 TEST_F(InventoryTest, SellingTheLastShieldOfTheEquippedLevelKeepsItEquipped) {
-    MenuController::shieldIvalue[4] = 1;
-    MenuController::shieldValue = 5;
+    Profile::shieldIvalue[4] = 1;
+    Profile::shieldValue = 5;
     m.menu->checkItems(5);
     m.menu->sellItems();
-    EXPECT_EQ(MenuController::shieldIvalue[4], 0);
-    EXPECT_EQ(MenuController::shieldValue, 5);
+    EXPECT_EQ(Profile::shieldIvalue[4], 0);
+    EXPECT_EQ(Profile::shieldValue, 5);
 }
 
 TEST_F(InventoryTest, TwoSalesWithinASecondScheduleTwoHides) {
-    MenuController::magnetIvalue = 2;
+    Profile::magnetIvalue = 2;
     m.menu->checkItems(13);
     m.menu->sellItems();
     m.h.seconds(0.5);

@@ -17,9 +17,9 @@ TEST(Quests, ACounterReachingItsTargetCompletesTheQuestInTheNextFrame) {
     EXPECT_FALSE(m.menu->questButton[0]->interactable);
     m.menu->buyEnergy(1);
     EXPECT_EQ(m.pref("cekquest1"), 10000);
-    EXPECT_EQ(MenuController::questValue[0], 0);
+    EXPECT_EQ(Profile::questValue[0], 0);
     m.h.step();
-    EXPECT_EQ(MenuController::questValue[0], 1);
+    EXPECT_EQ(Profile::questValue[0], 1);
     EXPECT_EQ(m.pref("cekquestdone1"), 1);
     EXPECT_EQ(m.pref("quest1"), 1);
     EXPECT_TRUE(m.menu->questButton[0]->interactable);
@@ -34,7 +34,7 @@ TEST(Quests, TargetsOfEachQuest) {
             MenuScene m;
             m.h.prefs().setInt("cekquest" + std::to_string(n), targets[n - 1] - below);
             ASSERT_TRUE(m.open());
-            EXPECT_EQ(MenuController::questValue[n - 1], below ? 0 : 1);
+            EXPECT_EQ(Profile::questValue[n - 1], below ? 0 : 1);
             EXPECT_EQ(m.menu->questButton[n - 1]->interactable, below == 0);
         }
     }
@@ -45,10 +45,10 @@ TEST(Quests, ThirtyHeartsCompleteQuestSixInTheSameFrame) {
     m.h.prefs().setInt("Mheart", 30);
     ASSERT_TRUE(m.h.loadJson(menuSceneJson(), "Menu"));
     m.h.step();
-    EXPECT_EQ(MenuController::tempHeart, 30);
+    EXPECT_EQ(Profile::tempHeart, 30);
     EXPECT_EQ(m.pref("temphearts"), 30);
-    EXPECT_EQ(MenuController::cekQuest[5], 30);
-    EXPECT_EQ(MenuController::questValue[5], 1);
+    EXPECT_EQ(Profile::cekQuest[5], 30);
+    EXPECT_EQ(Profile::questValue[5], 1);
     m.h.step();
     EXPECT_EQ(m.pref("cekquest6"), 30) << "the counter stops at its target while the hearts are held";
     EXPECT_EQ(m.pref("cekquestdone6"), 1);
@@ -62,7 +62,7 @@ TEST(Quests, AClaimPaysOnceAndStaysClaimedAcrossMenuVisits) {
     ASSERT_TRUE(m.h.press("questClaim", 9));
     EXPECT_EQ(m.pref("Mdiamond"), 100);
     EXPECT_EQ(m.pref("quest9"), 2);
-    EXPECT_EQ(MenuController::questValue[8], 2);
+    EXPECT_EQ(Profile::questValue[8], 2);
     ASSERT_EQ(m.games.progress.size(), 1u);
     EXPECT_EQ(m.games.progress[0].first, kAchievementIds[8]);
     EXPECT_TRUE(m.h.engine().log().contains("Quest 2"));
@@ -73,7 +73,7 @@ TEST(Quests, AClaimPaysOnceAndStaysClaimedAcrossMenuVisits) {
     // Back from a run: the menu loads again and the quest is still claimed. Its achievement is
     // reported again, so a claim stopped before its report still gets it; it pays nothing more.
     ASSERT_TRUE(m.open());
-    EXPECT_EQ(MenuController::questValue[8], 2);
+    EXPECT_EQ(Profile::questValue[8], 2);
     EXPECT_FALSE(m.menu->questButton[8]->interactable);
     EXPECT_EQ(m.pref("Mdiamond"), 100);
     ASSERT_EQ(m.games.progress.size(), 2u);
@@ -130,7 +130,7 @@ TEST(Quests, TheBonusComesOnceAllTenAreClaimedAndIsGrantedOnce) {
     ASSERT_TRUE(m.h.press("questClaim", 10));
     m.h.step();
     EXPECT_TRUE(m.menu->questButton[10]->interactable);
-    int coins = MenuController::coin, diamonds = MenuController::diamond;
+    int coins = Profile::coin, diamonds = Profile::diamond;
     ASSERT_TRUE(m.h.press("questClaim", 11));
     EXPECT_EQ(m.pref("Mcoin"), coins + 1000);
     EXPECT_EQ(m.pref("Mdiamond"), diamonds + 1000);

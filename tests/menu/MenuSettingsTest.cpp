@@ -206,46 +206,46 @@ TEST(RateMe, OpensAtTheQualifyingCountsOnly) {
         MenuScene m;
         m.h.prefs().setInt("clickend", count);
         ASSERT_TRUE(m.h.loadJson(menuSceneJson(), "Menu"));
-        MenuController::cekrate = true;  // back from a run
+        Profile::cekrate = true;  // back from a run
         m.h.step();
         bool qualifies = count % 3 == 2;
         EXPECT_EQ(m.h.object("PrateMe")->activeSelf(), qualifies);
-        EXPECT_EQ(MenuController::cekrate, !qualifies);
+        EXPECT_EQ(Profile::cekrate, !qualifies);
     }
 }
 
 TEST(RateMe, LaterAsksAgainAndRatingNeverAsksAgain) {
     MenuScene m;
     m.h.prefs().setInt("clickend", 2);
-    MenuController::cekrate = true;
+    Profile::cekrate = true;
     ASSERT_TRUE(m.open());
     ASSERT_TRUE(m.h.press("rateMaybe"));
     EXPECT_EQ(m.pref("ratemenow"), 0);
     EXPECT_FALSE(m.shown(m.menu->PrateMe));
-    MenuController::cekrate = true;  // the next return from a run
+    Profile::cekrate = true;  // the next return from a run
     m.h.step();
     EXPECT_TRUE(m.shown(m.menu->PrateMe));
     ASSERT_TRUE(m.h.press("rateMeNow"));
     EXPECT_EQ(m.pref("ratemenow"), 1);
     EXPECT_EQ(m.h.shell.opened.back(), m.h.engine().settings().getString("storeUrl"));
-    MenuController::cekrate = true;
+    Profile::cekrate = true;
     m.menu->PrateMeShow();
     m.h.step();
     EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "hidden in every frame once rated";
-    EXPECT_TRUE(MenuController::cekrate);
+    EXPECT_TRUE(Profile::cekrate);
 }
 
 TEST(RateMe, WaitsWhileTheMenuIsLeftAndOpensOnTheReturnFromTheFifthRun) {
     MenuScene m;
     m.h.prefs().setInt("clickend", 4);
     ASSERT_TRUE(m.open());
-    MenuController::cekrate = true;
+    Profile::cekrate = true;
     m.h.step();
     EXPECT_FALSE(m.shown(m.menu->PrateMe));
     ASSERT_TRUE(m.h.press("playEndless"));
     m.h.step(10);
     EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "it would vanish with the scene change";
-    EXPECT_TRUE(MenuController::cekrate) << "its chance is kept";
+    EXPECT_TRUE(Profile::cekrate) << "its chance is kept";
     ASSERT_TRUE(m.open());
     m.h.step();
     EXPECT_TRUE(m.shown(m.menu->PrateMe));

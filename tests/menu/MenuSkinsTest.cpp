@@ -54,7 +54,7 @@ TEST(Skins, AProgressPieceUnlocksInTheNextFrame) {
     m.h.prefs().setInt("skinpv4", 9);
     ASSERT_TRUE(m.open());
     m.menu->PskinShow();
-    MenuController::skinProValue[3] += 1;
+    Profile::skinProValue[3] += 1;
     m.h.step();
     EXPECT_FALSE(m.shown(m.menu->SkinProgress[3]));
     EXPECT_TRUE(m.shown(m.menu->BtnSkin[3]));
@@ -83,11 +83,11 @@ TEST(Skins, IndexesOutsideTheTenSkinsAreIgnored) {
     MenuScene m;
     m.h.prefs().setInt("skins", 12);
     ASSERT_TRUE(m.open());
-    MenuController::skinValue = 2;
+    Profile::skinValue = 2;
     m.menu->PskinUseChar(10);
     m.menu->PskinUseChar(-1);
     EXPECT_TRUE(m.h.cues().empty());
-    EXPECT_EQ(MenuController::skinValue, 2);
+    EXPECT_EQ(Profile::skinValue, 2);
     EXPECT_EQ(m.pref("skins"), 12);
 }
 

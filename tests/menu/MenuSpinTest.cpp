@@ -135,19 +135,19 @@ TEST_F(SpinTest, ATicketTurnsTheWheelAndCreditsTheSectorItStopsOn) {
 }
 
 TEST_F(SpinTest, PressingSpinWhileTheWheelTurnsSpendsNothing) {
-    MenuController::ticketSpin = 2;
+    Profile::ticketSpin = 2;
     m.menu->startSpin();
     m.h.seconds(0.5);
     m.menu->startSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    EXPECT_EQ(Profile::ticketSpin, 1);
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_EQ(m.pref("cekquest3"), 1);
     ASSERT_GT(framesToStop(), 0);
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    EXPECT_EQ(Profile::ticketSpin, 1);
 }
 
 TEST_F(SpinTest, NoTicketOpensTheNotice) {
-    MenuController::ticketSpin = 0;
+    Profile::ticketSpin = 0;
     m.menu->startSpin();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "btnClick", "errorPopAudio"}));
     EXPECT_TRUE(m.shown(m.menu->PnotEnoughSpin));
@@ -159,17 +159,17 @@ TEST_F(SpinTest, NoTicketOpensTheNotice) {
 }
 
 TEST_F(SpinTest, AWatchedVideoEarnsATicketThatIsStoredAtOnce) {
-    MenuController::ticketSpin = 0;
+    Profile::ticketSpin = 0;
     m.menu->PadsShow();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "notifPopAudio"}));
     m.menu->watchAdsSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    EXPECT_EQ(Profile::ticketSpin, 1);
     EXPECT_EQ(AdsSettings::dataReward, 0);
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_TRUE(m.shown(m.menu->PwatchAdsSpin));
     m.video.fill = AdFill::Skip;
     m.menu->watchAdsSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    EXPECT_EQ(Profile::ticketSpin, 1);
 }
 
 TEST_F(SpinTest, AWheelLeftBetweenSectorsGrantsNothingButUnlocksTheBackButton) {
