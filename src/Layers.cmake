@@ -43,6 +43,7 @@ puka_layer(engine
 puka_layer(profile
     DEPENDS engine
     SOURCES
+        Balance.cpp
         Profile.cpp
         ProfileKeys.cpp
 )
