@@ -100,6 +100,8 @@ puka_layer(menu
         ComfortPage.cpp
         MenuCatIdle.cpp
         MenuController.cpp
+        MenuFeature.cpp
+        MenuFrame.cpp
         MenuInventory.cpp
         MenuLucky.cpp
         MenuPrizeFlight.cpp
