@@ -41,8 +41,6 @@ KNOWN_TIES = {
     ("engine/Engine", "engine/UI"): "UI.cpp holds the engine's hit tests; the engine lists canvases and buttons",
     ("engine/Render", "engine/UI"): "the widgets use the renderer's types; the drawing pass reads the widgets",
     ("profile/Profile", "profile/ProfileKeys"): "the key table points at the profile's fields",
-    ("timed/DailyRewards", "timed/DailyRewardsInterface"): "the reward hands itself to its panel, which subscribes to it",
-    ("timed/TimedRewards", "timed/TimedRewardsInterface"): "the gift hands itself to its panel, which subscribes to it",
 }
 
 
