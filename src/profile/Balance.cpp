@@ -1,5 +1,6 @@
 #include "profile/Balance.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -23,8 +24,21 @@ void store(PrefStore& prefs, const void* field, int value) {
 
 }  // namespace
 
+int ceilingOf(const int& field) {
+    int index = 0;
+    const ProfileKey* row = rowOf(&field, index);
+    return row && row->hi < INT_MAX ? static_cast<int>(row->hi) : INT_MAX;
+}
+
+bool fitsWhole(const int& field, int amount) {
+    long long sum = static_cast<long long>(field) + amount;
+    return sum >= INT_MIN && sum <= ceilingOf(field);
+}
+
 void gain(PrefStore& prefs, int& field, int amount) {
-    field = addSaturating(field, amount);
+    int top = ceilingOf(field);
+    int sum = addSaturating(field, amount);
+    field = sum > top ? std::max(field, top) : sum;
     store(prefs, &field, field);
 }
 

@@ -113,10 +113,4 @@ inline constexpr const char* kBoardShare = "BoardShare";  // int: 1 new best run
 /// reminders, the ghost).
 inline bool switchedOn(const PrefStore& prefs, const char* key) { return prefs.getInt(key, 1) != 0; }
 
-/// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
-std::string skinKey(int k);       // k = 1..10
-std::string shieldKey(int k);
-std::string questKey(int k);
-std::string questCounterKey(int k);
-std::string questDoneKey(int k);
 }  // namespace puka
