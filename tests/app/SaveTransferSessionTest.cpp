@@ -93,6 +93,22 @@ TEST(SaveTransfer, WhatPlayEarnsNearTheTopOfARangeStillImportsBack) {
     }
 }
 
+// The export checks its file as the import will: a store holding what the import refuses (a
+// count above its range from an older game, a value set by hand) is not exported as if it were a
+// save, and an earlier good export stays.
+TEST(SaveTransfer, AnExportTheImportWouldRefuseIsNotWritten) {
+    TempDir a;
+    ASSERT_EQ(runScript(a.path(), "prefs-set Mcoin int 10\n").exitCode, 0);
+    std::string file = a.file("save.json");
+    ASSERT_EQ(run(a.path(), {"--export", file}).exitCode, 0);
+    std::string good = readFile(file);
+    ASSERT_EQ(runScript(a.path(), "prefs-set Mheart int 2000000\n").exitCode, 0);
+    auto ex = run(a.path(), {"--export", file});
+    EXPECT_EQ(ex.exitCode, 1);
+    EXPECT_NE(ex.err.find("profile.Mheart.value: 2000000 is above 1000000"), std::string::npos) << ex.err;
+    EXPECT_EQ(readFile(file), good);
+}
+
 TEST(SaveTransfer, ABadFileIsRefusedWithWhatAndWhereAndChangesNothing) {
     struct Case {
         const char* name;
