@@ -7,6 +7,8 @@
 #include "engine/Localization.h"
 #include "engine/UI.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -39,8 +41,8 @@ constexpr const char* kOops = "MENU OOPS";  // popup titles
 constexpr const char* kDone = "MENU DONE";
 }  // namespace
 
-void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuInventory::describe(MenuTable<MenuInventory>& t) {
+    using M = MenuInventory;
     t.field("Pinventory", &M::Pinventory).field("TshieldItems", &M::TshieldItems).field("TvalueLucky", &M::TvalueLucky)
         .field("TvalueTicket", &M::TvalueTicket).field("TvalueMagnet", &M::TvalueMagnet)
         .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
@@ -48,22 +50,12 @@ void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
         .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems).field("TitleItems", &M::TitleItems)
         .field("IdataItem", &M::IdataItem)
         .field("btnUseItem", &M::btnUseItem).field("btnSellItem", &M::btnSellItem).field("TsellItem", &M::TsellItem);
-    t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
-        .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
+    panelOps(t, "PinventoryShow", "PinventoryHide", &M::Pinventory);
+    t.method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
         .method("waitingPopupItems", &M::waitingPopupItems);
 }
 
-void MenuController::PinventoryShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pinventory);
-}
-
-void MenuController::PinventoryHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pinventory);
-}
-
-void MenuController::checkItems(int dataItem) {
+void MenuInventory::checkItems(int dataItem) {
     if (dataItem < 1 || dataItem > kItemCount) return;
     soundManager::cue(&soundManager::btnClick);
     std::string n = std::to_string(dataItem);
@@ -76,10 +68,10 @@ void MenuController::checkItems(int dataItem) {
         else hide(ImageInfo[i]);
     }
     IdataItem = dataItem;
-    refreshInventory();  // the buttons answer the choice in the same frame
+    refreshChoice();  // the buttons answer the choice in the same frame
 }
 
-int* MenuController::itemCount(int item) {
+int* MenuInventory::itemCount(int item) {
     if (item >= 1 && item <= kShieldItems) return &Profile::shieldIvalue[item - 1];
     switch (item) {
         case kItemLucky: return &Profile::lucky;
@@ -91,7 +83,7 @@ int* MenuController::itemCount(int item) {
     }
 }
 
-void MenuController::usedItems() {
+void MenuInventory::usedItems() {
     soundManager::cue(&soundManager::btnClick);
     int item = IdataItem;
     // The gun has no use in the menu, and nothing selected means nothing to use.
@@ -107,16 +99,16 @@ void MenuController::usedItems() {
     if (item <= kShieldItems) {
         put(engine().prefs(), Profile::shieldValue, item);
     } else if (item == kItemLucky) {
-        PluckyboxShow();
-        PinventoryHide();
+        menu().luckyBox().PluckyboxShow();
+        clickPanel(Pinventory, false);
     } else if (item == kItemTicket) {
-        PluckyspinShow();
-        PinventoryHide();
+        menu().spin().PluckyspinShow();
+        clickPanel(Pinventory, false);
     }
     showItemMessage(kUsed, false);
 }
 
-void MenuController::sellItems() {
+void MenuInventory::sellItems() {
     soundManager::cue(&soundManager::btnClick);
     int* count = itemCount(IdataItem);
     if (!count) return;
@@ -126,7 +118,7 @@ void MenuController::sellItems() {
         showItemMessage(kNotEnough, true);
         return;
     }
-    int price = sellPrice(IdataItem);
+    int price = MenuShop::sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
     if (!fitsWhole(Profile::coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
@@ -140,25 +132,38 @@ void MenuController::sellItems() {
     showItemMessage(kSold, false);
 }
 
-void MenuController::refreshInventory() {
+void MenuInventory::refresh() {
+    const MenuPrizeFlight& flight = menu().prizes();
+    auto shown = [&flight](const int& field) { return flight.shown(field); };
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(Profile::kSlots); ++k)
+        setText(TshieldItems[k], shown(Profile::shieldIvalue[k]));
+    setText(TvalueTicket, shown(Profile::ticketSpin));
+    setText(TvalueLucky, shown(Profile::lucky));
+    setText(TvalueGun, shown(Profile::gunIvalue));
+    setText(TvalueMagnet, shown(Profile::magnetIvalue));
+    setText(TvalueSupport, shown(Profile::supportIvalue));
+    refreshChoice();
+}
+
+void MenuInventory::refreshChoice() {
     // Nothing chosen, nothing to act on.
     bool chosen = IdataItem >= 1 && IdataItem <= kItemCount;
     if (btnUseItem) btnUseItem->interactable = chosen;
     if (btnSellItem) btnSellItem->interactable = chosen;
     if (TsellItem && chosen)
-        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
 }
 
-void MenuController::showItemMessage(const char* key, bool failed) {
+void MenuInventory::showItemMessage(const char* key, bool failed) {
     setPhrase(TitleItems, failed ? kOops : kDone);
     if (std::string_view(key) == kSold)
-        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
     else
         setPhrase(InfoItems, key);
     show(PopupNotItems);
     invoke("waitingPopupItems", kPopupSeconds);
 }
 
-void MenuController::waitingPopupItems() { hide(PopupNotItems); }
+void MenuInventory::waitingPopupItems() { hide(PopupNotItems); }
 
 }  // namespace puka

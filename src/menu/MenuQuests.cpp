@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/playGamesController.h"
 #include "services/soundManager.h"
 
@@ -51,24 +53,15 @@ bool allClaimed() {
 }
 }  // namespace
 
-void MenuController::describeQuests(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuQuests::describe(MenuTable<MenuQuests>& t) {
+    using M = MenuQuests;
     t.field("Pquest", &M::Pquest).field("questButton", &M::questButton).field("TquestProgress", &M::TquestProgress)
         .field("questBar", &M::questBar).field("questLabels", &M::questLabels).field("questClaimed", &M::questClaimed);
-    t.method("PquestShow", &M::PquestShow).method("PquestHide", &M::PquestHide).method("questClaim", &M::questClaim);
+    panelOps(t, "PquestShow", "PquestHide", &M::Pquest);
+    t.method("questClaim", &M::questClaim);
 }
 
-void MenuController::PquestShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pquest);
-}
-
-void MenuController::PquestHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pquest);
-}
-
-void MenuController::refreshQuests() {
+void MenuQuests::refresh() {
     auto& prefs = engine().prefs();
     if (Profile::heart > Profile::tempHeart) {
         put(prefs, Profile::tempHeart, Profile::heart);
@@ -97,7 +90,7 @@ void MenuController::refreshQuests() {
         questButton[kQuestCount]->interactable = allClaimed() && prefs.getInt(kQuestBonusKey, 0) == 0;
 }
 
-void MenuController::refreshQuestLooks(int n) {
+void MenuQuests::refreshQuestLooks(int n) {
     // A claimed quest reads as done, not as one still to finish: its button turns into a badge
     // (drawn at full colour, taking no touch) in a settled colour, with the word.
     Button* b = questButton[n - 1];
@@ -107,7 +100,7 @@ void MenuController::refreshQuestLooks(int n) {
     if (n - 1 < static_cast<int>(questLabels.size())) setPhrase(questLabels[n - 1], claimed ? "MENU CLAIMED" : "MENU CLAIM");
 }
 
-void MenuController::reportClaimedQuests() {
+void MenuQuests::reportClaimedQuests() {
     // The claim and its achievement are kept in two stores with no commit in common: a report
     // that never landed (a refused write the game was stopped before retrying, a service that
     // missed it) would leave the quest claimed and the achievement locked for good. Reporting
@@ -118,7 +111,7 @@ void MenuController::reportClaimedQuests() {
         if (Profile::questValue[n - 1] == kClaimed) (games->*quest(n).achievement)();
 }
 
-void MenuController::questClaim(int dataQuest) {
+void MenuQuests::questClaim(int dataQuest) {
     auto& prefs = engine().prefs();
     if (dataQuest >= 1 && dataQuest <= kQuestCount) {
         // A quest pays out once: only a completed, unclaimed quest can be claimed.

@@ -11,6 +11,7 @@
 #include "run/GameManagerTables.h"
 #include "run/RunServices.h"
 #include "services/soundManager.h"
+#include "world/coinMagnets.h"
 
 namespace puka {
 
@@ -30,7 +31,7 @@ void setText(Text* t, const std::string& s) {
 }
 }  // namespace
 
-bool GameManager::startMagnet = false;
+bool& GameManager::startMagnet = coinMagnets::pulling;
 int GameManager::getRewards = 0;
 int GameManager::tutorialStep = 0;
 

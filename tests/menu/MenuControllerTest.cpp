@@ -54,7 +54,7 @@ TEST(MenuStart, NegativeHeartsShowAsZeroWithoutSavingAndBlockPlay) {
     EXPECT_EQ(m.h.text("MenuController.Theart"), "0");
     EXPECT_EQ(Profile::heart, 0);
     EXPECT_EQ(m.pref("Mheart"), -2);
-    m.menu->playEndless();
+    m.menu->play().playEndless();
     EXPECT_EQ(Profile::energy, 5);
 }
 
@@ -101,7 +101,7 @@ TEST(MenuPlay, StartsARunAndSavesTheCostAtOnce) {
     m.h.step();
     EXPECT_EQ(m.h.text("MenuController.Tenergy"), "0");
     // A second call before the scene changes must not charge the same run twice.
-    m.menu->playEndless();
+    m.menu->play().playEndless();
     EXPECT_EQ(m.pref("Menergy"), 0);
     m.h.seconds(1.9);
     EXPECT_FALSE(m.h.active("MenuController.Ploader"));
@@ -132,12 +132,12 @@ TEST(MenuRefresh, MutedSoundShowsTheMutedIconEveryFrame) {
     MenuScene m;
     m.h.prefs().setInt("SOUND", 1);
     ASSERT_TRUE(m.open());
-    auto* icon = m.menu->audioBTN;
+    auto* icon = m.menu->settings().audioBTN;
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->sprite, m.menu->audioSwitch[1]);
-    icon->sprite = m.menu->audioSwitch[0];
+    EXPECT_EQ(icon->sprite, m.menu->settings().audioSwitch[1]);
+    icon->sprite = m.menu->settings().audioSwitch[0];
     m.h.step();
-    EXPECT_EQ(icon->sprite, m.menu->audioSwitch[1]);
+    EXPECT_EQ(icon->sprite, m.menu->settings().audioSwitch[1]);
 }
 
 // Every panel opens from a button on the screen that leads to it, and closes again.

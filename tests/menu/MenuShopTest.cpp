@@ -69,18 +69,18 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysTheOffer) {
         int quest = o.currency == Cur::Coin ? 0 : 1;
         EXPECT_EQ(Profile::cekQuest[quest], questBefore + o.price);
         EXPECT_EQ(m.pref(quest == 0 ? "cekquest1" : "cekquest2"), questBefore + o.price);
-        EXPECT_TRUE(m.shown(m.menu->PrewardShop));
-        EXPECT_EQ(m.menu->TrewardValue->text, o.text);
-        EXPECT_EQ(m.menu->rewardShop->sprite, m.menu->rewardShopAll[o.picture]);
+        EXPECT_TRUE(m.shown(m.menu->shop().PrewardShop));
+        EXPECT_EQ(m.menu->shop().TrewardValue->text, o.text);
+        EXPECT_EQ(m.menu->shop().rewardShop->sprite, m.menu->shop().rewardShopAll[o.picture]);
     }
 }
 
 TEST_F(ShopTest, OneShortOfThePriceOpensTheNoticeAndChangesNothing) {
     for (const PricedOffer& o : kPriced) {
         SCOPED_TRACE(std::string(o.op) + " " + std::to_string(o.number));
-        m.menu->PnotShopCoin->setActive(false);
-        m.menu->PnotShopDiamond->setActive(false);
-        m.menu->PrewardShop->setActive(false);
+        m.menu->shop().PnotShopCoin->setActive(false);
+        m.menu->shop().PnotShopDiamond->setActive(false);
+        m.menu->shop().PrewardShop->setActive(false);
         balance(o.currency) = o.price - 1;
         auto storeBefore = m.h.prefs().all();
         int quest1 = Profile::cekQuest[0], quest2 = Profile::cekQuest[1];
@@ -93,9 +93,9 @@ TEST_F(ShopTest, OneShortOfThePriceOpensTheNoticeAndChangesNothing) {
         EXPECT_EQ(m.h.prefs().all(), storeBefore);
         EXPECT_EQ(Profile::cekQuest[0], quest1);
         EXPECT_EQ(Profile::cekQuest[1], quest2);
-        EXPECT_EQ(m.shown(m.menu->PnotShopCoin), o.currency == Cur::Coin);
-        EXPECT_EQ(m.shown(m.menu->PnotShopDiamond), o.currency == Cur::Diamond);
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
+        EXPECT_EQ(m.shown(m.menu->shop().PnotShopCoin), o.currency == Cur::Coin);
+        EXPECT_EQ(m.shown(m.menu->shop().PnotShopDiamond), o.currency == Cur::Diamond);
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
     }
 }
 
@@ -112,8 +112,8 @@ TEST_F(ShopTest, NumbersOutsideTheTablesDoNothingAtAll) {
         call(op, arg);
         EXPECT_TRUE(m.h.cues().empty());
         EXPECT_EQ(m.h.prefs().all(), storeBefore);
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
-        EXPECT_FALSE(m.shown(m.menu->PnotShopCoin));
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
+        EXPECT_FALSE(m.shown(m.menu->shop().PnotShopCoin));
     }
     EXPECT_TRUE(m.store.requests.empty());
 }
@@ -128,7 +128,7 @@ TEST_F(ShopTest, OffersWithoutAPriceAreGrantedOnceTheStoreConfirms) {
         expected += diamonds[n - 1];
         EXPECT_EQ(Profile::diamond, expected);
         EXPECT_EQ(m.pref("Mdiamond"), expected);
-        EXPECT_EQ(m.menu->TrewardValue->text, texts[n - 1]);
+        EXPECT_EQ(m.menu->shop().TrewardValue->text, texts[n - 1]);
         EXPECT_EQ(Profile::cekQuest[1], 0) << "free offers advance no quest";
     }
     call("storeBuyCoins", 1);
@@ -145,7 +145,7 @@ TEST_F(ShopTest, ADeclinedOrUnavailableStoreGrantsNothing) {
         EXPECT_EQ(Profile::diamond, 0);
         EXPECT_FALSE(m.h.prefs().hasKey("Mdiamond"));
         EXPECT_EQ(m.h.cues(), std::vector<std::string>{"errorPopAudio"});
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
     }
 }
 
@@ -153,8 +153,8 @@ TEST_F(ShopTest, TwoPurchasesInARowShowTheSecond) {
     Profile::coin = 200;
     call("buyEnergy", 1);
     call("buyTicket", 1);
-    EXPECT_EQ(m.menu->TrewardValue->text, "+1");
-    EXPECT_EQ(m.menu->rewardShop->sprite, m.menu->rewardShopAll[5]);
+    EXPECT_EQ(m.menu->shop().TrewardValue->text, "+1");
+    EXPECT_EQ(m.menu->shop().rewardShop->sprite, m.menu->shop().rewardShopAll[5]);
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_EQ(m.pref("Mcoin"), 0);
     EXPECT_EQ(m.pref("cekquest1"), 200);
@@ -172,9 +172,9 @@ TEST(ShopScene, ExactCoinsBuyEnergyThroughTheShopButtons) {
     EXPECT_EQ(m.h.text("MenuController.TshopEnergy"), "3");
     ASSERT_TRUE(m.h.press("PrewardShopHide"));
     ASSERT_TRUE(m.h.press("buyheart", 1));
-    EXPECT_TRUE(m.shown(m.menu->PnotShopCoin));
+    EXPECT_TRUE(m.shown(m.menu->shop().PnotShopCoin));
     ASSERT_TRUE(m.h.press("PnotEnoughShopHide", 2));
-    EXPECT_FALSE(m.shown(m.menu->PnotShopCoin));
+    EXPECT_FALSE(m.shown(m.menu->shop().PnotShopCoin));
     // Every offer of the tables has a button in the shop.
     for (auto [op, count] : {std::pair{"storeBuyDiamonds", 6}, {"storeBuyCoins", 1}, {"buyCoins", 6}, {"buyEnergy", 2},
                              {"buyheart", 2}, {"buylucky", 3}, {"buyTicket", 2}})
