@@ -11,7 +11,7 @@ namespace puka {
 namespace {
 
 /// The key `field` is saved under. A field outside the table is a programmer's error.
-std::string keyOf(const void* field) {
+std::string savedKey(const void* field) {
     int index = 0;
     const ProfileKey* row = rowOf(field, index);
     assert(row && row->key && "a profile field with a store key");
@@ -19,10 +19,16 @@ std::string keyOf(const void* field) {
 }
 
 void store(PrefStore& prefs, const void* field, int value) {
-    if (std::string key = keyOf(field); !key.empty()) prefs.setInt(key, value);
+    if (std::string key = savedKey(field); !key.empty()) prefs.setInt(key, value);
 }
 
 }  // namespace
+
+std::string keyOf(const int& field) {
+    int index = 0;
+    const ProfileKey* row = rowOf(&field, index);
+    return row && row->key ? row->keyAt(index) : std::string();
+}
 
 int ceilingOf(const int& field) {
     int index = 0;
@@ -54,7 +60,7 @@ void put(PrefStore& prefs, int& field, int value) {
 
 void put(PrefStore& prefs, float& field, float value) {
     field = value;
-    if (std::string key = keyOf(&field); !key.empty()) prefs.setFloat(key, field);
+    if (std::string key = savedKey(&field); !key.empty()) prefs.setFloat(key, field);
 }
 
 }  // namespace puka

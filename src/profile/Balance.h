@@ -6,6 +6,7 @@
 // the game writes is always one it reads back).
 #pragma once
 #include <climits>
+#include <string>
 
 #include "engine/PrefStore.h"
 
@@ -18,6 +19,10 @@ namespace puka {
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
 }
+
+/// The store key of a profile field ("Mheart", "Vshield3" for Profile::shieldIvalue[2]), from
+/// the profile table; empty for a field that is not saved.
+[[nodiscard]] std::string keyOf(const int& field);
 
 /// The most a gain brings a profile field to: the top of its row's range (what the game reads
 /// back from a save as it was meant), at most the 32-bit limit.
