@@ -318,10 +318,10 @@ Status ScriptRunner::print(const ScriptLine& line) {
     const std::string& what = w[1];
     auto needArg = [&]() { return w.size() >= 3; };
     if (what == "scene") value = e.sceneName();
-    else if (what == "cues") value = join(e.takeCues(), " ");
+    else if (what == "cues") value = join(e.service<CueLog>().take(), " ");
     else if (what == "sounds") value = join(takeSounds(), " ");
     else if (what == "log") value = join(e.log().takeNew(), "\n");
-    else if (what == "banner") value = e.currentBanner();
+    else if (what == "banner") value = e.service<Banners>().current();
     else if (what == "replay" && w.size() == 2) value = replayState();
     else if (what == "replay" && w.size() == 3 && w[2] == "markers") {
         // The timeline's markers as "hit@FRAME skill@FRAME streak@FRAME".

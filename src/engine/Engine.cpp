@@ -22,7 +22,11 @@ constexpr std::size_t kMaxObjectsPerLoad = 100000;          // templates copying
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), prefs_(std::make_unique<PrefStore>()),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()), banners_(services_.emplace<Banners>()),
+      commits_(services_.emplace<StoreCommits>(log_, localization_, banners_)),
+      capture_(services_.emplace<KeyCapture>()), countdown_(services_.emplace<ResumeCountdown>()),
+      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(*this)) {
+    services_.emplace<CueLog>();
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");
     localization_.setLog(&log_);
@@ -83,14 +87,6 @@ GameObject* Engine::findWithTag(const std::string& tag) const {
     for (auto& o : objects_)
         if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
-}
-
-void Engine::shiftWorld(Vec2 by) {
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->destroyed_ && !o->persistent() && !o->getComponent<RectTransform>())
-            o->transform.localPosition = o->transform.localPosition + Vec3{by.x, by.y, 0};
-    physics_->shiftOrigin(by);
-    worldShift_ = worldShift_ + by;
 }
 
 GameObject* Engine::findWithTagThisFrame(const std::string& tag) {
@@ -437,7 +433,7 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
         freeObjects(builder.built);
         return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
-    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) backClosesPanels = b->get<bool>();
+    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) focus_.backClosesPanels = b->get<bool>();
     for (auto& [c, _] : builder.attached) c->onAttach();
     for (auto* o : builder.built)
         for (auto& c : o->components_)
@@ -491,9 +487,8 @@ Status Engine::loadSceneNow(const std::string& name) {
     unloadScene();
     sceneName_ = name;
     ++sceneLoads_;
-    countdownOnResume = false;
-    backClosesPanels = true;
-    resumeCountdown_ = 0;
+    countdown_.reset();
+    focus_.backClosesPanels = true;
     sceneStarting(name);
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
@@ -504,9 +499,8 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     unloadScene();
     sceneName_ = name;
     ++sceneLoads_;
-    countdownOnResume = false;
-    backClosesPanels = true;
-    resumeCountdown_ = 0;
+    countdown_.reset();
+    focus_.backClosesPanels = true;
     sceneStarting(name);
     return instantiateScene(scene, name);
 }
@@ -542,7 +536,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
 }
 
 void Engine::unloadScene() {
-    worldShift_ = {};
+    worldShift_.reset();
     // Behaviours of the old scene see onDestroy; persistent objects stay.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)

@@ -174,7 +174,7 @@ void ReplayPlayer::beginRequested(Engine& e) {
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
     if (!s) {
         e.log().error(s.error());
-        e.showBanner("This replay cannot be played: " + s.error(), 8.0f);
+        e.service<Banners>().show("This replay cannot be played: " + s.error(), 8.0f);
     }
 }
 

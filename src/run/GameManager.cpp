@@ -113,7 +113,7 @@ void GameManager::update() {
     valueCheckSkill();
     if (Profile::TutorialActive == 0) tutorialMode();
     // A trip to the background mid-run comes back through a 3-2-1, never straight into an obstacle.
-    engine().countdownOnResume = phase() == RunPhase::Running;
+    engine().service<ResumeCountdown>().onResume = phase() == RunPhase::Running;
     keyControls();
 }
 
@@ -251,7 +251,7 @@ void GameManager::unPauseGame() {
     engine().time().timeScale = 1;
     show(panelPause, false);
     // The same 3-2-1 as a return from the background: the player's hands need a moment.
-    if (phase() == RunPhase::Running) engine().startResumeCountdown();
+    if (phase() == RunPhase::Running) engine().service<ResumeCountdown>().start();
 }
 
 void GameManager::resumeGame() { unPauseGame(); }

@@ -155,12 +155,12 @@ TEST(KeyBindings, ACaptureTakesTheNextKeyInsteadOfActingAndEscCancels) {
     Harness h;
     ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
     std::vector<std::string> taken;
-    h.engine().captureNextKey([&](const std::string& k) { taken.push_back(k); });
+    h.engine().service<KeyCapture>().captureNext([&](const std::string& k) { taken.push_back(k); });
     h.key("Space");
     EXPECT_FALSE(h.engine().input().jumpKey);
     h.key("Space");
     EXPECT_TRUE(h.engine().input().jumpKey) << "only the one key is captured";
-    h.engine().captureNextKey([&](const std::string& k) { taken.push_back(k); });
+    h.engine().service<KeyCapture>().captureNext([&](const std::string& k) { taken.push_back(k); });
     h.key("Escape");
     EXPECT_EQ(taken, (std::vector<std::string>{"Space", ""}));
 }

@@ -126,7 +126,7 @@ float Harness::fill(const std::string& classField) {
     return img ? img->fillAmount : -1.0f;
 }
 
-std::vector<std::string> Harness::cues() { return engine_->takeCues(); }
+std::vector<std::string> Harness::cues() { return engine_->service<CueLog>().take(); }
 std::vector<std::string> Harness::log() { return engine_->log().takeNew(); }
 
 bool obstacleJustAhead(Engine& engine, const GameObject& cat) {
