@@ -266,6 +266,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
+    if (auto s = e.keyBindings().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
     if (!options.replay.empty()) {
         // A replay plays on a data folder of its own: the player's profile, leaderboard and
         // replays are never touched, and a game may run on them meanwhile.

@@ -73,14 +73,14 @@ struct InputFrame {
     bool jumpKey = false;    // Space, or a gamepad's A button
     bool pauseKey = false;   // Esc, or a gamepad's start button
     bool confirmKey = false; // Enter
-    int skillKey = 0;        // 1 to 4 (shield, gun, magnet, air support), 0 for none
+    int slotKey = 0;         // the slot the bindings file gives a key that went down (1 for its first), 0 for none
     std::vector<Vec2> taps{};  // completed clicks/touches, logical screen pixels
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed{};     // text typed this frame
     bool backspace = false;
     /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
-    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
-    /// focus navigator into moves, presses and back.
+    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump, pause and slots,
+    /// and the focus navigator into moves, presses and back.
     std::vector<std::string> keys{};
     std::optional<Vec2> pointer{};  // the mouse over the window, logical screen pixels
     bool pointerHeld = false;     // the left mouse button is down

@@ -116,7 +116,7 @@ void Engine::routeKeys() {
         if (used) continue;
         input_.jumpKey = input_.jumpKey || jump;
         input_.pauseKey = input_.pauseKey || pause;
-        if (!jump && !pause && k.size() == 1 && k[0] >= '1' && k[0] <= '4') input_.skillKey = k[0] - '0';
+        if (int slot = bindings_.slotOf(k); slot != 0 && !jump && !pause) input_.slotKey = slot;
     }
 }
 

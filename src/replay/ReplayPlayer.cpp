@@ -195,7 +195,7 @@ bool ReplayPlayer::step(Engine& e) {
         in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
-        in.skillKey = r.skillKey;
+        in.slotKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;

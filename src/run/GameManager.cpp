@@ -122,16 +122,17 @@ void GameManager::keyControls() {
     if (in.pauseKey) keyPause();
     bool paused = engine().time().timeScale <= 0;
     bool opening = Ploading && Ploading->activeSelf();
-    // The keyboard plays a run alone: Space or Enter on the start panel starts it, 1 to 4 are
-    // the skill buttons, Enter on the tutorial's reward panel goes home like its button.
+    // The keyboard plays a run alone: Space or Enter on the start panel starts it, the keys of
+    // slots 1 to 4 (assets/bindings.json: 1 to 4) are the skill buttons, Enter on the
+    // tutorial's reward panel goes home like its button.
     if ((in.jumpKey || in.confirmKey) && phase() == RunPhase::Waiting && !paused && !opening && panelStart &&
         panelStart->activeInHierarchy())
         startGame();
     else if (in.confirmKey && PtutorReward && PtutorReward->activeInHierarchy() && !paused)
         HomeOver();
     Button* const skills[] = {shieldBtn, gunsBtn, magnetBtn, supportBtn};
-    if (in.skillKey >= 1 && in.skillKey <= 4 && !paused) {
-        Button* b = skills[in.skillKey - 1];
+    if (in.slotKey >= 1 && in.slotKey <= 4 && !paused) {
+        Button* b = skills[in.slotKey - 1];
         if (b && b->interactable && b->gameObject().activeInHierarchy()) b->click();
     }
 }
