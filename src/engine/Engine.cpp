@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
@@ -106,25 +104,13 @@ Camera* Engine::mainCamera() const {
 
 // ---- building objects from JSON ----
 
-Result<nlohmann::json> Engine::readJson(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Result<nlohmann::json>::failure(path + ": cannot be read (" + ec.message() + ")");
-    if (size > maxBytes)
-        return Result<nlohmann::json>::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), path);
-}
-
 Result<const nlohmann::json*> Engine::templateJson(const std::string& name) {
     using Found = Result<const nlohmann::json*>;
     auto it = templateCache_.find(name);
     if (it != templateCache_.end()) return &it->second;
     for (char c : name)
         if (c == '/' || c == '\\' || c == '.') return Found::failure("template name \"" + name + "\" is not valid");
-    auto j = readJson(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
+    auto j = readJsonFile(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
     if (!j) return Found::failure(j.error());
     if (!j->is_object()) return Found::failure(name + ".json: expected one object description");
     return &templateCache_.emplace(name, std::move(*j)).first->second;
@@ -452,7 +438,7 @@ void Engine::collectHierarchy(GameObject* o, std::vector<GameObject*>& out) cons
 void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
 
 Status Engine::validateScene(const std::string& name) {
-    auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+    auto j = readJsonFile(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
     if (!j) return Status::failure(j.error());
     // Built without waking anything, so a broken component or template stops the start
     // instead of a later scene change leaving the player in an empty scene.
@@ -479,7 +465,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     if (auto it = sceneCache_.find(name); it != sceneCache_.end()) {
         scene = it->second;
     } else {
-        auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+        auto j = readJsonFile(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
         if (!j) return Status::failure(j.error());
         scene = *j;
         sceneCache_[name] = scene;
@@ -523,7 +509,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
     auto read = [this, load, path] {
         // Only reading and parsing happen here; objects are built on the main thread.
         load->progressValue = 0.1f;
-        auto j = readJson(path, kMaxDataFileBytes);
+        auto j = readJsonFile(path, kMaxDataFileBytes);
         load->progressValue = 0.6f;
         if (j) asyncResult_ = std::move(*j);
         else asyncError_ = j.error();

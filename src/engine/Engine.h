@@ -312,7 +312,6 @@ private:
     void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
     void unloadScene();
-    Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
     /// The description in templates/NAME.json, read once and kept (the pointer stays valid).
     Result<const nlohmann::json*> templateJson(const std::string& name);
     Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);

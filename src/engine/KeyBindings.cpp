@@ -1,9 +1,6 @@
 #include "engine/KeyBindings.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/JsonText.h"
 #include "engine/PrefStore.h"
@@ -70,22 +67,21 @@ void KeyBindings::store(PrefStore& s) const {
 }
 
 Status KeyBindings::readFile(const std::string& path) {
-    constexpr std::uintmax_t kMaxBytes = 64 * 1024;  // a list of a few keys
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Status::failure(path + ": cannot be read (" + ec.message() + ")");
-    if (size > kMaxBytes) return Status::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return readText(text.str(), path);
+    constexpr std::size_t kMaxBytes = 64 * 1024;  // a list of a few keys
+    auto j = readJsonFile(path, kMaxBytes);
+    if (!j) return Status::failure(j.error());
+    return readJson(*j, path);
 }
 
 Status KeyBindings::readText(const std::string& text, const std::string& origin) {
     auto j = parseJson(text, origin);
     if (!j) return Status::failure(j.error());
-    auto list = j->is_object() ? j->find("slotKeys") : j->end();
-    if (!j->is_object() || list == j->end() || !list->is_array())
+    return readJson(*j, origin);
+}
+
+Status KeyBindings::readJson(const nlohmann::json& j, const std::string& origin) {
+    auto list = j.is_object() ? j.find("slotKeys") : j.end();
+    if (!j.is_object() || list == j.end() || !list->is_array())
         return Status::failure(origin + ": expected {\"slotKeys\": [...]}");
     if (list->size() > kMaxSlots)
         return Status::failure(origin + ": slotKeys holds " + std::to_string(list->size()) + " keys, at most " +

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Result.h"
 
 namespace puka {
@@ -47,6 +49,7 @@ public:
     [[nodiscard]] static const char* defaultKey(Action a, Device d);
 
 private:
+    Status readJson(const nlohmann::json& j, const std::string& origin);
     [[nodiscard]] const std::string& slot(Action a, Device d) const { return keys_[index(a, d)]; }
     static int index(Action a, Device d) { return static_cast<int>(a) * 2 + static_cast<int>(d); }
     std::array<std::string, 4> keys_;
