@@ -1,15 +1,21 @@
 // Bringing a long run back near the origin: far from it, 32-bit positions get too coarse for
 // smooth motion, so the whole world moves back now and then.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/Math.h"
 
 namespace puka {
 
-class Engine;
+class GameObject;
+class PhysicsWorld;
 
 class WorldShift {
 public:
-    explicit WorldShift(Engine& engine) : engine_(engine) {}
+    /// Works on the engine's objects and its physics world (which a scene change replaces).
+    WorldShift(const std::vector<std::unique_ptr<GameObject>>& objects, const std::unique_ptr<PhysicsWorld>& physics)
+        : objects_(objects), physics_(physics) {}
     /// Moves the whole world by `by`: every top-level object of the scene that is not a UI
     /// canvas, and the physics bodies with their contacts.
     void by(Vec2 by);
@@ -19,7 +25,8 @@ public:
     void reset() { total_ = {}; }
 
 private:
-    Engine& engine_;
+    const std::vector<std::unique_ptr<GameObject>>& objects_;
+    const std::unique_ptr<PhysicsWorld>& physics_;
     Vec2 total_;
 };
 
