@@ -14,6 +14,7 @@ puka_layer(engine
     SOURCES
         Animator.cpp
         Audio.cpp
+        Banners.cpp
         BuiltinTypes.cpp
         Camera.cpp
         DateTime.cpp
@@ -31,13 +32,16 @@ puka_layer(engine
         Query.cpp
         Random.cpp
         Render.cpp
+        ResumeCountdown.cpp
         SafeFiles.cpp
         Settings.cpp
         Shell.cpp
         Sprites.cpp
+        StoreCommits.cpp
         TimeText.cpp
         TypeRegistry.cpp
         UI.cpp
+        WorldShift.cpp
 )
 
 puka_layer(profile
@@ -213,6 +217,8 @@ puka_layer(app
         Options.cpp
         Replays.cpp
         Run.cpp
+        ScriptCommands.cpp
+        ScriptPrint.cpp
         ScriptRunner.cpp
         SessionGuard.cpp
         Signals.cpp
