@@ -179,12 +179,12 @@ puka_layer(platform
         DesktopVideoOverlay.cpp
         FrameDamage.cpp
         LogFile.cpp
-        RowCoverage.cpp
         SaveTransfer.cpp
         SdlAudio.cpp
         SdlDrawCache.cpp
         SdlRenderer.cpp
         SdlRendererPictures.cpp
+        SpanCoverage.cpp
         SqlitePrefBackend.cpp
         SvgRaster.cpp
         SystemClock.cpp
