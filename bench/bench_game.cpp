@@ -154,6 +154,9 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(end);
     state.counters["matched_so_far"] = player.divergence().empty() ? 1 : 0;
+    state.counters["moments"] = static_cast<double>(player.momentFrames().size());
+    state.counters["moment_mb"] = static_cast<double>(player.momentBytes()) / (1 << 20);
+    state.counters["from_moments"] = static_cast<double>(player.seeksFromMoments());
     player.stop(e);
 }
 BENCHMARK(BM_ReplaySeekTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);

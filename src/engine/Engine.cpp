@@ -10,6 +10,7 @@
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
 #include "engine/Physics.h"
+#include "engine/Snapshot.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -600,7 +601,11 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
     buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(), dead), buttons_.end());
     toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), dead), toAwake_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }), objects_.end());
+    if (keeper_)
+        for (auto& p : objects_)
+            if (p->destroyed_) keeper_->take(p);  // leaves it null when kept
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return !p || p->destroyed_; }),
+                   objects_.end());
 }
 
 }  // namespace puka

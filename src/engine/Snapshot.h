@@ -1,0 +1,99 @@
+// State snapshots of a running scene, taken between frames and put back exactly: every object
+// and component as it was (each class's own copy assignment copies all its members), the
+// engine's clocks, random draws, delayed calls and lists, and the physics world byte for byte.
+// Objects keep their addresses: one that leaves the game while a snapshot holds it is kept whole
+// by the keeper and comes back with the snapshot, so every reference saved with it still holds.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace puka {
+
+/// Objects that left the game (freed by it, or undone by a restore) while a snapshot holds them.
+class SnapshotKeeper {
+public:
+    SnapshotKeeper() = default;
+    ~SnapshotKeeper();
+    SnapshotKeeper(const SnapshotKeeper&) = delete;
+    SnapshotKeeper& operator=(const SnapshotKeeper&) = delete;
+
+    /// The object leaves the game: kept (and `o` left null) when a snapshot holds it.
+    void take(std::unique_ptr<GameObject>& o);
+    void hold(GameObject* o) { ++holds_[o]; }
+    /// A snapshot lets go; a kept object no snapshot holds any longer is freed.
+    void letGo(GameObject* o);
+    /// The kept object, back in the caller's hands (null when it is not kept).
+    [[nodiscard]] std::unique_ptr<GameObject> bringBack(GameObject* o);
+    [[nodiscard]] std::size_t keptCount() const { return kept_.size(); }
+
+private:
+    // Looked up by address only, never walked in an order the game could see.
+    std::map<GameObject*, int> holds_;
+    std::map<GameObject*, std::unique_ptr<GameObject>> kept_;
+};
+
+class EngineSnapshot {
+public:
+    /// The engine's state now (between frames), or a failure naming what cannot be saved: a
+    /// routine under way (a coroutine's frame cannot be copied), a scene change pending, a
+    /// component of a class without a copy, a physics world that cannot be saved.
+    static Result<std::shared_ptr<EngineSnapshot>> take(Engine& e, SnapshotKeeper& keeper);
+    ~EngineSnapshot();
+    EngineSnapshot(const EngineSnapshot&) = delete;
+    EngineSnapshot& operator=(const EngineSnapshot&) = delete;
+
+    /// Puts the engine back to this moment, in the same scene it was taken in. Routines begun
+    /// since are dropped; objects made since leave (kept when another snapshot holds them).
+    void restore(Engine& e) const;
+    /// Bytes the snapshot holds (the objects it keeps alive aside).
+    [[nodiscard]] std::size_t bytes() const { return bytes_; }
+
+private:
+    EngineSnapshot() = default;
+    struct ObjectState {
+        GameObject* object = nullptr;
+        std::string name, tag;
+        Transform transform;
+        bool active = true, persistent = false;
+        GameObject* parent = nullptr;
+        std::vector<GameObject*> children;
+        std::vector<Component*> components;
+        std::vector<std::unique_ptr<Component>> copies;
+        std::uint64_t id = 0;
+    };
+    struct Call {
+        Behaviour* target;
+        std::string method;
+        double due;
+        std::uint64_t order;
+    };
+    SnapshotKeeper* keeper_ = nullptr;
+    const PhysicsWorld* world_ = nullptr;
+    std::shared_ptr<const PhysicsWorld::State> physics_;
+    std::vector<ObjectState> objects_;
+    std::vector<Component*> components_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Button*> buttons_;
+    std::vector<Behaviour*> toAwake_;
+    std::vector<Call> calls_;
+    std::vector<std::pair<GameObject*, double>> destroys_;
+    Time time_;
+    Random::State random_;
+    FocusNavigator focus_;
+    std::uint64_t callOrder_ = 0, lastId_ = 0;
+    double physicsAccumulator_ = 0, pressedUntil_ = 0;
+    Vec2 worldShift_;
+    float resumeCountdown_ = 0;
+    bool countdownOnResume_ = false, suspended_ = false, clockHeld_ = false, padInUse_ = false;
+    const Button* hovered_ = nullptr;
+    const Button* pressed_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace puka
