@@ -342,7 +342,15 @@ Status ScriptRunner::print(const ScriptLine& line) {
         else if (w[2] == "end") value = p->endLines().empty() ? "none" : join(p->endLines(), " | ");
         else value = std::to_string(p->framesPlayed()) + "/" + std::to_string(p->recording().frames);
     }
-    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame, end or markers");
+    else if (what == "replay" && w.size() == 3 && w[2] == "moments") {
+        // The moments the viewer keeps to seek from and the seeks that went from one:
+        // "12 kept, 3 seeks from them".
+        const ReplayPlayer* p = watched();
+        value = p ? std::to_string(p->momentFrames().size()) + " kept, " + std::to_string(p->seeksFromMoments()) +
+                        " seeks from them"
+                  : "none";
+    }
+    else if (what == "replay") return Status::failure("print replay takes nothing, speed, frame, end, markers or moments");
     else if (what == "prefs") value = allPrefsText(e.prefs());
     else if (what == "profile") {
         // Read from the store into the game first, as the menu's start does; a replay still

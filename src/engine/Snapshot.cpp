@@ -45,7 +45,7 @@ Result<std::shared_ptr<EngineSnapshot>> EngineSnapshot::take(Engine& e, Snapshot
     if (!e.pendingScene_.empty() || (e.asyncLoad_ && !e.asyncLoad_->isDone) || e.capture_)
         return Failed::failure("a scene change or a key capture is pending");
     for (Component* c : e.components_)
-        if (!c->typeInfo().copyState)
+        if (!c->typeInfo().copyState || !c->typeInfo().create)
             return Failed::failure("a " + c->typeInfo().name + " cannot be copied");
     auto physics = e.physics_->save();
     if (!physics) return Failed::failure("the physics world cannot be saved");
@@ -112,8 +112,6 @@ EngineSnapshot::~EngineSnapshot() {
 }
 
 void EngineSnapshot::restore(Engine& e) const {
-    // The world's bytes first: its bodies are then those the components below point to.
-    e.physics_->restore(*physics_);
     for (auto& r : e.routines_) r.handle.destroy();
     e.routines_.clear();
     e.frameTags_.clear();
@@ -132,13 +130,16 @@ void EngineSnapshot::restore(Engine& e) const {
         std::unique_ptr<GameObject> o = it != live.end() ? std::move(it->second) : keeper_->bringBack(os.object);
         e.objects_.push_back(std::move(o));
     }
-    // Made after this moment: kept for a later snapshot that holds it, else freed. Its body is
-    // already gone with the world's bytes, so only what it did outside the world is undone.
+    // Made after this moment: kept for a later snapshot that holds it, else freed. Its body
+    // goes with the world's bytes below either way.
     for (auto& o : leaving) {
         o->destroyed_ = true;
         keeper_->take(o);
         if (!o) continue;
-        for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) (*c)->onDetach();
+        for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
+            (*c)->onDetach();
+            e.physics_->detach(**c);
+        }
     }
     leaving.clear();
 
@@ -160,7 +161,7 @@ void EngineSnapshot::restore(Engine& e) const {
             for (auto& h : had)
                 if (h.get() == c) o.components_.push_back(std::move(h));
         for (auto& h : had)
-            if (h) h->onDetach();
+            if (h) h->onDetach(), e.physics_->detach(*h);
         for (std::size_t i = 0; i < os.components.size(); ++i) {
             Component& c = *os.components[i];
             c.typeInfo().copyState(c, *os.copies[i]);
@@ -191,6 +192,8 @@ void EngineSnapshot::restore(Engine& e) const {
     e.padInUse_ = padInUse_;
     e.hovered_ = hovered_;
     e.pressed_ = pressed_;
+    // The world's bytes last: the bodies the components above point to are then theirs again.
+    e.physics_->restore(*physics_);
 }
 
 }  // namespace puka
