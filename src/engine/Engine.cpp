@@ -10,7 +10,7 @@
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
 #include "engine/Physics.h"
-#include "engine/Snapshot.h"
+#include "engine/SnapshotKeeper.h"
 #include "engine/UI.h"
 
 namespace puka {

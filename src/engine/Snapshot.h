@@ -5,37 +5,14 @@
 // by the keeper and comes back with the snapshot, so every reference saved with it still holds.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/SnapshotKeeper.h"
 
 namespace puka {
-
-/// Objects that left the game (freed by it, or undone by a restore) while a snapshot holds them.
-class SnapshotKeeper {
-public:
-    SnapshotKeeper() = default;
-    ~SnapshotKeeper();
-    SnapshotKeeper(const SnapshotKeeper&) = delete;
-    SnapshotKeeper& operator=(const SnapshotKeeper&) = delete;
-
-    /// The object leaves the game: kept (and `o` left null) when a snapshot holds it.
-    void take(std::unique_ptr<GameObject>& o);
-    void hold(GameObject* o) { ++holds_[o]; }
-    /// A snapshot lets go; a kept object no snapshot holds any longer is freed.
-    void letGo(GameObject* o);
-    /// The kept object, back in the caller's hands (null when it is not kept).
-    [[nodiscard]] std::unique_ptr<GameObject> bringBack(GameObject* o);
-    [[nodiscard]] std::size_t keptCount() const { return kept_.size(); }
-
-private:
-    // Looked up by address only, never walked in an order the game could see.
-    std::map<GameObject*, int> holds_;
-    std::map<GameObject*, std::unique_ptr<GameObject>> kept_;
-};
 
 class EngineSnapshot {
 public:
