@@ -577,9 +577,10 @@ void Engine::unloadScene() {
     // next scene's bodies a few ulps differently from a fresh one, and a replay starts fresh:
     // every scene starts on a fresh world.
     if (physics_->bodyCount() == 0) {
-        Vec2 gravity = physics_->gravity;
-        physics_ = std::make_unique<PhysicsWorld>();
-        physics_->gravity = gravity;
+        auto fresh = std::make_unique<PhysicsWorld>();
+        fresh->gravity = physics_->gravity;
+        auto gone = std::exchange(physics_, std::move(fresh));
+        if (keeper_) keeper_->keepWorld(std::move(gone));  // a snapshot of that scene may want it back
     }
 }
 

@@ -26,6 +26,7 @@ void SnapshotKeeper::letGo(GameObject* o) {
     if (--h->second > 0) return;
     holds_.erase(h);
     kept_.erase(o);  // frees it, when it was kept
+    if (holds_.empty()) worlds_.clear();  // no snapshot is left to want a world back
 }
 
 std::unique_ptr<GameObject> SnapshotKeeper::bringBack(GameObject* o) {
@@ -35,6 +36,16 @@ std::unique_ptr<GameObject> SnapshotKeeper::bringBack(GameObject* o) {
     kept_.erase(k);
     for (auto& c : back->components()) c->setKept(false);
     return back;
+}
+
+std::unique_ptr<PhysicsWorld> SnapshotKeeper::bringBackWorld(const PhysicsWorld* world) {
+    for (auto it = worlds_.begin(); it != worlds_.end(); ++it)
+        if (it->get() == world) {
+            std::unique_ptr<PhysicsWorld> back = std::move(*it);
+            worlds_.erase(it);
+            return back;
+        }
+    return nullptr;
 }
 
 // ---- snapshot ----
@@ -104,6 +115,8 @@ Result<std::shared_ptr<EngineSnapshot>> EngineSnapshot::take(Engine& e, Snapshot
     s->padInUse_ = e.padInUse_;
     s->hovered_ = e.hovered_;
     s->pressed_ = e.pressed_;
+    s->sceneName_ = e.sceneName_;
+    s->backClosesPanels_ = e.backClosesPanels;
     return s;
 }
 
@@ -111,7 +124,10 @@ EngineSnapshot::~EngineSnapshot() {
     for (auto& os : objects_) keeper_->letGo(os.object);
 }
 
-void EngineSnapshot::restore(Engine& e) const {
+bool EngineSnapshot::restore(Engine& e) const {
+    // Taken in a scene that has gone since: its world comes back first, or nothing can.
+    std::unique_ptr<PhysicsWorld> world;
+    if (e.physics_.get() != world_ && !(world = keeper_->bringBackWorld(world_))) return false;
     for (auto& r : e.routines_) r.handle.destroy();
     e.routines_.clear();
     e.frameTags_.clear();
@@ -192,8 +208,13 @@ void EngineSnapshot::restore(Engine& e) const {
     e.padInUse_ = padInUse_;
     e.hovered_ = hovered_;
     e.pressed_ = pressed_;
+    e.sceneName_ = sceneName_;
+    e.backClosesPanels = backClosesPanels_;
     // The world's bytes last: the bodies the components above point to are then theirs again.
+    // The world of the scene that came after goes (its objects have left it above).
+    if (world) e.physics_ = std::move(world);
     e.physics_->restore(*physics_);
+    return true;
 }
 
 }  // namespace puka

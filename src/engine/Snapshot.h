@@ -24,9 +24,11 @@ public:
     EngineSnapshot(const EngineSnapshot&) = delete;
     EngineSnapshot& operator=(const EngineSnapshot&) = delete;
 
-    /// Puts the engine back to this moment, in the same scene it was taken in. Routines begun
-    /// since are dropped; objects made since leave (kept when another snapshot holds them).
-    void restore(Engine& e) const;
+    /// Puts the engine back to this moment, in the scene it was taken in (also after that scene
+    /// has gone, its world kept by the keeper). Routines begun since are dropped; objects made
+    /// since leave (kept when another snapshot holds them). False, changing nothing, when the
+    /// scene's world is no longer to be had.
+    [[nodiscard]] bool restore(Engine& e) const;
     /// Bytes the snapshot holds (the objects it keeps alive aside).
     [[nodiscard]] std::size_t bytes() const { return bytes_; }
 
@@ -70,6 +72,8 @@ private:
     bool countdownOnResume_ = false, suspended_ = false, clockHeld_ = false, padInUse_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
+    std::string sceneName_;
+    bool backClosesPanels_ = true;
     std::size_t bytes_ = 0;
 };
 

@@ -4,8 +4,10 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/Object.h"
+#include "engine/Physics.h"
 
 namespace puka {
 
@@ -25,11 +27,18 @@ public:
     /// The kept object, back in the caller's hands (null when it is not kept).
     [[nodiscard]] std::unique_ptr<GameObject> bringBack(GameObject* o);
     [[nodiscard]] std::size_t keptCount() const { return kept_.size(); }
+    /// The physics world of a scene that has gone (each scene starts on a fresh one): a
+    /// snapshot taken in that scene needs it back, at its address.
+    void keepWorld(std::unique_ptr<PhysicsWorld> world) {
+        if (!holds_.empty()) worlds_.push_back(std::move(world));
+    }
+    [[nodiscard]] std::unique_ptr<PhysicsWorld> bringBackWorld(const PhysicsWorld* world);
 
 private:
     // Looked up by address only, never walked in an order the game could see.
     std::map<GameObject*, int> holds_;
     std::map<GameObject*, std::unique_ptr<GameObject>> kept_;
+    std::vector<std::unique_ptr<PhysicsWorld>> worlds_;
 };
 
 }  // namespace puka

@@ -207,8 +207,6 @@ void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
         return;
     }
     left_ = true;
-    // The moments hold the scene that has gone.
-    dropMoments();
     // A faithful replay leaves only in its last frame, as the run it plays did.
     if (next_ < rec_.frames && divergence_.empty())
         parted(e, "the replay left its scene at frame " + std::to_string(next_ - 1) + ", before the recorded end at frame " +

@@ -115,7 +115,8 @@ private:
     void steer(Engine& e, const InputFrame& live);
     /// After a frame: keeps a moment when the last is far enough behind and the state can be saved.
     void keepMoment(Engine& e);
-    void restoreMoment(Engine& e, std::size_t index);
+    /// False when the moment cannot be put back (its scene's world is gone).
+    bool restoreMoment(Engine& e, std::size_t index);
     void dropMoments();
     /// The replay has left its recording, as `how` tells.
     void parted(Engine& e, std::string how);

@@ -52,9 +52,9 @@ void ReplayPlayer::keepMoment(Engine& e) {
     spacing_ *= 2;
 }
 
-void ReplayPlayer::restoreMoment(Engine& e, std::size_t index) {
+bool ReplayPlayer::restoreMoment(Engine& e, std::size_t index) {
     const Moment& m = moments_[index];
-    m.engine->restore(e);
+    if (!m.engine->restore(e)) return false;
     (void)restoreStatics(m.statics);
     putBack(e.prefs(), m.prefs);
     track_ = m.track;
@@ -64,6 +64,7 @@ void ReplayPlayer::restoreMoment(Engine& e, std::size_t index) {
     left_ = false;
     divergence_.clear();  // no moment is kept after one: a parting ahead is found again
     ++seeksFromMoments_;
+    return true;
 }
 
 void ReplayPlayer::dropMoments() {
@@ -90,9 +91,9 @@ void ReplayPlayer::seekTo(Engine& e, std::uint32_t frame) {
     auto at = std::upper_bound(moments_.begin(), moments_.end(), frame,
                                [](std::uint32_t f, const Moment& m) { return f < m.frame; });
     bool behind = frame < next_ || left_;
-    if (at != moments_.begin() && (behind || std::prev(at)->frame > next_)) {
-        restoreMoment(e, static_cast<std::size_t>(std::prev(at) - moments_.begin()));
-    } else if (behind) {
+    bool restored = at != moments_.begin() && (behind || std::prev(at)->frame > next_) &&
+                    restoreMoment(e, static_cast<std::size_t>(std::prev(at) - moments_.begin()));
+    if (!restored && behind) {
         // Nothing kept before it: the run starts over from its start.
         playAgain(e);
     }

@@ -1,7 +1,7 @@
 // Seeking in a replay from the moments (state snapshots) kept while it played: a seek back or
 // forward that starts from a kept moment must play on exactly as the run was recorded, every
 // state check of every frame agreeing, and end in the same state, object for object, as a
-// showing played straight through.
+// showing played straight through; also from the end of a run that left its scene.
 #include <bit>
 #include <functional>
 
@@ -86,6 +86,12 @@ TEST(ReplaySeek, ASeekFromAKeptMomentPlaysOnMatchingEveryStateCheck) {
              if (f == 1300) h.engine().setSuspended(true);
              if (f == 1340) h.engine().setSuspended(false);
              if (f % 97 == 0) h.engine().tap({640, 500});
+         }},
+        // The run's last frame loads the menu: the moments are of a scene that has gone.
+        {"leaves for the menu midway", [](Harness& h, int f) {
+             if (f % 43 == 42) h.jump();
+             if (f == 2600) h.press("pauseGame");
+             if (f == 2640) h.press("backToHome");
          }},
     };
     for (const Case& c : cases) {
