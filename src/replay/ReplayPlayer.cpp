@@ -174,7 +174,7 @@ void ReplayPlayer::beginRequested(Engine& e) {
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
     if (!s) {
         e.log().error(s.error());
-        e.showBanner("This replay cannot be played: " + s.error(), 8.0f);
+        e.service<Banners>().show("This replay cannot be played: " + s.error(), 8.0f);
     }
 }
 
@@ -195,7 +195,7 @@ bool ReplayPlayer::step(Engine& e) {
         in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
-        in.skillKey = r.skillKey;
+        in.slotKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;
