@@ -266,7 +266,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
-    if (auto s = e.keyBindings().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
+    if (auto s = e.service<KeyBindings>().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
     if (!options.replay.empty()) {
         // A replay plays on a data folder of its own: the player's profile, leaderboard and
         // replays are never touched, and a game may run on them meanwhile.
@@ -277,7 +277,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (auto s = openStore(*app); !s) return fail(s.error());
     e.log().info("assets from " + config.assetsDir);
     // Comfort settings that act before any scene: keys, motion and the frame rate.
-    e.keyBindings().load(e.prefs());
+    e.service<KeyBindings>().load(e.prefs());
     e.service<Comfort>().reducedMotion = e.prefs().getInt(keys::kReducedMotion, 0) != 0;
     e.time().frameRateCap = e.prefs().getInt(keys::kFrameSaver, 0) != 0 ? defaults::kSaverFrameRate : 0;
 

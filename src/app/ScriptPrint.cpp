@@ -135,7 +135,7 @@ struct ScriptPrints {
         return std::to_string(engine(s).time().pacedFrameRate());
     }
     static Value focus(ScriptRunner& s, const Words&) {
-        Button* f = engine(s).focus().focused(engine(s));
+        Button* f = engine(s).service<FocusNavigator>().focused(engine(s));
         return f ? f->gameObject().name : "<none>";
     }
     static Value ring(ScriptRunner& s, const Words&) {

@@ -23,7 +23,8 @@ Engine::Engine(EngineConfig config)
       physics_(std::make_unique<PhysicsWorld>()), banners_(services_.emplace<Banners>()),
       commits_(services_.emplace<StoreCommits>(log_, localization_, banners_)),
       capture_(services_.emplace<KeyCapture>()), countdown_(services_.emplace<ResumeCountdown>()),
-      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)) {
+      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)),
+      bindings_(services_.emplace<KeyBindings>()), focus_(services_.emplace<FocusNavigator>()) {
     services_.emplace<CueLog>();
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");

@@ -291,7 +291,7 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
     bool leave = live.pauseKey, pause = live.jumpKey;
     for (const std::string& k : live.keys) {
         int speed = 0;
-        switch (viewerKey(e.keyBindings(), k, speed)) {
+        switch (viewerKey(e.service<KeyBindings>(), k, speed)) {
             case ViewerKey::Leave: leave = true; break;
             case ViewerKey::Pause: pause = !pause; break;
             case ViewerKey::Speed: setSpeed(speed); break;

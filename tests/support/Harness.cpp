@@ -22,7 +22,7 @@ Harness::Harness(HarnessOptions options) : clock(options.start) {
     engine_->setAudio(&audio);
     engine_->setShell(&shell);
     (void)engine_->settings().load(options.assetsDir + "/settings.json");
-    (void)engine_->keyBindings().readFile(options.assetsDir + "/bindings.json");
+    (void)engine_->service<KeyBindings>().readFile(options.assetsDir + "/bindings.json");
     (void)engine_->localization().setLanguage("en");
 }
 
