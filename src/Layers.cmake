@@ -104,6 +104,8 @@ puka_layer(menu
         ComfortPage.cpp
         MenuCatIdle.cpp
         MenuController.cpp
+        MenuFeature.cpp
+        MenuFrame.cpp
         MenuInventory.cpp
         MenuLucky.cpp
         MenuPrizeFlight.cpp
@@ -177,12 +179,12 @@ puka_layer(platform
         DesktopVideoOverlay.cpp
         FrameDamage.cpp
         LogFile.cpp
-        RowCoverage.cpp
         SaveTransfer.cpp
         SdlAudio.cpp
         SdlDrawCache.cpp
         SdlRenderer.cpp
         SdlRendererPictures.cpp
+        SpanCoverage.cpp
         SqlitePrefBackend.cpp
         SvgRaster.cpp
         SystemClock.cpp
