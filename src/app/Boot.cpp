@@ -285,26 +285,26 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (scripted) {
         auto clock = std::make_shared<FakeClock>(options.clock ? *options.clock : SystemClock().now());
         app->scriptedClock = app->own(clock);
-        e.setClock(clock.get());
+        e.services().provide<DeviceClock>(clock.get());
         e.frameDrivenClock = clock.get();
     } else {
-        e.setClock(app->own(std::make_shared<SystemClock>()));
+        e.services().provide<DeviceClock>(app->own(std::make_shared<SystemClock>()));
     }
 #ifdef __EMSCRIPTEN__
-    e.setShell(app->own(std::make_shared<WebShell>()));
+    e.services().provide<Shell>(app->own(std::make_shared<WebShell>()));
     webAttachEngine(e);
 #else
-    if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
+    if (options.script.empty()) e.services().provide<Shell>(app->own(std::make_shared<DesktopShell>()));
 #endif
     if (auto s = openDisplay(*app); !s) return fail(s.error());
     showSplash(*app);
     setWindowIcon(*app);
     // The sounds open once the splash is up.
     if (options.headless) {
-        e.setAudio(app->own(std::make_shared<RecordingAudio>()));
+        e.services().provide<AudioBackend>(app->own(std::make_shared<RecordingAudio>()));
     } else {
         auto audio = std::make_shared<SdlAudio>(config.assetsDir);
-        if (audio->ok()) e.setAudio(app->own(audio));
+        if (audio->ok()) e.services().provide<AudioBackend>(app->own(audio));
     }
     e.renderEveryFrame = !options.headless || options.render;
 

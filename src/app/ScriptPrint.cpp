@@ -127,7 +127,7 @@ struct ScriptPrints {
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
     }
-    static Value audio(ScriptRunner& s, const Words&) { return audioLevels(engine(s).audio()); }
+    static Value audio(ScriptRunner& s, const Words&) { return audioLevels(engine(s).service<AudioBackend>()); }
     static Value input(ScriptRunner& s, const Words&) {
         return std::to_string(s.tally_.taps) + " taps " + std::to_string(s.tally_.keys) + " keys";
     }

@@ -26,6 +26,9 @@ Engine::Engine(EngineConfig config)
       comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)),
       bindings_(services_.emplace<KeyBindings>()), focus_(services_.emplace<FocusNavigator>()) {
     services_.emplace<CueLog>();
+    services_.provide<DeviceClock>(&services_.emplace<FakeClock>());
+    services_.provide<AudioBackend>(&services_.emplace<RecordingAudio>());
+    services_.provide<Shell>(&services_.emplace<RecordingShell>());
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");
     localization_.setLog(&log_);

@@ -83,19 +83,15 @@ public:
     void removeObserver(EngineObserver* o) { std::erase(observers_, o); }
     [[nodiscard]] Settings& settings() { return settings_; }
     [[nodiscard]] Localization& localization() { return localization_; }
-    [[nodiscard]] DeviceClock& clock() { return *clock_; }
-    void setClock(DeviceClock* clock) { clock_ = clock; }
-    [[nodiscard]] AudioBackend& audio() { return *audio_; }
-    void setAudio(AudioBackend* audio) { audio_ = audio; }
-    [[nodiscard]] Shell& shell() { return *shell_; }
-    void setShell(Shell* shell) { shell_ = shell; }
     [[nodiscard]] ServiceRegistry& services() { return services_; }
     [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
     [[nodiscard]] RenderBackend* renderer() { return renderer_; }
     void setRenderer(RenderBackend* r) { renderer_ = r; }
     [[nodiscard]] const std::string& assetsDir() const { return config_.assetsDir; }
-    /// A service the engine holds or boot provided, by type: Banners, StoreCommits, KeyCapture,
-    /// ResumeCountdown, CueLog, WorldShift, Comfort, KeyBindings and FocusNavigator are always there.
+    /// A service the engine holds or boot provided, by type. Always there: the platform's doors
+    /// DeviceClock, AudioBackend and Shell (a fake clock, recorded audio and a recording shell
+    /// until boot or a test provides its own), and Banners, StoreCommits, KeyCapture,
+    /// ResumeCountdown, CueLog, WorldShift, Comfort, KeyBindings and FocusNavigator.
     template <class T>
     [[nodiscard]] T& service() const { return services_.get<T>(); }
     /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
@@ -283,12 +279,6 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     Settings settings_;
     Localization localization_;
-    FakeClock defaultClock_;
-    DeviceClock* clock_ = &defaultClock_;
-    RecordingAudio defaultAudio_;
-    AudioBackend* audio_ = &defaultAudio_;
-    RecordingShell defaultShell_;
-    Shell* shell_ = &defaultShell_;
     std::unique_ptr<PhysicsWorld> physics_;
     RenderBackend* renderer_ = nullptr;
 

@@ -57,7 +57,7 @@ void ComfortPage::applySaved(Engine& e) {
     e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
     e.service<KeyBindings>().load(e.prefs());
-    soundManager::applyVolumes(e.audio());
+    soundManager::applyVolumes(e.service<AudioBackend>());
 }
 
 void ComfortPage::open() {
@@ -194,7 +194,7 @@ void ComfortPage::saveAndApply() {
     Profile::storeComfort(e.prefs());
     e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
-    soundManager::applyVolumes(e.audio());
+    soundManager::applyVolumes(e.service<AudioBackend>());
     refresh();
 }
 

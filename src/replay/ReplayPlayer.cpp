@@ -134,10 +134,10 @@ void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
     bool everyFrame = e.renderEveryFrame;
     e.renderEveryFrame = false;
     // Skipped frames are not heard either: a seek would be a burst of every cue on the way.
-    float volume = e.audio().masterVolume();
-    e.audio().setMasterVolume(0);
+    float volume = e.service<AudioBackend>().masterVolume();
+    e.service<AudioBackend>().setMasterVolume(0);
     while (next_ < frame && !done()) step(e);
-    e.audio().setMasterVolume(volume);
+    e.service<AudioBackend>().setMasterVolume(volume);
     e.renderEveryFrame = everyFrame;
 }
 
