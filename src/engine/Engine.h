@@ -42,6 +42,7 @@ namespace puka {
 
 class Button;
 class Canvas;
+class SnapshotKeeper;
 
 struct EngineConfig {
     std::string assetsDir = "assets";
@@ -229,8 +230,12 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    /// While set, an object the game frees goes to `keeper` instead when a state snapshot holds
+    /// it (engine/Snapshot.h); not owned.
+    void setSnapshotKeeper(SnapshotKeeper* keeper) { keeper_ = keeper; }
 
 private:
+    friend class EngineSnapshot;
     struct DelayedCall {
         Weak<Behaviour> target;
         std::string method;
@@ -314,6 +319,7 @@ private:
     double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    SnapshotKeeper* keeper_ = nullptr;
     std::vector<std::pair<std::string, GameObject*>> frameTags_;  // answers of findWithTagThisFrame
     // The engine's own services, kept by the registry; the frame reaches them without a lookup.
     ServiceRegistry services_;
