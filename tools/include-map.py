@@ -42,11 +42,6 @@ KNOWN_TIES = {
     ("engine/Render", "engine/UI"): "the widgets use the renderer's types; the drawing pass reads the widgets",
     ("profile/Profile", "profile/ProfileKeys"): "the key table points at the profile's fields",
 }
-# The menu's front holds one of each feature; each feature registers into the front's tables and
-# reaches the features it needs through the front (menu().prizes()).
-KNOWN_TIES.update({
-    ("menu/MenuController", f"menu/Menu{name}"): "the front holds the feature, which reaches its siblings through it"
-    for name in ("Inventory", "Lucky", "PrizeFlight", "Quests", "Settings", "Shop", "Skins", "Spin")})
 
 
 def read_layers(path):
