@@ -28,6 +28,7 @@ puka_layer(engine
         Object.cpp
         Panel.cpp
         Physics.cpp
+        PhysicsArena.cpp
         PrefStore.cpp
         Query.cpp
         Random.cpp
@@ -36,6 +37,7 @@ puka_layer(engine
         SafeFiles.cpp
         Settings.cpp
         Shell.cpp
+        Snapshot.cpp
         Sprites.cpp
         StoreCommits.cpp
         TimeText.cpp
@@ -154,6 +156,7 @@ puka_layer(replay
         ReplayMenu.cpp
         ReplayPlayer.cpp
         ReplayRecorder.cpp
+        ReplaySeek.cpp
         RunTrack.cpp
 )
 

@@ -92,10 +92,11 @@ struct ScriptPrints {
         return engine(s).service<Banners>().current();
     }
 
-    /// "print replay": how the watch goes; "print replay speed|frame|end|markers": the viewer's
-    /// speed ("2x"), the frames played of the recording's ("120/1440"), its end card's lines
-    /// ("GAME OVER | Your time  2.9 s | ...", none before the end), the timeline's markers
-    /// ("hit@FRAME skill@FRAME streak@FRAME").
+    /// "print replay": how the watch goes; "print replay speed|frame|end|markers|moments": the
+    /// viewer's speed ("2x"), the frames played of the recording's ("120/1440"), its end card's
+    /// lines ("GAME OVER | Your time  2.9 s | ...", none before the end), the timeline's markers
+    /// ("hit@FRAME skill@FRAME streak@FRAME"), the moments kept to seek from and the seeks that
+    /// went from one ("12 kept, 3 seeks from them").
     static Value replay(ScriptRunner& s, const Words& w) {
         if (w.size() == 2) return s.replayState();
         const ReplayPlayer* p = s.watched();
@@ -108,8 +109,13 @@ struct ScriptPrints {
                 marks.push_back(std::string(kNames[static_cast<int>(m.kind)]) + "@" + std::to_string(m.frame));
             return join(marks, " ");
         }
+        if (what == "moments") {
+            if (!p) return std::string("none");
+            return std::to_string(p->momentFrames().size()) + " kept, " + std::to_string(p->seeksFromMoments()) +
+                   " seeks from them";
+        }
         if (what != "speed" && what != "frame" && what != "end")
-            return Value::failure("print replay takes nothing, speed, frame, end or markers");
+            return Value::failure("print replay takes nothing, speed, frame, end, markers or moments");
         if (!p) return std::string("none");
         if (what == "speed") return std::to_string(p->speed()) + "x";
         if (what == "end") return p->endLines().empty() ? std::string("none") : join(p->endLines(), " | ");

@@ -8,6 +8,7 @@
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
 #include "engine/Physics.h"
+#include "engine/SnapshotKeeper.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -556,9 +557,10 @@ void Engine::unloadScene() {
     // next scene's bodies a few ulps differently from a fresh one, and a replay starts fresh:
     // every scene starts on a fresh world.
     if (physics_->bodyCount() == 0) {
-        Vec2 gravity = physics_->gravity;
-        physics_ = std::make_unique<PhysicsWorld>();
-        physics_->gravity = gravity;
+        auto fresh = std::make_unique<PhysicsWorld>();
+        fresh->gravity = physics_->gravity;
+        auto gone = std::exchange(physics_, std::move(fresh));
+        if (keeper_) keeper_->keepWorld(std::move(gone));  // a snapshot of that scene may want it back
     }
 }
 
@@ -592,7 +594,11 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
     buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(), dead), buttons_.end());
     toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), dead), toAwake_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }), objects_.end());
+    if (keeper_)
+        for (auto& p : objects_)
+            if (p->destroyed_) keeper_->take(p);  // leaves it null when kept
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return !p || p->destroyed_; }),
+                   objects_.end());
 }
 
 }  // namespace puka

@@ -40,6 +40,7 @@ namespace puka {
 class Button;
 class Canvas;
 class Engine;
+class SnapshotKeeper;
 
 /// Watches frames go by without taking part (the replay recorder). Within a frame it is told
 /// of taps as they are routed and of the frame's end (after the store commit, before a scene
@@ -278,8 +279,12 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    /// While set, an object the game frees goes to `keeper` instead when a state snapshot holds
+    /// it (engine/Snapshot.h); not owned.
+    void setSnapshotKeeper(SnapshotKeeper* keeper) { keeper_ = keeper; }
 
 private:
+    friend class EngineSnapshot;
     struct DelayedCall {
         Weak<Behaviour> target;
         std::string method;
@@ -371,6 +376,7 @@ private:
     double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    SnapshotKeeper* keeper_ = nullptr;
     std::vector<std::pair<std::string, GameObject*>> frameTags_;  // answers of findWithTagThisFrame
     // The engine's own services, kept by the registry; the frame reaches them without a lookup.
     ServiceRegistry services_;

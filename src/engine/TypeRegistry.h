@@ -84,6 +84,9 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<StaticInfo> statics;
     std::vector<std::function<void()>> resetStatics;  // run when an engine boots, so tests start clean
+    /// Sets a component of this class to the state of another (every member, through the class's
+    /// own copy assignment); null for a class that cannot be copied, which no snapshot can hold.
+    void (*copyState)(Component& to, const Component& from) = nullptr;
 
     [[nodiscard]] const FieldInfo* field(const std::string& n) const;
     [[nodiscard]] const MethodInfo* method(const std::string& n) const;
@@ -368,6 +371,8 @@ template <class C>
 bool registerType(const char* name, void (*describe)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::instance().add(name, typeid(C));
     info.create = [] { return std::make_unique<C>(); };
+    if constexpr (std::is_copy_assignable_v<C>)
+        info.copyState = [](Component& to, const Component& from) { static_cast<C&>(to) = static_cast<const C&>(from); };
     TypeBuilder<C> b(info);
     describe(b);
     return true;
@@ -376,7 +381,15 @@ bool registerType(const char* name, void (*describe)(TypeBuilder<C>&)) {
 template <class T>
 T& GameObject::addComponent() {
     const TypeInfo* info = TypeRegistry::instance().find(typeid(T));
-    static TypeInfo anonymous{typeid(T).name(), nullptr, {}, {}, {}, {}};
+    static const TypeInfo anonymous = [] {
+        TypeInfo t{typeid(T).name(), nullptr, {}, {}, {}, {}, nullptr};
+        // A copy for snapshots, as for registered classes (made by create, set by copyState).
+        if constexpr (std::is_copy_assignable_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            t.copyState = [](Component& to, const Component& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
+        }
+        return t;
+    }();
     return static_cast<T&>(attach(std::make_unique<T>(), info ? *info : anonymous));
 }
 

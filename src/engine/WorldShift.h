@@ -23,6 +23,8 @@ public:
     [[nodiscard]] Vec2 total() const { return total_; }
     /// A new scene starts unshifted.
     void reset() { total_ = {}; }
+    /// Back to a moment's sum, with the objects and bodies put back as they were then.
+    void putBack(Vec2 total) { total_ = total; }
 
 private:
     const std::vector<std::unique_ptr<GameObject>>& objects_;
