@@ -94,7 +94,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     (void)e.localization().setLanguage("en");
     Autoplay pilot(true);
     auto startRun = [&]() -> bool {
-        e.prefs().setInt(keys::kTutorial, 1);
+        e.prefs().setInt("Mtutorial", 1);
         Profile::load(e.prefs());
         Profile::heart = Profile::energy = 1000;
         if (auto s = e.loadSceneNow("Gameplay"); !s) {
@@ -131,7 +131,7 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     Engine e(c);
     (void)e.settings().load(c.assetsDir + "/settings.json");
     (void)e.localization().setLanguage("en");
-    e.prefs().setInt(keys::kTutorial, 1);
+    e.prefs().setInt("Mtutorial", 1);
     Profile::load(e.prefs());
     Profile::heart = Profile::energy = 100000;  // the run outlasts the ten minutes
     std::optional<Recording> rec;

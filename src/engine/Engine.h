@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Banners.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
+#include "engine/Comfort.h"
+#include "engine/CueLog.h"
 #include "engine/DateTime.h"
+#include "engine/EngineObserver.h"
 #include "engine/Focus.h"
+#include "engine/InputFrame.h"
 #include "engine/KeyBindings.h"
+#include "engine/KeyCapture.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -24,61 +30,19 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Result.h"
+#include "engine/ResumeCountdown.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Shell.h"
+#include "engine/StoreCommits.h"
+#include "engine/Time.h"
+#include "engine/WorldShift.h"
 
 namespace puka {
 
 class Button;
 class Canvas;
-class Engine;
 class SnapshotKeeper;
-
-/// Watches frames go by without taking part (the replay recorder). Within a frame it is told
-/// of taps as they are routed and of the frame's end (after the store commit, before a scene
-/// change); a scene starting is told after the old scene is gone, before the new one's objects
-/// exist; suspending and returning are told as they happen, between frames.
-class EngineObserver {
-public:
-    virtual ~EngineObserver() = default;
-    virtual void sceneStarting(Engine&, const std::string& name) {}
-    virtual void tapped(Engine&, Vec2 screen) {}
-    virtual void suspendChanged(Engine&, bool suspended) {}
-    virtual void frameEnded(Engine&) {}
-};
-
-struct Time {
-    double time = 0;              // scaled game clock since start, s; stands still when paused or suspended
-    float deltaTime = 0;          // scaled length of this frame, s (0 while paused)
-    float unscaledDeltaTime = 0;  // real length of this frame, s
-    double unscaledTime = 0;      // sum of unscaledDeltaTime, s
-    float timeScale = 1;          // game speed factor: 1 normal, 0 paused
-    std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;     // what the scene asks for
-    int frameRateCap = 0;         // the player's frame saver (30), 0 for none
-    /// The rate the window loop paces to: the scene's, held under the player's cap.
-    [[nodiscard]] int pacedFrameRate() const { return frameRateCap > 0 ? std::min(targetFrameRate, frameRateCap) : targetFrameRate; }
-    float fixedDeltaTime = 0.02f;  // physics step, s of game time (50 Hz)
-};
-
-/// What the player did during one frame, gathered by the platform layer (or a script).
-struct InputFrame {
-    bool jumpKey = false;    // Space, or a gamepad's A button
-    bool pauseKey = false;   // Esc, or a gamepad's start button
-    bool confirmKey = false; // Enter
-    int skillKey = 0;        // 1 to 4 (shield, gun, magnet, air support), 0 for none
-    std::vector<Vec2> taps{};  // completed clicks/touches, logical screen pixels
-    float wheel = 0;         // scroll wheel, notches (positive = up)
-    std::string typed{};     // text typed this frame
-    bool backspace = false;
-    /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
-    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
-    /// focus navigator into moves, presses and back.
-    std::vector<std::string> keys{};
-    std::optional<Vec2> pointer{};  // the mouse over the window, logical screen pixels
-    bool pointerHeld = false;     // the left mouse button is down
-};
 
 struct EngineConfig {
     std::string assetsDir = "assets";
@@ -120,53 +84,24 @@ public:
     void removeObserver(EngineObserver* o) { std::erase(observers_, o); }
     [[nodiscard]] Settings& settings() { return settings_; }
     [[nodiscard]] Localization& localization() { return localization_; }
-    [[nodiscard]] DeviceClock& clock() { return *clock_; }
-    void setClock(DeviceClock* clock) { clock_ = clock; }
-    [[nodiscard]] AudioBackend& audio() { return *audio_; }
-    void setAudio(AudioBackend* audio) { audio_ = audio; }
-    [[nodiscard]] Shell& shell() { return *shell_; }
-    void setShell(Shell* shell) { shell_ = shell; }
     [[nodiscard]] ServiceRegistry& services() { return services_; }
     [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
     [[nodiscard]] RenderBackend* renderer() { return renderer_; }
     void setRenderer(RenderBackend* r) { renderer_ = r; }
     [[nodiscard]] const std::string& assetsDir() const { return config_.assetsDir; }
-    /// Sound cues played since the last take (scripts print them; bounded in long sessions).
-    void recordCue(const std::string& name) {
-        if (cues_.size() < kMaxRecordedCues) cues_.push_back(name);
-    }
-    std::vector<std::string> takeCues() { return std::exchange(cues_, {}); }
-    /// Messages the player must see once (a profile moved aside, ...), shown as banners at boot.
-    std::vector<std::string> notices;
-    /// Shows a message over everything for `seconds` of real time (queued after the current one).
-    void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
-    /// The banner on screen now, or empty. While saving fails its notice stays in front.
-    [[nodiscard]] std::string currentBanner() const {
-        if (!saveNotice_.empty()) return saveNotice_;
-        return banners_.empty() ? "" : banners_.front().text;
-    }
+    /// A service the engine holds or boot provided, by type. Always there: the platform's doors
+    /// DeviceClock, AudioBackend and Shell (a fake clock, recorded audio and a recording shell
+    /// until boot or a test provides its own), and Banners, StoreCommits, KeyCapture,
+    /// ResumeCountdown, CueLog, WorldShift, Comfort, KeyBindings and FocusNavigator.
+    template <class T>
+    [[nodiscard]] T& service() const { return services_.get<T>(); }
     /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
     /// even while a failing disk waits for its next try.
     Status commitPrefsNow() { return commitPrefs(true); }
-    /// Replaces the notice that stays in front while saving fails (cleared by the next success).
-    void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
-    /// True while the last commit failed: the profile on disk is behind the game.
-    [[nodiscard]] bool saveFailing() const { return commitFailing_; }
 
-    // ---- keyboard and gamepad ----
-    [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
-    [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    // ---- keyboard and gamepad (the KeyBindings and FocusNavigator services) ----
     /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
     [[nodiscard]] std::optional<Rect> focusRing();
-    /// The next key or button that goes down is handed to `take` instead of acting (remapping);
-    /// Escape hands over an empty name (cancelled).
-    void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
-    [[nodiscard]] bool capturingKey() const { return static_cast<bool>(capture_); }
-    /// Esc / B closes the top panel; a scene file turns it off with "backClosesPanels": false
-    /// when its own code handles Esc (the run pauses).
-    bool backClosesPanels = true;
-    /// Comfort setting: panels open without their pop, background layers drift slower.
-    bool reducedMotion = false;
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -201,12 +136,6 @@ public:
         for (auto& o : objects_) n += !o->persistent();
         return n;
     }
-    /// Moves the whole world by `by` (every top-level object that is not a UI canvas, and the
-    /// physics bodies with their contacts), so a long run can be brought back near the origin:
-    /// far from it, 32-bit positions get too coarse for smooth motion.
-    void shiftWorld(Vec2 by);
-    /// The sum of every shift so far in this scene (a position plus this is where it would be unshifted).
-    [[nodiscard]] Vec2 worldShift() const { return worldShift_; }
     /// A copy of a template at a world position and rotation, under `parent` if given.
     Result<GameObject*> instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
                                     GameObject* parent = nullptr);
@@ -260,14 +189,6 @@ public:
     /// update() and real-time waits go on. Unlike setSuspended, behaviours are not told.
     void holdGameClock(bool held) { clockHeld_ = held; }
     [[nodiscard]] bool gameClockHeld() const { return clockHeld_; }
-    /// When set (a run sets it), returning from the background holds the game clock for a
-    /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
-    bool countdownOnResume = false;
-    /// Holds the game clock for the visible 3-2-1 countdown from now on (3 s of real time), as a
-    /// return from the background does; taps and keys during it are ignored.
-    void startResumeCountdown();
-    /// Seconds of the resume countdown left (0 when none runs).
-    [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
     FakeClock* frameDrivenClock = nullptr;
     [[nodiscard]] bool quitRequested() const { return quit_; }
@@ -284,11 +205,8 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
-    /// The smallest touch target, in logical pixels each way (0: none, as for a mouse). A tap
-    /// that hits no button goes to the nearest button drawn above what it hit whose rectangle,
-    /// grown to this size around its centre, holds it: a finger reaches a small button.
-    float minTouchTarget = 0;
-    /// The rectangle through which a tap reaches a button: its own, grown to minTouchTarget.
+    /// The rectangle through which a tap reaches a button: its own, grown to the Comfort
+    /// service's minTouchTarget.
     [[nodiscard]] Rect touchRect(const Button& b) const;
     /// The button a tap that hit no button reaches through its touch rectangle, or null.
     [[nodiscard]] Button* buttonNear(Vec2 screen) const;
@@ -350,7 +268,6 @@ private:
     void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
     void unloadScene();
-    Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
     /// The description in templates/NAME.json, read once and kept (the pointer stays valid).
     Result<const nlohmann::json*> templateJson(const std::string& name);
     Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);
@@ -358,15 +275,8 @@ private:
     void drawPausedVeil();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
 
-    struct Banner {
-        std::string text;
-        float secondsLeft;
-    };
-    std::vector<Banner> banners_;
     std::vector<EngineObserver*> observers_;
     void sceneStarting(const std::string& name);
-    static constexpr std::size_t kMaxRecordedCues = 4096;
-    std::vector<std::string> cues_;
     EngineConfig config_;
     Time time_;
     Log log_;
@@ -374,13 +284,6 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     Settings settings_;
     Localization localization_;
-    FakeClock defaultClock_;
-    DeviceClock* clock_ = &defaultClock_;
-    RecordingAudio defaultAudio_;
-    AudioBackend* audio_ = &defaultAudio_;
-    RecordingShell defaultShell_;
-    Shell* shell_ = &defaultShell_;
-    ServiceRegistry services_;
     std::unique_ptr<PhysicsWorld> physics_;
     RenderBackend* renderer_ = nullptr;
 
@@ -406,18 +309,10 @@ private:
     nlohmann::json asyncResult_;
     std::string asyncError_;
     InputFrame input_;
-    KeyBindings bindings_;
-    FocusNavigator focus_;
-    std::function<void(const std::string&)> capture_;
     bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
-    bool commitFailing_ = false;
-    double nextCommitTry_ = 0;  // unscaledTime of the next try while failing
-    std::string lastCommitError_;
-    std::string saveNotice_;  // shown for as long as saving fails
-    float resumeCountdown_ = 0;
     bool routingFrameInput_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
@@ -425,8 +320,17 @@ private:
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
     SnapshotKeeper* keeper_ = nullptr;
-    std::vector<std::pair<std::string, GameObject*>> frameTags_;
-    Vec2 worldShift_;  // answers of findWithTagThisFrame
+    std::vector<std::pair<std::string, GameObject*>> frameTags_;  // answers of findWithTagThisFrame
+    // The engine's own services, kept by the registry; the frame reaches them without a lookup.
+    ServiceRegistry services_;
+    Banners& banners_;
+    StoreCommits& commits_;
+    KeyCapture& capture_;
+    ResumeCountdown& countdown_;
+    Comfort& comfort_;
+    WorldShift& worldShift_;
+    KeyBindings& bindings_;
+    FocusNavigator& focus_;
 };
 
 }  // namespace puka

@@ -14,19 +14,19 @@ PUKA_REGISTER(Panel) {
 void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 
 void Panel::onEnable() {
-    engine().focus().panelOpened(engine(), *this);
+    engine().service<FocusNavigator>().panelOpened(engine(), *this);
     closedAt_ = -1;
-    if (popSeconds <= 0 || engine().reducedMotion) return;
+    if (popSeconds <= 0 || engine().service<Comfort>().reducedMotion) return;
     clock_ = 0;
     gameObject().transform.localScale = baseScale_ * popFrom;
 }
 
 void Panel::onDisable() {
-    engine().focus().panelClosed(*this);
+    engine().service<FocusNavigator>().panelClosed(*this);
     // Closed in the middle of its pop: it fades from where the pop had got to.
     gameObject().transform.localScale = baseScale_;
     clock_ = -1;
-    closedAt_ = popSeconds > 0 && !engine().reducedMotion ? engine().time().unscaledTime : -1;
+    closedAt_ = popSeconds > 0 && !engine().service<Comfort>().reducedMotion ? engine().time().unscaledTime : -1;
 }
 
 float Panel::closing(double now) const {

@@ -53,7 +53,7 @@ std::unique_ptr<PhysicsWorld> SnapshotKeeper::bringBackWorld(const PhysicsWorld*
 Result<std::shared_ptr<EngineSnapshot>> EngineSnapshot::take(Engine& e, SnapshotKeeper& keeper) {
     using Failed = Result<std::shared_ptr<EngineSnapshot>>;
     if (!e.routines_.empty()) return Failed::failure("a routine is under way");
-    if (!e.pendingScene_.empty() || (e.asyncLoad_ && !e.asyncLoad_->isDone) || e.capture_)
+    if (!e.pendingScene_.empty() || (e.asyncLoad_ && !e.asyncLoad_->isDone) || e.capture_.capturing())
         return Failed::failure("a scene change or a key capture is pending");
     for (Component* c : e.components_)
         if (!c->typeInfo().copyState || !c->typeInfo().create)
@@ -107,16 +107,14 @@ Result<std::shared_ptr<EngineSnapshot>> EngineSnapshot::take(Engine& e, Snapshot
     s->lastId_ = e.lastId_;
     s->physicsAccumulator_ = e.physicsAccumulator_;
     s->pressedUntil_ = e.pressedUntil_;
-    s->worldShift_ = e.worldShift_;
-    s->resumeCountdown_ = e.resumeCountdown_;
-    s->countdownOnResume_ = e.countdownOnResume;
+    s->worldShift_ = e.worldShift_.total();
+    s->countdown_ = e.countdown_;
     s->suspended_ = e.suspended_;
     s->clockHeld_ = e.clockHeld_;
     s->padInUse_ = e.padInUse_;
     s->hovered_ = e.hovered_;
     s->pressed_ = e.pressed_;
     s->sceneName_ = e.sceneName_;
-    s->backClosesPanels_ = e.backClosesPanels;
     return s;
 }
 
@@ -200,16 +198,14 @@ bool EngineSnapshot::restore(Engine& e) const {
     e.lastId_ = lastId_;
     e.physicsAccumulator_ = physicsAccumulator_;
     e.pressedUntil_ = pressedUntil_;
-    e.worldShift_ = worldShift_;
-    e.resumeCountdown_ = resumeCountdown_;
-    e.countdownOnResume = countdownOnResume_;
+    e.worldShift_.putBack(worldShift_);
+    e.countdown_ = countdown_;
     e.suspended_ = suspended_;
     e.clockHeld_ = clockHeld_;
     e.padInUse_ = padInUse_;
     e.hovered_ = hovered_;
     e.pressed_ = pressed_;
     e.sceneName_ = sceneName_;
-    e.backClosesPanels = backClosesPanels_;
     // The world's bytes last: the bodies the components above point to are then theirs again.
     // The world of the scene that came after goes (its objects have left it above).
     if (world) e.physics_ = std::move(world);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ResumeCountdown.h"
 #include "engine/SnapshotKeeper.h"
 
 namespace puka {
@@ -68,12 +69,11 @@ private:
     std::uint64_t callOrder_ = 0, lastId_ = 0;
     double physicsAccumulator_ = 0, pressedUntil_ = 0;
     Vec2 worldShift_;
-    float resumeCountdown_ = 0;
-    bool countdownOnResume_ = false, suspended_ = false, clockHeld_ = false, padInUse_ = false;
+    ResumeCountdown countdown_;
+    bool suspended_ = false, clockHeld_ = false, padInUse_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
     std::string sceneName_;
-    bool backClosesPanels_ = true;
     std::size_t bytes_ = 0;
 };
 

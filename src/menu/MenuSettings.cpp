@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuFrame.h"
+#include "menu/MenuSettings.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/playGamesController.h"
@@ -122,7 +123,7 @@ void MenuSettings::IGBrenn() {
 void MenuSettings::openSetting(const char* key) {
     std::string url = engine().settings().getString(key);
     // The shell opens only http(s) addresses; anything else from the settings is refused.
-    if (!engine().shell().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
+    if (!engine().service<Shell>().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
 }
 
 // ---- redeem code ----
@@ -188,7 +189,7 @@ void MenuSettings::audioSettings() {
         // No sound object (a scene opened alone): keep the stored flag and the volume in step.
         int muted = engine().prefs().getInt(keys::kSound, 0) != 0 ? 0 : 1;
         engine().prefs().setInt(keys::kSound, muted);
-        engine().audio().setMasterVolume(muted ? 0.0f : 1.0f);
+        engine().service<AudioBackend>().setMasterVolume(muted ? 0.0f : 1.0f);
     }
     refreshSoundIcon();
 }
@@ -249,7 +250,7 @@ void MenuSettings::LprivacyPolicy() {
 void MenuSettings::exitGame() {
     soundManager::cue(&soundManager::btnClick);
     (void)engine().prefs().save();
-    engine().shell().quit();
+    engine().service<Shell>().quit();
     engine().requestQuit();
 }
 

@@ -51,7 +51,7 @@ DesktopGamesService::DesktopGamesService(Engine& engine, const std::string& dbPa
     leaderboardId_ = GPGSIds::leaderboard_puka_leaderboard;
     catalog_ = defaultAchievements({});
     if (dbPath.empty()) return;
-    auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "scores and achievements", engine_.log(), engine_.notices);
+    auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "scores and achievements", engine_.log(), engine_.service<Banners>().notices);
     if (!db) {
         engine_.log().error("games service: " + db.error() + "; scores and achievements are kept for this run only");
         return;
@@ -111,7 +111,7 @@ void DesktopGamesService::debug(const std::string& line) const {
     if (debugLog_) engine_.log().info("games: " + line);
 }
 
-std::string DesktopGamesService::nowText() const { return dueTimeText(engine_.clock().now()); }
+std::string DesktopGamesService::nowText() const { return dueTimeText(engine_.service<DeviceClock>().now()); }
 
 void DesktopGamesService::initialize(const GamesClientConfiguration&) { debug("initialised"); }
 

@@ -138,10 +138,10 @@ void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
     bool everyFrame = e.renderEveryFrame;
     e.renderEveryFrame = false;
     // Skipped frames are not heard either: a seek would be a burst of every cue on the way.
-    float volume = e.audio().masterVolume();
-    e.audio().setMasterVolume(0);
+    float volume = e.service<AudioBackend>().masterVolume();
+    e.service<AudioBackend>().setMasterVolume(0);
     while (next_ < frame && !done()) step(e);
-    e.audio().setMasterVolume(volume);
+    e.service<AudioBackend>().setMasterVolume(volume);
     e.renderEveryFrame = everyFrame;
 }
 
@@ -167,7 +167,7 @@ void ReplayPlayer::beginRequested(Engine& e) {
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
     if (!s) {
         e.log().error(s.error());
-        e.showBanner("This replay cannot be played: " + s.error(), 8.0f);
+        e.service<Banners>().show("This replay cannot be played: " + s.error(), 8.0f);
     }
 }
 
@@ -188,7 +188,7 @@ bool ReplayPlayer::step(Engine& e) {
         in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
-        in.skillKey = r.skillKey;
+        in.slotKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;
@@ -285,7 +285,7 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
     bool leave = live.pauseKey, pause = live.jumpKey;
     for (const std::string& k : live.keys) {
         int speed = 0;
-        switch (viewerKey(e.keyBindings(), k, speed)) {
+        switch (viewerKey(e.service<KeyBindings>(), k, speed)) {
             case ViewerKey::Leave: leave = true; break;
             case ViewerKey::Pause: pause = !pause; break;
             case ViewerKey::Speed: setSpeed(speed); break;

@@ -17,11 +17,12 @@ Harness::Harness(HarnessOptions options) : clock(options.start) {
     config.backgroundThread = options.backgroundThread;
     engine_ = std::make_unique<Engine>(config);
     if (options.prefs) engine_->setPrefs(std::move(options.prefs));
-    engine_->setClock(&clock);
+    engine_->services().provide<DeviceClock>(&clock);
     engine_->frameDrivenClock = &clock;
-    engine_->setAudio(&audio);
-    engine_->setShell(&shell);
+    engine_->services().provide<AudioBackend>(&audio);
+    engine_->services().provide<Shell>(&shell);
     (void)engine_->settings().load(options.assetsDir + "/settings.json");
+    (void)engine_->service<KeyBindings>().readFile(options.assetsDir + "/bindings.json");
     (void)engine_->localization().setLanguage("en");
 }
 
@@ -126,7 +127,7 @@ float Harness::fill(const std::string& classField) {
     return img ? img->fillAmount : -1.0f;
 }
 
-std::vector<std::string> Harness::cues() { return engine_->takeCues(); }
+std::vector<std::string> Harness::cues() { return engine_->service<CueLog>().take(); }
 std::vector<std::string> Harness::log() { return engine_->log().takeNew(); }
 
 bool obstacleJustAhead(Engine& engine, const GameObject& cat) {
