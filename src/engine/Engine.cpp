@@ -93,11 +93,13 @@ void Engine::shiftWorld(Vec2 by) {
     worldShift_ = worldShift_ + by;
 }
 
-GameObject* Engine::findWithTagThisFrame(const std::string& tag) {
+GameObject* Engine::findWithTagThisFrame(std::string_view tag) {
+    // Asked by every pickup each frame: a view, so asking makes no string.
     for (auto& [t, o] : frameTags_)
         if (t == tag) return o;
-    GameObject* o = findWithTag(tag);
-    frameTags_.emplace_back(tag, o);
+    std::string name(tag);
+    GameObject* o = findWithTag(name);
+    frameTags_.emplace_back(std::move(name), o);
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -177,7 +178,7 @@ public:
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
     /// findWithTag as it answered the first time it was asked in this frame: for a question that
     /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
-    [[nodiscard]] GameObject* findWithTagThisFrame(const std::string& tag);
+    [[nodiscard]] GameObject* findWithTagThisFrame(std::string_view tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
@@ -405,6 +406,14 @@ private:
     FocusNavigator focus_;
     std::function<void(const std::string&)> capture_;
     bool padInUse_ = false;  // the last key or button pressed came from a gamepad
+    /// What the prompts' control names were last made from.
+    struct ControlNamesSource {
+        std::string jumpKey, jumpPad, pauseKey, pausePad;
+        bool pad = false;
+        int language = 0;  // the localization's revision
+        bool operator==(const ControlNamesSource&) const = default;
+    };
+    std::optional<ControlNamesSource> controlNamesFrom_;
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;

@@ -143,6 +143,13 @@ std::string Engine::controlName(Action a) const {
 }
 
 void Engine::refreshControlNames() {
+    // Named again only when what names them changed: a binding, the pad coming into use, the
+    // language (no key's phrase has a hole, so the names do not depend on each other).
+    ControlNamesSource now{bindings_.bound(Action::Jump, Device::Keyboard), bindings_.bound(Action::Jump, Device::Gamepad),
+                           bindings_.bound(Action::Pause, Device::Keyboard), bindings_.bound(Action::Pause, Device::Gamepad),
+                           padInUse_, localization_.revision()};
+    if (controlNamesFrom_ == now) return;
+    controlNamesFrom_ = std::move(now);
     localization_.setStandingHole("{jump}", controlName(Action::Jump));
     localization_.setStandingHole("{pause}", controlName(Action::Pause));
 }

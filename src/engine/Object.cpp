@@ -50,14 +50,50 @@ GameObject* GameObject::find(const std::string& path) const {
     return nullptr;
 }
 
+namespace {
+
+/// An object's place in the world, as rotation(), lossyScale() and position() give it.
+struct WorldPose {
+    Vec3 position;
+    float rotation;  // degrees
+    Vec2 scale;
+};
+
+/// cos and sin of `r`. An unturned parent is the common case (every chunk, pickup and panel):
+/// cos(±0) is 1 and sin(±0) is ±0 exactly, so skipping the library call changes no bit.
+void turn(float r, float& c, float& s) {
+    if (r == 0.0f) {
+        c = 1.0f;
+        s = r;
+        return;
+    }
+    c = std::cos(r);
+    s = std::sin(r);
+}
+
+/// `local` placed by its parent's pose.
+Vec3 placed(Vec3 l, const WorldPose& parent) {
+    float c, s;
+    turn(parent.rotation * kDegToRad, c, s);
+    Vec3 p = parent.position;
+    float lx = l.x * parent.scale.x, ly = l.y * parent.scale.y;
+    return {p.x + lx * c - ly * s, p.y + lx * s + ly * c, p.z + l.z};
+}
+
+// One walk up the hierarchy for all three: asking position(), rotation() and lossyScale() of
+// the parent walked it three times at every level, the largest cost of a physics step.
+WorldPose poseOf(const GameObject& o) {
+    const Transform& t = o.transform;
+    if (!o.parent()) return {t.localPosition, t.localRotation + 0.0f, t.localScale};
+    WorldPose p = poseOf(*o.parent());
+    return {placed(t.localPosition, p), t.localRotation + p.rotation, {t.localScale.x * p.scale.x, t.localScale.y * p.scale.y}};
+}
+
+}  // namespace
+
 Vec3 GameObject::position() const {
     if (!parent_) return transform.localPosition;
-    Vec3 p = parent_->position();
-    float r = parent_->rotation() * kDegToRad;
-    Vec2 s = parent_->lossyScale();
-    Vec3 l = transform.localPosition;
-    float lx = l.x * s.x, ly = l.y * s.y;
-    return {p.x + lx * std::cos(r) - ly * std::sin(r), p.y + lx * std::sin(r) + ly * std::cos(r), p.z + l.z};
+    return placed(transform.localPosition, poseOf(*parent_));
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -65,12 +101,14 @@ void GameObject::setPosition(Vec3 world) {
         transform.localPosition = world;
         return;
     }
-    Vec3 p = parent_->position();
-    float r = -parent_->rotation() * kDegToRad;
-    Vec2 s = parent_->lossyScale();
+    WorldPose parent = poseOf(*parent_);
+    Vec3 p = parent.position;
+    float c, sn;
+    turn(-parent.rotation * kDegToRad, c, sn);
+    Vec2 s = parent.scale;
     float dx = world.x - p.x, dy = world.y - p.y;
-    float lx = dx * std::cos(r) - dy * std::sin(r);
-    float ly = dx * std::sin(r) + dy * std::cos(r);
+    float lx = dx * c - dy * sn;
+    float ly = dx * sn + dy * c;
     transform.localPosition = {s.x != 0 ? lx / s.x : 0, s.y != 0 ? ly / s.y : 0, world.z - p.z};
 }
 
