@@ -551,6 +551,7 @@ void Engine::unloadScene() {
         if (!o->persistent()) doomed.push_back(o.get());
     for (auto* o : doomed) {
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
     }
@@ -586,6 +587,7 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* o = *it;
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) (*c)->onDetach();
         for (auto* child : o->children_) child->parent_ = nullptr;
         o->children_.clear();
@@ -594,6 +596,7 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
         o->parent_ = nullptr;
+        hierarchyChanged();
     }
     // One pass over each list, however many objects go.
     auto dead = [](Component* c) { return c->gameObject().destroyed_; };

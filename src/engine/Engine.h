@@ -312,6 +312,10 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    /// Moves on whenever an object is shown or hidden, given another parent or destroyed: an
+    /// answer of activeInHierarchy() holds while it stays.
+    [[nodiscard]] std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+    void hierarchyChanged() { ++hierarchyEpoch_; }
 
 private:
     struct DelayedCall {
@@ -428,6 +432,7 @@ private:
     double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    std::uint64_t hierarchyEpoch_ = 1;
     std::vector<std::pair<std::string, GameObject*>> frameTags_;
     Vec2 worldShift_;  // answers of findWithTagThisFrame
 };

@@ -341,6 +341,7 @@ void Engine::flushDestroys() {
     for (auto* o : doomed) {
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
     }

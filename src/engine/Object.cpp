@@ -14,15 +14,28 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return !destroyed_;
+    // Asked of every behaviour and body each frame: the walk up to the root is made again only
+    // after something was shown, hidden, moved to another parent or destroyed.
+    std::uint64_t now = engine_.hierarchyEpoch();
+    if (shownEpoch_ == now) return shown_;
+    bool shown = !destroyed_;
+    for (const GameObject* o = this; o && shown; o = o->parent_)
+        if (!o->active_) shown = false;
+    shown_ = shown;
+    shownEpoch_ = now;
+    return shown;
+}
+
+void GameObject::initActive(bool active) {
+    active_ = active;
+    engine_.hierarchyChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active || destroyed_) return;
     bool wasShown = activeInHierarchy();
     active_ = active;
+    engine_.hierarchyChanged();
     bool nowShown = activeInHierarchy();
     if (!wasShown && nowShown) engine_.onActivated(*this);
     if (wasShown && !nowShown) engine_.onDeactivated(*this);
@@ -35,13 +48,15 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    engine_.hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) setPosition(world);
 }
 
-GameObject* GameObject::find(const std::string& path) const {
+GameObject* GameObject::find(std::string_view path) const {
+    // Views, not copies: the run's skill buttons look up their parts every frame.
     auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (auto* c : children_) {
         if (c->name != head || c->destroyed_) continue;
         if (slash == std::string::npos) return c;
@@ -51,13 +66,6 @@ GameObject* GameObject::find(const std::string& path) const {
 }
 
 namespace {
-
-/// An object's place in the world, as rotation(), lossyScale() and position() give it.
-struct WorldPose {
-    Vec3 position;
-    float rotation;  // degrees
-    Vec2 scale;
-};
 
 /// cos and sin of `r`. An unturned parent is the common case (every chunk, pickup and panel):
 /// cos(±0) is 1 and sin(±0) is ±0 exactly, so skipping the library call changes no bit.
@@ -80,20 +88,23 @@ Vec3 placed(Vec3 l, const WorldPose& parent) {
     return {p.x + lx * c - ly * s, p.y + lx * s + ly * c, p.z + l.z};
 }
 
+}  // namespace
+
 // One walk up the hierarchy for all three: asking position(), rotation() and lossyScale() of
 // the parent walked it three times at every level, the largest cost of a physics step.
-WorldPose poseOf(const GameObject& o) {
-    const Transform& t = o.transform;
-    if (!o.parent()) return {t.localPosition, t.localRotation + 0.0f, t.localScale};
-    WorldPose p = poseOf(*o.parent());
+WorldPose GameObject::pose() const {
+    if (!parent_) return {transform.localPosition, transform.localRotation + 0.0f, transform.localScale};
+    return poseUnder(parent_->pose());
+}
+
+WorldPose GameObject::poseUnder(const WorldPose& p) const {
+    const Transform& t = transform;
     return {placed(t.localPosition, p), t.localRotation + p.rotation, {t.localScale.x * p.scale.x, t.localScale.y * p.scale.y}};
 }
 
-}  // namespace
-
 Vec3 GameObject::position() const {
     if (!parent_) return transform.localPosition;
-    return placed(transform.localPosition, poseOf(*parent_));
+    return placed(transform.localPosition, parent_->pose());
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -101,7 +112,7 @@ void GameObject::setPosition(Vec3 world) {
         transform.localPosition = world;
         return;
     }
-    WorldPose parent = poseOf(*parent_);
+    WorldPose parent = parent_->pose();
     Vec3 p = parent.position;
     float c, sn;
     turn(-parent.rotation * kDegToRad, c, sn);
