@@ -37,7 +37,10 @@ Engine::~Engine() {
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        for (auto& c : (*it)->components_) c->onDetach();
+        for (auto& c : (*it)->components_) {
+            c->onDetach();
+            physics_->detach(*c);
+        }
     objects_.clear();
     TypeRegistry::instance().resetAllStatics();
 }
@@ -393,7 +396,10 @@ Result<GameObject*> Engine::buildObject(const nlohmann::json& desc, GameObject* 
         freeObjects(builder.built);
         return Result<GameObject*>::failure(err.empty() ? origin + ": load failed" : err);
     }
-    for (auto& [c, _] : builder.attached) c->onAttach();
+    for (auto& [c, _] : builder.attached) {
+        physics_->attach(*c);
+        c->onAttach();
+    }
     for (auto* o : builder.built)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) toAwake_.push_back(b);
@@ -440,7 +446,10 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
         return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
     if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) backClosesPanels = b->get<bool>();
-    for (auto& [c, _] : builder.attached) c->onAttach();
+    for (auto& [c, _] : builder.attached) {
+        physics_->attach(*c);
+        c->onAttach();
+    }
     for (auto* o : builder.built)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) toAwake_.push_back(b);
@@ -588,7 +597,10 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
         GameObject* o = *it;
         o->destroyed_ = true;
         hierarchyChanged();
-        for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) (*c)->onDetach();
+        for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
+            (*c)->onDetach();
+            physics_->detach(**c);
+        }
         for (auto* child : o->children_) child->parent_ = nullptr;
         o->children_.clear();
         if (o->parent_ && !o->parent_->destroyed_) {

@@ -1,6 +1,7 @@
 // Box2D behind our components. Box2D never calls game code: contacts are queued while the
 // world steps and dispatched to behaviours once the step is over, so callbacks may destroy
-// or create objects freely.
+// or create objects freely. The engine hands the world its components; the world never asks
+// the engine for anything.
 #include "engine/Physics.h"
 
 #include <algorithm>
@@ -9,26 +10,32 @@
 #include <box2d/box2d.h>
 
 #include "engine/Behaviour.h"
-#include "engine/Engine.h"
 
 namespace puka {
 
-namespace {
-
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+/// A collider's Box2D fixture on its object's body.
+struct ColliderFixture {
+    Collider2D* collider = nullptr;
+    b2Fixture* fixture = nullptr;
+    bool enabled = true;  // what the fixture's filter says, to follow Collider2D::enabled
+};
 
 /// A Box2D body and the object whose transform it mirrors.
-struct BodySlot {
+struct PhysicsBody {
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider without one
-    std::vector<Collider2D*> colliders;
+    std::vector<ColliderFixture> colliders;
     Vec2 syncedPos;     // where physics last put the object (to tell game-code teleports apart)
     float syncedAngle = 0;
     Vec2 prevBody, currBody;  // the body after the last two steps; frames draw in between
     bool enabled = true;
 };
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
 
 struct ContactEvent {
     Weak<Collider2D> a, b;
@@ -65,18 +72,18 @@ b2BodyType toB2(BodyType t) {
 struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0, -9.81f)};
     Listener listener;
-    std::vector<std::unique_ptr<BodySlot>> slots;
+    std::vector<std::unique_ptr<PhysicsBody>> slots;
 
     Impl() { world.SetContactListener(&listener); }
 
-    BodySlot* slotOf(GameObject* o) {
+    PhysicsBody* slotOf(GameObject* o) {
         for (auto& s : slots)
             if (s->object == o) return s.get();
         return nullptr;
     }
 
-    BodySlot& makeSlot(GameObject& o, Rigidbody2D* rb) {
-        auto slot = std::make_unique<BodySlot>();
+    PhysicsBody& makeSlot(GameObject& o, Rigidbody2D* rb) {
+        auto slot = std::make_unique<PhysicsBody>();
         b2BodyDef def;
         def.type = rb ? toB2(rb->bodyType) : b2_staticBody;
         Vec3 p = o.position();
@@ -89,17 +96,17 @@ struct PhysicsWorld::Impl {
         slot->rigidbody = rb;
         slot->syncedPos = slot->prevBody = slot->currBody = {p.x, p.y};
         slot->syncedAngle = o.rotation();
-        if (rb) rb->body = slot->body;
+        if (rb) rb->body = slot.get();
         slots.push_back(std::move(slot));
         return *slots.back();
     }
 
-    void destroySlot(BodySlot* slot) {
+    void destroySlot(PhysicsBody* slot) {
         world.DestroyBody(slot->body);
         slots.erase(std::remove_if(slots.begin(), slots.end(), [&](auto& s) { return s.get() == slot; }), slots.end());
     }
 
-    void addFixture(BodySlot& slot, Collider2D& c) {
+    void addFixture(PhysicsBody& slot, Collider2D& c) {
         b2FixtureDef fd;
         b2PolygonShape box;
         b2CircleShape circle;
@@ -121,9 +128,7 @@ struct PhysicsWorld::Impl {
         auto* rb = slot.rigidbody;
         fd.density = rb ? rb->mass / std::max(0.01f, (fd.shape == &box ? std::abs(s.x * s.y) : 1.0f)) : 1.0f;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        c.fixture = slot.body->CreateFixture(&fd);
-        c.fixtureEnabled = true;
-        slot.colliders.push_back(&c);
+        slot.colliders.push_back({&c, slot.body->CreateFixture(&fd), true});
     }
 
     void pushTransforms() {
@@ -132,19 +137,19 @@ struct PhysicsWorld::Impl {
         const GameObject* parent = nullptr;
         WorldPose parentPose;
         for (auto& sp : slots) {
-            BodySlot& s = *sp;
+            PhysicsBody& s = *sp;
             bool shown = s.object->activeInHierarchy();
             if (shown != s.enabled) {
                 s.body->SetEnabled(shown);
                 s.enabled = shown;
             }
             if (!shown) continue;
-            for (auto* c : s.colliders) {
-                if (c->enabled == c->fixtureEnabled) continue;
+            for (auto& c : s.colliders) {
+                if (c.collider->enabled == c.enabled) continue;
                 b2Filter f;
-                f.maskBits = c->enabled ? 0xFFFF : 0;
-                static_cast<b2Fixture*>(c->fixture)->SetFilterData(f);
-                c->fixtureEnabled = c->enabled;
+                f.maskBits = c.collider->enabled ? 0xFFFF : 0;
+                c.fixture->SetFilterData(f);
+                c.enabled = c.collider->enabled;
             }
             WorldPose here;
             if (const GameObject* up = s.object->parent()) {
@@ -165,7 +170,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void applyConstraints(BodySlot& s, Rigidbody2D& rb) {
+    static void applyConstraints(PhysicsBody& s, Rigidbody2D& rb) {
         if (s.body->GetType() != toB2(rb.bodyType)) s.body->SetType(toB2(rb.bodyType));
         if (s.body->IsFixedRotation() != rb.freezeRotation) s.body->SetFixedRotation(rb.freezeRotation);
         s.body->SetGravityScale(rb.gravityScale);
@@ -186,7 +191,7 @@ struct PhysicsWorld::Impl {
 
     void pullTransforms() {
         for (auto& sp : slots) {
-            BodySlot& s = *sp;
+            PhysicsBody& s = *sp;
             if (!s.enabled || !s.rigidbody || s.body->GetType() == b2_staticBody) continue;
             auto* rb = s.rigidbody;
             b2Vec2 p = s.body->GetPosition();
@@ -211,7 +216,7 @@ struct PhysicsWorld::Impl {
 
     void interpolate(float alpha) {
         for (auto& sp : slots) {
-            BodySlot& s = *sp;
+            PhysicsBody& s = *sp;
             if (!s.enabled || !s.rigidbody || s.body->GetType() == b2_staticBody) continue;
             Vec2 p = s.prevBody + (s.currBody - s.prevBody) * alpha;
             // A frozen axis shows where the body is held, so a locked cat stands exactly still.
@@ -228,13 +233,30 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+// The two colliders there are (both final: a type test, not a cast, for every component).
+static Collider2D* colliderOf(Component& c) {
+    if (auto* box = componentAs<BoxCollider2D>(&c)) return box;
+    return componentAs<CircleCollider2D>(&c);
+}
+
+void PhysicsWorld::attach(Component& c) {
+    if (auto* rb = componentAs<Rigidbody2D>(&c)) add(*rb);
+    else if (auto* col = colliderOf(c)) add(*col);
+}
+
+void PhysicsWorld::detach(Component& c) {
+    if (auto* rb = componentAs<Rigidbody2D>(&c)) remove(*rb);
+    else if (auto* col = colliderOf(c)) remove(*col);
+}
+
 void PhysicsWorld::add(Rigidbody2D& rb) {
     GameObject& o = rb.gameObject();
-    if (BodySlot* existing = impl_->slotOf(&o)) {
+    if (PhysicsBody* existing = impl_->slotOf(&o)) {
         // Colliders attached before the body: move them onto a body of the right type.
-        std::vector<Collider2D*> cs = existing->colliders;
+        std::vector<Collider2D*> cs;
+        for (auto& c : existing->colliders) cs.push_back(c.collider);
         impl_->destroySlot(existing);
-        BodySlot& s = impl_->makeSlot(o, &rb);
+        PhysicsBody& s = impl_->makeSlot(o, &rb);
         for (auto* c : cs) impl_->addFixture(s, *c);
         return;
     }
@@ -242,27 +264,28 @@ void PhysicsWorld::add(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::remove(Rigidbody2D& rb) {
-    if (BodySlot* s = impl_->slotOf(&rb.gameObject())) {
-        for (auto* c : s->colliders) c->fixture = nullptr;
-        impl_->destroySlot(s);
-    }
+    // The body takes its colliders' fixtures with it.
+    if (PhysicsBody* s = impl_->slotOf(&rb.gameObject())) impl_->destroySlot(s);
     rb.body = nullptr;
 }
 
 void PhysicsWorld::add(Collider2D& c) {
     GameObject& o = c.gameObject();
-    BodySlot* s = impl_->slotOf(&o);
+    PhysicsBody* s = impl_->slotOf(&o);
     if (!s) s = &impl_->makeSlot(o, o.getComponent<Rigidbody2D>());
     impl_->addFixture(*s, c);
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
-    BodySlot* s = impl_->slotOf(&c.gameObject());
+    PhysicsBody* s = impl_->slotOf(&c.gameObject());
     if (!s) return;
-    if (c.fixture) s->body->DestroyFixture(static_cast<b2Fixture*>(c.fixture));
-    c.fixture = nullptr;
-    s->colliders.erase(std::remove(s->colliders.begin(), s->colliders.end(), &c), s->colliders.end());
-    if (s->colliders.empty() && !s->rigidbody) impl_->destroySlot(s);
+    auto& cs = s->colliders;
+    auto it = std::find_if(cs.begin(), cs.end(), [&](const ColliderFixture& f) { return f.collider == &c; });
+    if (it != cs.end()) {
+        s->body->DestroyFixture(it->fixture);
+        cs.erase(it);
+    }
+    if (cs.empty() && !s->rigidbody) impl_->destroySlot(s);
 }
 
 static void dispatchTrigger(Collider2D& self, Collider2D& other) {
@@ -324,7 +347,7 @@ int PhysicsWorld::awakeBodyCount() const {
 
 Vec2 Rigidbody2D::velocity() const {
     if (velocityDirty || !body) return pendingVelocity;
-    b2Vec2 v = static_cast<b2Body*>(body)->GetLinearVelocity();
+    b2Vec2 v = body->body->GetLinearVelocity();
     return {v.x, v.y};
 }
 
@@ -332,11 +355,6 @@ void Rigidbody2D::setVelocity(Vec2 v) {
     pendingVelocity = v;
     velocityDirty = true;
 }
-
-void Rigidbody2D::onAttach() { engine().physics().add(*this); }
-void Rigidbody2D::onDetach() { engine().physics().remove(*this); }
-void Collider2D::onAttach() { engine().physics().add(*this); }
-void Collider2D::onDetach() { engine().physics().remove(*this); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().getComponent<Rigidbody2D>(); }
 

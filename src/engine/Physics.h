@@ -1,5 +1,6 @@
 // 2D physics components over Box2D: bodies with constraints, solid and trigger colliders.
-// Contacts are queued during the step and dispatched to behaviours after it.
+// Contacts are queued during the step and dispatched to behaviours after it. Box2D itself is
+// known to Physics.cpp alone; the engine hands the world every component it attaches or detaches.
 #pragma once
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@ namespace puka {
 enum class BodyType { Dynamic, Kinematic, Static };
 
 class Collider2D;
+/// The physics world's record of a body (Physics.cpp): the Box2D body, the object it moves.
+struct PhysicsBody;
 
 class Rigidbody2D final : public Component {
 public:
@@ -24,11 +27,9 @@ public:
     /// Freezes position and rotation ("lock") or removes every freeze ("release").
     void setLocked(bool locked) { freezePositionX = freezePositionY = freezeRotation = locked; }
     [[nodiscard]] bool locked() const { return freezePositionX && freezePositionY && freezeRotation; }
-    void onAttach() override;
-    void onDetach() override;
 
     // Engine-internal state, kept here so the physics world needs no lookup table.
-    void* body = nullptr;  // b2Body*
+    PhysicsBody* body = nullptr;  // while the body is in a world
     Vec2 pendingVelocity;
     bool velocityDirty = false;
 };
@@ -37,11 +38,7 @@ class Collider2D : public Component {
 public:
     bool isTrigger = false;
     Vec2 offset;
-    void onAttach() override;
-    void onDetach() override;
     [[nodiscard]] Rigidbody2D* attachedRigidbody() const;
-    void* fixture = nullptr;  // b2Fixture*, engine-internal
-    bool fixtureEnabled = true;
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -67,6 +64,11 @@ public:
     PhysicsWorld();
     ~PhysicsWorld();
     Vec2 gravity{0, -9.81f};
+
+    /// A component the engine has just attached (its fields set) or is about to free: bodies and
+    /// colliders join or leave the world, every other component is no business of it.
+    void attach(Component& c);
+    void detach(Component& c);
 
     void add(Rigidbody2D& rb);
     void remove(Rigidbody2D& rb);

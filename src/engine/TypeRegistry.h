@@ -211,13 +211,19 @@ public:
     template <class F, class B>
         requires std::is_base_of_v<B, C>
     TypeBuilder& field(const char* name, F B::*member) {
+        return fieldAt<F>(name, [member](C& c) -> F& { return c.*member; });
+    }
+
+    /// A field reached through `at` (a member of a part the component holds), under the component's name.
+    template <class F, class At>
+    TypeBuilder& fieldAt(const char* name, At at) {
         FieldInfo fi;
         fi.name = name;
-        fi.load = [member](Component& c, const Json& j, LoadContext& ctx, std::string& e) {
-            return FieldCodec<F>::load(static_cast<C&>(c).*member, j, ctx, e);
+        fi.load = [at](Component& c, const Json& j, LoadContext& ctx, std::string& e) {
+            return FieldCodec<F>::load(at(static_cast<C&>(c)), j, ctx, e);
         };
-        fi.read = [member](Component& c, int index) -> FieldValue {
-            auto& v = static_cast<C&>(c).*member;
+        fi.read = [at](Component& c, int index) -> FieldValue {
+            auto& v = at(static_cast<C&>(c));
             if constexpr (requires { v.size(); v[0]; } && !std::is_same_v<F, std::string>) {
                 using E = typename F::value_type;
                 if (index < 0 || index >= static_cast<int>(v.size())) return {};
@@ -240,6 +246,11 @@ public:
     }
     TypeBuilder& method(const char* name, void (C::*fn)(int)) {
         info_.methods.push_back({name, [fn](Component& c, int a) { (static_cast<C&>(c).*fn)(a); }, true});
+        return *this;
+    }
+    /// An operation run by `call(component, arg)`; `takesInt` says whether it reads the argument.
+    TypeBuilder& methodAt(const char* name, std::function<void(C&, int)> call, bool takesInt) {
+        info_.methods.push_back({name, [call = std::move(call)](Component& c, int a) { call(static_cast<C&>(c), a); }, takesInt});
         return *this;
     }
 
@@ -269,6 +280,26 @@ public:
         return *this;
     }
 
+    /// `count` static elements from `first` (a table of fields that cannot name each type).
+    template <class S>
+    TypeBuilder& staticField(const char* name, S* first, int count) {
+        StaticInfo si;
+        si.name = name;
+        si.count = count;
+        // A single value answers to any index, as a scalar static does.
+        si.read = [first, count](int index) -> FieldValue {
+            if (count == 1) index = 0;
+            if (index < 0 || index >= count) return {};
+            return first[index];
+        };
+        si.write = [first, count](int index, const std::string& text) {
+            if (count == 1) index = 0;
+            return index >= 0 && index < count && parseStaticText(first[index], text);
+        };
+        info_.statics.push_back(std::move(si));
+        return *this;
+    }
+
     /// Restores a static to its initial value whenever an engine boots (tests, scripts).
     template <class S>
     TypeBuilder& resetsStatic(S* ptr, S initial) {
@@ -282,6 +313,39 @@ public:
 
 private:
     TypeInfo& info_;
+};
+
+/// The tables of a part a component holds by value (one feature of a large behaviour): its fields
+/// and operations go into the component's tables under their own names, so a scene, a button or
+/// a script sees the component alone.
+template <class C, class P>
+class PartBuilder {
+public:
+    PartBuilder(TypeBuilder<C>& t, P C::*part) : t_(t), part_(part) {}
+
+    template <class F, class B>
+        requires std::is_base_of_v<B, P>
+    PartBuilder& field(const char* name, F B::*member) {
+        t_.template fieldAt<F>(name, [part = part_, member](C& c) -> F& { return (c.*part).*member; });
+        return *this;
+    }
+    PartBuilder& method(const char* name, void (P::*fn)()) {
+        t_.methodAt(name, [part = part_, fn](C& c, int) { ((c.*part).*fn)(); }, false);
+        return *this;
+    }
+    PartBuilder& method(const char* name, void (P::*fn)(int)) {
+        t_.methodAt(name, [part = part_, fn](C& c, int a) { ((c.*part).*fn)(a); }, true);
+        return *this;
+    }
+    /// An operation without an argument that runs `call` on the part.
+    PartBuilder& methodOn(const char* name, std::function<void(P&)> call) {
+        t_.methodAt(name, [part = part_, call = std::move(call)](C& c, int) { call(c.*part); }, false);
+        return *this;
+    }
+
+private:
+    TypeBuilder<C>& t_;
+    P C::*part_;
 };
 
 template <class C>

@@ -64,8 +64,7 @@ void ComfortPage::open() {
     soundManager::cue(&soundManager::btnClick);
     applySaved(engine());
     say("");
-    openerHidden_ = opener && opener->activeSelf();
-    if (openerHidden_) opener->setActive(false);
+    covered_.cover(opener, &gameObject());
     if (nameField) {
         nameField->setText(engine().prefs().getString(keys::kPlayerName));
         shownName_ = nameField->text;
@@ -82,8 +81,7 @@ void ComfortPage::close() {
     waiting_ = -1;
     engine().captureNextKey(nullptr);
     gameObject().setActive(false);
-    if (openerHidden_ && opener) opener->setActive(true);
-    openerHidden_ = false;
+    covered_.uncover(&gameObject());
 }
 
 void ComfortPage::changeVolume(int which, int delta) {

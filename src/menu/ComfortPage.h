@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/UI.h"
+#include "menu/MenuFeature.h"
 
 namespace puka {
 
@@ -54,7 +55,7 @@ public:
     static void applySaved(Engine& e);
 
 private:
-    bool openerHidden_ = false;  // this page hid the opener and gives it back on closing
+    CoveredPage covered_;  // the opener, while this page shows
     void changeVolume(int which, int delta);
     void saveAndApply();
     void refresh();

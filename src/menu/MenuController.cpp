@@ -1,10 +1,13 @@
-// MenuController's frame: wake and start, the profile load, the per-frame refresh, starting a
-// run, the second mode and the small panel helpers every feature shares.
+// MenuController's frame: wake and start, the profile load, the per-frame refresh and the
+// registration of every feature; the bars' counters, starting a run, the message panel, and
+// the small helpers every feature shares.
 #include "menu/MenuController.h"
 
 #include <string>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -17,20 +20,73 @@ constexpr float kPlayDelay = 5.0f;         // s after play: the run scene replac
 constexpr int kMenuFrameRate = 60;         // frames per second
 }  // namespace
 
-PUKA_REGISTER(MenuController) {
-    MenuController::describeFrame(t);
-    MenuController::describeInventory(t);
-    MenuController::describeSkins(t);
-    MenuController::describeShop(t);
-    MenuController::describeLucky(t);
-    MenuController::describeSpin(t);
-    MenuController::describeQuests(t);
-    MenuController::describeSettings(t);
-    MenuController::describePrizeFlight(t);
+PUKA_REGISTER(MenuController) { MenuController::describe(t); }
+
+void MenuController::describe(TypeBuilder<MenuController>& t) {
+    using M = MenuController;
+    MenuTable<MenuCounters> counters(t, &M::counters_);
+    MenuCounters::describe(counters);
+    MenuTable<MenuPlay> play(t, &M::play_);
+    MenuPlay::describe(play);
+    MenuTable<MenuMessage> message(t, &M::message_);
+    MenuMessage::describe(message);
+    MenuTable<MenuInventory> inventory(t, &M::inventory_);
+    MenuInventory::describe(inventory);
+    MenuTable<MenuSkins> skins(t, &M::skins_);
+    MenuSkins::describe(skins);
+    MenuTable<MenuShop> shop(t, &M::shop_);
+    MenuShop::describe(shop);
+    MenuTable<MenuLucky> lucky(t, &M::lucky_);
+    MenuLucky::describe(lucky);
+    MenuTable<MenuSpin> spin(t, &M::spin_);
+    MenuSpin::describe(spin);
+    MenuTable<MenuQuests> quests(t, &M::quests_);
+    MenuQuests::describe(quests);
+    MenuTable<MenuSettings> settings(t, &M::settings_);
+    MenuSettings::describe(settings);
+    MenuTable<MenuRedeem> redeem(t, &M::redeem_);
+    MenuRedeem::describe(redeem);
+    MenuTable<MenuRateMe> rateMe(t, &M::rateMe_);
+    MenuRateMe::describe(rateMe);
+    MenuTable<MenuPrizeFlight> prizes(t, &M::prizes_);
+    MenuPrizeFlight::describe(prizes);
 }
 
-void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+// ---- lifecycle ----
+
+void MenuController::awake() {
+    play_.awake();
+    settings_.awake();
+}
+
+void MenuController::start() {
+    soundManager::cue(&soundManager::MusicMenu);
+    soundManager::cue(&soundManager::AudioLoading);
+    engine().time().targetFrameRate = kMenuFrameRate;
+    play_.start();
+    redeem_.cekCodeUsed = Profile::load(engine().prefs());
+    quests_.reportClaimedQuests();
+    spin_.start();
+}
+
+void MenuController::update() {
+    settings_.refreshSoundIcon();
+    if (Profile::heart < 0) Profile::heart = 0;
+    counters_.refresh();
+    inventory_.refresh();
+    lucky_.refresh();
+    spin_.refresh();
+    settings_.refreshLanguageMarks();
+    quests_.refresh();
+    skins_.refresh();
+    rateMe_.refresh();
+    redeem_.refresh();
+}
+
+// ---- the bars' counters ----
+
+void MenuCounters::describe(MenuTable<MenuCounters>& t) {
+    using M = MenuCounters;
     t.field("Tcoins", &M::Tcoins).field("Tdiamonds", &M::Tdiamonds).field("Tenergy", &M::Tenergy)
         .field("Theart", &M::Theart).field("Tticket", &M::Tticket).field("TshopCoin", &M::TshopCoin)
         .field("TshopDiamond", &M::TshopDiamond).field("TshopEnergy", &M::TshopEnergy).field("TshopHeart", &M::TshopHeart)
@@ -38,94 +94,70 @@ void MenuController::describeFrame(TypeBuilder<MenuController>& t) {
         .field("ITheart", &M::ITheart).field("TskinCoin", &M::TskinCoin).field("TskinDiamond", &M::TskinDiamond)
         .field("TskinEnergy", &M::TskinEnergy).field("TskinHeart", &M::TskinHeart).field("TquestCoin", &M::TquestCoin)
         .field("TquestDiamond", &M::TquestDiamond).field("TquestEnergy", &M::TquestEnergy)
-        .field("TquestHeart", &M::TquestHeart).field("Ploading", &M::Ploading).field("Aloading", &M::Aloading)
-        .field("Ploader", &M::Ploader).field("PnotEnoughEnergy", &M::PnotEnoughEnergy)
-        .field("TnotEnoughEnergy", &M::TnotEnoughEnergy)
-        .field("PComingSoon", &M::PComingSoon).field("Pmessage", &M::Pmessage).field("Tmessage", &M::Tmessage);
-    t.method("playEndless", &M::playEndless).method("playPuzzle", &M::playPuzzle)
-        .method("PcomingsoonHide", &M::PcomingsoonHide).method("PnotEnergyHide", &M::PnotEnergyHide)
-        .method("showPloader", &M::showPloader).method("waitingPlay", &M::waitingPlay)
-        .method("PloadingHide", &M::PloadingHide).method("PmessageHide", &M::PmessageHide);
+        .field("TquestHeart", &M::TquestHeart);
 }
 
-// ---- lifecycle ----
+void MenuCounters::refresh() {
+    const MenuPrizeFlight& flight = menu().prizes();
+    auto shown = [&flight](const int& field) { return flight.shown(field); };
+    setText(Tcoins, shown(Profile::coin));
+    setText(Tdiamonds, shown(Profile::diamond));
+    setText(Tenergy, shown(Profile::energy));
+    setText(Theart, shown(Profile::heart));
+    setText(Tticket, shown(Profile::ticketSpin));
+    setText(TshopCoin, shown(Profile::coin));
+    setText(TshopDiamond, shown(Profile::diamond));
+    setText(TshopEnergy, shown(Profile::energy));
+    setText(TshopHeart, shown(Profile::heart));
+    setText(ITcoin, shown(Profile::coin));
+    setText(ITdiamond, shown(Profile::diamond));
+    setText(ITenergy, shown(Profile::energy));
+    setText(ITheart, shown(Profile::heart));
+    setText(TskinCoin, shown(Profile::coin));
+    setText(TskinDiamond, shown(Profile::diamond));
+    setText(TskinEnergy, shown(Profile::energy));
+    setText(TskinHeart, shown(Profile::heart));
+    setText(TquestCoin, shown(Profile::coin));
+    setText(TquestDiamond, shown(Profile::diamond));
+    setText(TquestEnergy, shown(Profile::energy));
+    setText(TquestHeart, shown(Profile::heart));
+}
 
-void MenuController::awake() {
+// ---- loading and play ----
+
+void MenuPlay::describe(MenuTable<MenuPlay>& t) {
+    using M = MenuPlay;
+    t.field("Ploading", &M::Ploading).field("Aloading", &M::Aloading).field("Ploader", &M::Ploader)
+        .field("PnotEnoughEnergy", &M::PnotEnoughEnergy).field("TnotEnoughEnergy", &M::TnotEnoughEnergy)
+        .field("PComingSoon", &M::PComingSoon);
+    t.method("playEndless", &M::playEndless).method("playPuzzle", &M::playPuzzle);
+    panelOp(t, "PcomingsoonHide", &M::PComingSoon, false);
+    t.method("PnotEnergyHide", &M::PnotEnergyHide).method("showPloader", &M::showPloader)
+        .method("waitingPlay", &M::waitingPlay).method("PloadingHide", &M::PloadingHide);
+}
+
+void MenuPlay::awake() {
     show(Ploading);
     hide(Ploader);
-    // The remembered language applies before the first frame is drawn.
-    std::string lang = engine().prefs().getString(kLanguageKey, "");
-    if (!lang.empty() && lang != engine().localization().language()) useLanguage(lang.c_str());
 }
 
-void MenuController::start() {
-    soundManager::cue(&soundManager::MusicMenu);
-    soundManager::cue(&soundManager::AudioLoading);
-    engine().time().targetFrameRate = kMenuFrameRate;
+void MenuPlay::start() {
     if (Aloading) Aloading->setBool("Opens", true);
     invoke("PloadingHide", kLoadingHideDelay);
-    cekCodeUsed = Profile::load(engine().prefs());
-    reportClaimedQuests();
-    coroutineAllowed = true;
-}
-
-void MenuController::update() {
-    refreshSoundIcon();
-    if (heart < 0) heart = 0;
-    refreshBalances();
-    refreshInventory();
-    refreshAdsOffer();
-    refreshLanguageMarks();
-    refreshQuests();
-    refreshSkins();
-    refreshRateMe();
-    refreshRedeem();
-}
-
-void MenuController::refreshBalances() {
-    setText(Tcoins, shown(coin));
-    setText(Tdiamonds, shown(diamond));
-    setText(Tenergy, shown(energy));
-    setText(Theart, shown(heart));
-    setText(Tticket, shown(ticketSpin));
-    setText(TshopCoin, shown(coin));
-    setText(TshopDiamond, shown(diamond));
-    setText(TshopEnergy, shown(energy));
-    setText(TshopHeart, shown(heart));
-    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(kSlots); ++k)
-        setText(TshieldItems[k], shown(shieldIvalue[k]));
-    setText(TvalueTicket, shown(ticketSpin));
-    setText(TvalueLucky, shown(lucky));
-    setText(TvalueGun, shown(gunIvalue));
-    setText(TvalueMagnet, shown(magnetIvalue));
-    setText(TvalueSupport, shown(supportIvalue));
-    setText(ITcoin, shown(coin));
-    setText(ITdiamond, shown(diamond));
-    setText(ITenergy, shown(energy));
-    setText(ITheart, shown(heart));
-    setText(TskinCoin, shown(coin));
-    setText(TskinDiamond, shown(diamond));
-    setText(TskinEnergy, shown(energy));
-    setText(TskinHeart, shown(heart));
-    setText(TquestCoin, shown(coin));
-    setText(TquestDiamond, shown(diamond));
-    setText(TquestEnergy, shown(energy));
-    setText(TquestHeart, shown(heart));
-    setText(TluckyCount, shown(lucky));
 }
 
 // ---- starting a run ----
 
-void MenuController::playEndless() {
+void MenuPlay::playEndless() {
     soundManager::cue(&soundManager::btnClick);
     // The loading panel covers the play button, but a second call (a script, a queued tap)
     // must not spend a second energy for the same run.
     if (runStarting_) return;
-    if (energy < 1 || heart < 1) {
+    if (Profile::energy < 1 || Profile::heart < 1) {
         engine().log().info("not enough energy");
         soundManager::cue(&soundManager::errorPopAudio);
         // Only what is missing: a player short of hearts alone is not sent to look for energy.
-        setPhrase(TnotEnoughEnergy, energy >= 1 ? "MENU NOT HEART" : heart >= 1 ? "MENU NOT ENERGY ONLY" : "MENU NOT ENERGY");
+        setPhrase(TnotEnoughEnergy, Profile::energy >= 1 ? "MENU NOT HEART" : Profile::heart >= 1 ? "MENU NOT ENERGY ONLY" : "MENU NOT ENERGY");
         show(PnotEnoughEnergy);
         invoke("PnotEnergyHide", kMessageSeconds);
         return;
@@ -134,71 +166,89 @@ void MenuController::playEndless() {
     soundManager::cue(&soundManager::AudioLoading);
     show(Ploading);
     if (Aloading) Aloading->setBool("Closes", true);
-    energy -= 1;
-    cekQuest[4] = addSaturating(cekQuest[4], 1);
-    clickEndless = addSaturating(clickEndless, 1);
     auto& prefs = engine().prefs();
-    prefs.setInt(keys::kEnergy, energy);
-    prefs.setInt(questCounterKey(5), cekQuest[4]);
-    prefs.setInt(keys::kClickEnd, clickEndless);
+    spend(prefs, Profile::energy, 1);
+    gain(prefs, Profile::cekQuest[4], 1);
+    gain(prefs, Profile::clickEndless, 1);
     invoke("waitingPlay", kPlayDelay);
     invoke("showPloader", kLoaderDelay);
 }
 
-void MenuController::waitingPlay() { engine().loadScene("Gameplay"); }
-void MenuController::showPloader() { show(Ploader); }
-void MenuController::PnotEnergyHide() { hide(PnotEnoughEnergy); }
+void MenuPlay::waitingPlay() { engine().loadScene("Gameplay"); }
+void MenuPlay::showPloader() { show(Ploader); }
+void MenuPlay::PnotEnergyHide() { hide(PnotEnoughEnergy); }
 
-void MenuController::PloadingHide() {
+void MenuPlay::PloadingHide() {
     hide(Ploading);
     if (Aloading) Aloading->setBool("Opens", false);
 }
 
-void MenuController::playPuzzle() {
+void MenuPlay::playPuzzle() {
     soundManager::cue(&soundManager::btnClick);
     show(PComingSoon);
     soundManager::cue(&soundManager::notifPopAudio);
 }
 
-void MenuController::PcomingsoonHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PComingSoon);
+// ---- the message panel ----
+
+void MenuMessage::describe(MenuTable<MenuMessage>& t) {
+    t.field("Pmessage", &MenuMessage::Pmessage).field("Tmessage", &MenuMessage::Tmessage);
+    panelOp(t, "PmessageHide", &MenuMessage::Pmessage, false);
 }
 
-// ---- shared helpers ----
-
-void MenuController::showMessage(const char* phraseKey) {
+void MenuMessage::showMessage(const char* phraseKey) {
     setPhrase(Tmessage, phraseKey);
     soundManager::cue(&soundManager::errorPopAudio);
     show(Pmessage);
 }
 
-void MenuController::PmessageHide() {
+// ---- what every feature shares ----
+
+Engine& MenuFeature::engine() const { return menu_.engine(); }
+
+void MenuFeature::invoke(const std::string& op, float delaySeconds) const { menu_.invoke(op, delaySeconds); }
+
+void MenuFeature::startRoutine(Routine routine) const { menu_.startRoutine(std::move(routine)); }
+
+void MenuFeature::clickPanel(GameObject* panel, bool open) {
     soundManager::cue(&soundManager::btnClick);
-    hide(Pmessage);
+    if (panel) panel->setActive(open);
 }
 
-void MenuController::setText(Text* t, int value) {
+void MenuFeature::setText(Text* t, int value) {
     if (t) t->text = std::to_string(value);
 }
 
-void MenuController::setLabel(Text* t, const std::string& text) {
+void MenuFeature::setLabel(Text* t, const std::string& text) {
     if (!t) return;
     t->phrase.clear();
     t->text = text;
 }
 
-void MenuController::setPhrase(Text* t, const std::string& key) {
+void MenuFeature::setPhrase(Text* t, const std::string& key) {
     if (!t) return;
     t->phrase = key;
     t->text.clear();
 }
 
-void MenuController::show(GameObject* panel) {
+void CoveredPage::cover(GameObject* under, GameObject* page) {
+    if (!under || !under->activeSelf()) return;
+    under_ = under;
+    page_ = page;
+    under->setActive(false);
+}
+
+void CoveredPage::uncover(GameObject* page) {
+    if (page != page_) return;
+    if (under_) under_->setActive(true);
+    under_ = page_ = nullptr;
+}
+
+void MenuFeature::show(GameObject* panel) {
     if (panel) panel->setActive(true);
 }
 
-void MenuController::hide(GameObject* panel) {
+void MenuFeature::hide(GameObject* panel) {
     if (panel) panel->setActive(false);
 }
 

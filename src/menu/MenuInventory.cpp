@@ -7,6 +7,8 @@
 #include "engine/Localization.h"
 #include "engine/UI.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -39,8 +41,8 @@ constexpr const char* kOops = "MENU OOPS";  // popup titles
 constexpr const char* kDone = "MENU DONE";
 }  // namespace
 
-void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuInventory::describe(MenuTable<MenuInventory>& t) {
+    using M = MenuInventory;
     t.field("Pinventory", &M::Pinventory).field("TshieldItems", &M::TshieldItems).field("TvalueLucky", &M::TvalueLucky)
         .field("TvalueTicket", &M::TvalueTicket).field("TvalueMagnet", &M::TvalueMagnet)
         .field("TvalueSupport", &M::TvalueSupport).field("TvalueGun", &M::TvalueGun).field("ImageInfo", &M::ImageInfo)
@@ -48,22 +50,12 @@ void MenuController::describeInventory(TypeBuilder<MenuController>& t) {
         .field("attItems", &M::attItems).field("PopupNotItems", &M::PopupNotItems).field("InfoItems", &M::InfoItems).field("TitleItems", &M::TitleItems)
         .field("IdataItem", &M::IdataItem)
         .field("btnUseItem", &M::btnUseItem).field("btnSellItem", &M::btnSellItem).field("TsellItem", &M::TsellItem);
-    t.method("PinventoryShow", &M::PinventoryShow).method("PinventoryHide", &M::PinventoryHide)
-        .method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
+    panelOps(t, "PinventoryShow", "PinventoryHide", &M::Pinventory);
+    t.method("checkItems", &M::checkItems).method("usedItems", &M::usedItems).method("sellItems", &M::sellItems)
         .method("waitingPopupItems", &M::waitingPopupItems);
 }
 
-void MenuController::PinventoryShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pinventory);
-}
-
-void MenuController::PinventoryHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pinventory);
-}
-
-void MenuController::checkItems(int dataItem) {
+void MenuInventory::checkItems(int dataItem) {
     if (dataItem < 1 || dataItem > kItemCount) return;
     soundManager::cue(&soundManager::btnClick);
     std::string n = std::to_string(dataItem);
@@ -76,37 +68,22 @@ void MenuController::checkItems(int dataItem) {
         else hide(ImageInfo[i]);
     }
     IdataItem = dataItem;
-    refreshInventory();  // the buttons answer the choice in the same frame
+    refreshChoice();  // the buttons answer the choice in the same frame
 }
 
-int* MenuController::itemCount(int item) {
-    if (item >= 1 && item <= kShieldItems) return &shieldIvalue[item - 1];
+int* MenuInventory::itemCount(int item) {
+    if (item >= 1 && item <= kShieldItems) return &Profile::shieldIvalue[item - 1];
     switch (item) {
-        case kItemLucky: return &lucky;
-        case kItemTicket: return &ticketSpin;
-        case kItemMagnet: return &magnetIvalue;
-        case kItemSupport: return &supportIvalue;
-        case kItemGun: return &gunIvalue;
+        case kItemLucky: return &Profile::lucky;
+        case kItemTicket: return &Profile::ticketSpin;
+        case kItemMagnet: return &Profile::magnetIvalue;
+        case kItemSupport: return &Profile::supportIvalue;
+        case kItemGun: return &Profile::gunIvalue;
         default: return nullptr;
     }
 }
 
-const char* MenuController::itemKey(int item) const {
-    static const std::string shields[kShieldItems] = {shieldKey(1), shieldKey(2), shieldKey(3), shieldKey(4),
-                                                      shieldKey(5), shieldKey(6), shieldKey(7), shieldKey(8),
-                                                      shieldKey(9), shieldKey(10)};
-    if (item >= 1 && item <= kShieldItems) return shields[item - 1].c_str();
-    switch (item) {
-        case kItemLucky: return keys::kLucky;
-        case kItemTicket: return keys::kTicket;
-        case kItemMagnet: return keys::kMagnet;
-        case kItemSupport: return keys::kSupport;
-        case kItemGun: return keys::kGun;
-        default: return nullptr;
-    }
-}
-
-void MenuController::usedItems() {
+void MenuInventory::usedItems() {
     soundManager::cue(&soundManager::btnClick);
     int item = IdataItem;
     // The gun has no use in the menu, and nothing selected means nothing to use.
@@ -120,19 +97,18 @@ void MenuController::usedItems() {
         return;
     }
     if (item <= kShieldItems) {
-        shieldValue = item;
-        engine().prefs().setInt(keys::kShield, shieldValue);
+        put(engine().prefs(), Profile::shieldValue, item);
     } else if (item == kItemLucky) {
-        PluckyboxShow();
-        PinventoryHide();
+        menu().luckyBox().PluckyboxShow();
+        clickPanel(Pinventory, false);
     } else if (item == kItemTicket) {
-        PluckyspinShow();
-        PinventoryHide();
+        menu().spin().PluckyspinShow();
+        clickPanel(Pinventory, false);
     }
     showItemMessage(kUsed, false);
 }
 
-void MenuController::sellItems() {
+void MenuInventory::sellItems() {
     soundManager::cue(&soundManager::btnClick);
     int* count = itemCount(IdataItem);
     if (!count) return;
@@ -142,40 +118,52 @@ void MenuController::sellItems() {
         showItemMessage(kNotEnough, true);
         return;
     }
-    int price = sellPrice(IdataItem);
+    int price = MenuShop::sellPrice(IdataItem);
     // Coins that stop at the limit would buy the item for nothing.
-    if (!fitsWhole(coin, price)) {
+    if (!fitsWhole(Profile::coin, price)) {
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("balance full: sale refused");
         showItemMessage(kCoinsFull, true);
         return;
     }
-    *count -= 1;
-    engine().prefs().setInt(itemKey(IdataItem), *count);
-    gain(engine().prefs(), coin, keys::kCoin, price);
+    spend(engine().prefs(), *count, 1);
+    gain(engine().prefs(), Profile::coin, price);
     soundManager::cue(&soundManager::rewardPopAudio);
     showItemMessage(kSold, false);
 }
 
-void MenuController::refreshInventory() {
+void MenuInventory::refresh() {
+    const MenuPrizeFlight& flight = menu().prizes();
+    auto shown = [&flight](const int& field) { return flight.shown(field); };
+    for (std::size_t k = 0; k < TshieldItems.size() && k < static_cast<std::size_t>(Profile::kSlots); ++k)
+        setText(TshieldItems[k], shown(Profile::shieldIvalue[k]));
+    setText(TvalueTicket, shown(Profile::ticketSpin));
+    setText(TvalueLucky, shown(Profile::lucky));
+    setText(TvalueGun, shown(Profile::gunIvalue));
+    setText(TvalueMagnet, shown(Profile::magnetIvalue));
+    setText(TvalueSupport, shown(Profile::supportIvalue));
+    refreshChoice();
+}
+
+void MenuInventory::refreshChoice() {
     // Nothing chosen, nothing to act on.
     bool chosen = IdataItem >= 1 && IdataItem <= kItemCount;
     if (btnUseItem) btnUseItem->interactable = chosen;
     if (btnSellItem) btnSellItem->interactable = chosen;
     if (TsellItem && chosen)
-        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(TsellItem, Localization::filled(engine().localization().get("MENU SELL PRICE"), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
 }
 
-void MenuController::showItemMessage(const char* key, bool failed) {
+void MenuInventory::showItemMessage(const char* key, bool failed) {
     setPhrase(TitleItems, failed ? kOops : kDone);
     if (std::string_view(key) == kSold)
-        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(sellPrice(IdataItem))));
+        setLabel(InfoItems, Localization::filled(engine().localization().get(kSold), "{n}", std::to_string(MenuShop::sellPrice(IdataItem))));
     else
         setPhrase(InfoItems, key);
     show(PopupNotItems);
     invoke("waitingPopupItems", kPopupSeconds);
 }
 
-void MenuController::waitingPopupItems() { hide(PopupNotItems); }
+void MenuInventory::waitingPopupItems() { hide(PopupNotItems); }
 
 }  // namespace puka

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
 #include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -25,11 +26,10 @@ enum BoxItem { kCoins = 0, kDiamonds = 1, kEnergy = 2, kHearts = 3, kMagnets = 4
                kShield1 = 7, kTickets = 17 };
 constexpr int shieldPicture(int level) { return kShield1 + level - 1; }
 
-/// What a prize adds to one balance: `field` is a profile value, `key` where it is saved,
-/// `item` the BoxItems picture of that balance.
+/// What a prize adds to one balance: `field` is a profile value, `item` the BoxItems picture
+/// of that balance.
 struct Grant {
     int* field;
-    std::string key;
     int amount;
     int item;
 };
@@ -39,15 +39,15 @@ struct Prize {
     std::array<Grant, 4> grants;  // saved in this order
 };
 
-Grant coins(int n) { return {&Profile::coin, keys::kCoin, n, kCoins}; }
-Grant diamonds(int n) { return {&Profile::diamond, keys::kDiamond, n, kDiamonds}; }
-Grant energy(int n) { return {&Profile::energy, keys::kEnergy, n, kEnergy}; }
-Grant hearts(int n) { return {&Profile::heart, keys::kHeart, n, kHearts}; }
-Grant magnets(int n) { return {&Profile::magnetIvalue, keys::kMagnet, n, kMagnets}; }
-Grant supports(int n) { return {&Profile::supportIvalue, keys::kSupport, n, kSupports}; }
-Grant guns(int n) { return {&Profile::gunIvalue, keys::kGun, n, kGuns}; }
-Grant tickets(int n) { return {&Profile::ticketSpin, keys::kTicket, n, kTickets}; }
-Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], shieldKey(level), n, shieldPicture(level)}; }
+Grant coins(int n) { return {&Profile::coin, n, kCoins}; }
+Grant diamonds(int n) { return {&Profile::diamond, n, kDiamonds}; }
+Grant energy(int n) { return {&Profile::energy, n, kEnergy}; }
+Grant hearts(int n) { return {&Profile::heart, n, kHearts}; }
+Grant magnets(int n) { return {&Profile::magnetIvalue, n, kMagnets}; }
+Grant supports(int n) { return {&Profile::supportIvalue, n, kSupports}; }
+Grant guns(int n) { return {&Profile::gunIvalue, n, kGuns}; }
+Grant tickets(int n) { return {&Profile::ticketSpin, n, kTickets}; }
+Grant shields(int level, int n) { return {&Profile::shieldIvalue[level - 1], n, shieldPicture(level)}; }
 
 const Prize& prize(int k) {
     static const Prize table[10] = {
@@ -102,8 +102,8 @@ std::string wonText(const Localization& loc, const std::array<int, kBoxItemCount
 }
 }  // namespace
 
-void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuLucky::describe(MenuTable<MenuLucky>& t) {
+    using M = MenuLucky;
     t.field("PluckyBox", &M::PluckyBox).field("PnotLuckybox", &M::PnotLuckybox).field("effectRewards", &M::effectRewards)
         .field("gachaPLay", &M::gachaPLay).field("backGacha", &M::backGacha).field("BoxItems", &M::BoxItems)
         .field("rewardChance1", &M::rewardChance1).field("rewardChance2", &M::rewardChance2)
@@ -113,37 +113,34 @@ void MenuController::describeLucky(TypeBuilder<MenuController>& t) {
         .field("rewardChance9", &M::rewardChance9).field("rewardChance10", &M::rewardChance10)
         .field("animBox", &M::animBox).field("TluckyCount", &M::TluckyCount).field("luckyWon", &M::luckyWon)
         .field("TluckyWon", &M::TluckyWon);
-    t.method("PluckyboxShow", &M::PluckyboxShow).method("PluckyboxHide", &M::PluckyboxHide)
-        .method("gachaLucky", &M::gachaLucky).method("gachaReward1", &M::gachaReward1)
-        .method("gachaReward2", &M::gachaReward2).method("gachaReward3", &M::gachaReward3)
-        .method("gachaReward4", &M::gachaReward4).method("gachaReward5", &M::gachaReward5)
-        .method("gachaReward6", &M::gachaReward6).method("gachaReward7", &M::gachaReward7)
-        .method("gachaReward8", &M::gachaReward8).method("gachaReward9", &M::gachaReward9)
-        .method("gachaReward10", &M::gachaReward10).method("resetGacha", &M::resetGacha)
-        .method("PnotLuckyShow", &M::PnotLuckyShow).method("PnotLuckyHide", &M::PnotLuckyHide)
-        .method("luckyBoxToShop", &M::luckyBoxToShop);
+    t.method("PluckyboxShow", &M::PluckyboxShow);
+    panelOp(t, "PluckyboxHide", &M::PluckyBox, false);
+    t.method("gachaLucky", &M::gachaLucky);
+    // The delayed call that shows prize k a second after its box opened.
+    for (int k = 1; k <= 10; ++k)
+        t.methodOn(("gachaReward" + std::to_string(k)).c_str(), [k](M& box) { box.showPrize(k); });
+    t.method("resetGacha", &M::resetGacha).method("PnotLuckyShow", &M::PnotLuckyShow);
+    panelOp(t, "PnotLuckyHide", &M::PnotLuckybox, false);
+    t.method("luckyBoxToShop", &M::luckyBoxToShop);
 }
 
-int MenuController::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
+int MenuLucky::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
     for (int k = 0; k < 10; ++k)
         if (r > thresholds[k]) return k + 1;
     return 0;
 }
 
-void MenuController::PluckyboxShow() {
+void MenuLucky::refresh() { setText(TluckyCount, menu().prizes().shown(Profile::lucky)); }
+
+void MenuLucky::PluckyboxShow() {
     soundManager::cue(&soundManager::btnClick);
     show(PluckyBox);
     showLuckyWon();  // in the language of now, should it have changed since
 }
 
-void MenuController::PluckyboxHide() {
+void MenuLucky::gachaLucky() {
     soundManager::cue(&soundManager::btnClick);
-    hide(PluckyBox);
-}
-
-void MenuController::gachaLucky() {
-    soundManager::cue(&soundManager::btnClick);
-    if (lucky < 1) {
+    if (Profile::lucky < 1) {
         PnotLuckyShow();
         soundManager::cue(&soundManager::errorPopAudio);
         return;
@@ -154,7 +151,7 @@ void MenuController::gachaLucky() {
     // A box spent on a prize that stops at the limit would pay for less than it gives.
     if (k > 0 && !prizeFits(k)) {
         engine().log().info("balance full: box refused");
-        showMessage(kBalanceFullMessage);
+        menu().message().showMessage(MenuMessage::kBalanceFullMessage);
         return;
     }
     auto& prefs = engine().prefs();
@@ -163,15 +160,13 @@ void MenuController::gachaLucky() {
     if (luckyPending_ == 0) luckyWon_.fill(0);
     ++luckyPending_;
     showLuckyWon();
-    cekQuest[3] = addSaturating(cekQuest[3], 1);
-    prefs.setInt(questCounterKey(4), cekQuest[3]);
+    gain(prefs, Profile::cekQuest[3], 1);
     if (animBox) animBox->setBool("gacha", true);
-    lucky -= 1;
-    prefs.setInt(keys::kLucky, lucky);
+    spend(prefs, Profile::lucky, 1);
     if (k > 0) {
         for (const Grant& g : prize(k).grants) {
-            gain(prefs, *g.field, g.key, g.amount);
-            holdPrize(g.field, g.amount);
+            gain(prefs, *g.field, g.amount);
+            menu().prizes().holdPrize(g.field, g.amount);
         }
         engine().log().info("reward " + std::to_string(k));
         invoke("gachaReward" + std::to_string(k), kPrizeDelay);
@@ -183,7 +178,7 @@ void MenuController::gachaLucky() {
     invoke("resetGacha", kPrizeDelay);
 }
 
-void MenuController::showPrize(int k) {
+void MenuLucky::showPrize(int k) {
     soundManager::cue(&soundManager::rewardPopAudio);
     for (int picture : prize(k).pictures)
         if (picture < static_cast<int>(BoxItems.size())) show(BoxItems[picture]);
@@ -199,8 +194,8 @@ void MenuController::showPrize(int k) {
                 }
         auto* rect = from ? from->getComponent<RectTransform>() : nullptr;
         auto* image = from ? from->getComponent<Image>() : nullptr;
-        if (rect && image) flyPrize(g.field, g.amount, image->sprite, rect->screenRect());
-        else releasePrize(g.field, g.amount);
+        if (rect && image) menu().prizes().flyPrize(g.field, g.amount, image->sprite, rect->screenRect());
+        else menu().prizes().releasePrize(g.field, g.amount);
     }
     if (gachaPLay) gachaPLay->interactable = false;
     if (backGacha) backGacha->interactable = false;
@@ -210,7 +205,7 @@ void MenuController::showPrize(int k) {
     for (const Grant& g : prize(k).grants) luckyWon_[g.item] = addSaturating(luckyWon_[g.item], g.amount);
 }
 
-void MenuController::showLuckyWon() {
+void MenuLucky::showLuckyWon() {
     bool any = false;
     for (int n : luckyWon_) any = any || n > 0;
     // Only an idle panel sums up: while a box is on its way the grid shows its prizes.
@@ -220,18 +215,7 @@ void MenuController::showLuckyWon() {
     else hide(luckyWon);
 }
 
-void MenuController::gachaReward1() { showPrize(1); }
-void MenuController::gachaReward2() { showPrize(2); }
-void MenuController::gachaReward3() { showPrize(3); }
-void MenuController::gachaReward4() { showPrize(4); }
-void MenuController::gachaReward5() { showPrize(5); }
-void MenuController::gachaReward6() { showPrize(6); }
-void MenuController::gachaReward7() { showPrize(7); }
-void MenuController::gachaReward8() { showPrize(8); }
-void MenuController::gachaReward9() { showPrize(9); }
-void MenuController::gachaReward10() { showPrize(10); }
-
-void MenuController::resetGacha() {
+void MenuLucky::resetGacha() {
     for (int i = 0; i < kBoxItemCount && i < static_cast<int>(BoxItems.size()); ++i) hide(BoxItems[i]);
     if (gachaPLay) gachaPLay->interactable = true;
     if (backGacha) backGacha->interactable = true;
@@ -241,20 +225,15 @@ void MenuController::resetGacha() {
     showLuckyWon();
 }
 
-void MenuController::PnotLuckyShow() {
+void MenuLucky::PnotLuckyShow() {
     // The notice says where boxes come from and offers the way there, so it waits to be closed.
     show(PnotLuckybox);
 }
 
-void MenuController::PnotLuckyHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PnotLuckybox);
-}
-
-void MenuController::luckyBoxToShop() {
+void MenuLucky::luckyBoxToShop() {
     hide(PnotLuckybox);
     hide(PluckyBox);
-    PshopShow();
+    menu().shop().PshopShow();
 }
 
 }  // namespace puka

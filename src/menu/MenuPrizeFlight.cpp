@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 
 namespace puka {
 
@@ -27,12 +29,12 @@ int counterOf(const int* field) {
 float eased(float k) { return 1 - (1 - k) * (1 - k); }
 }  // namespace
 
-void MenuController::describePrizeFlight(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuPrizeFlight::describe(MenuTable<MenuPrizeFlight>& t) {
+    using M = MenuPrizeFlight;
     t.field("prizeFlyers", &M::prizeFlyers).field("prizeTargets", &M::prizeTargets);
 }
 
-void MenuController::holdPrize(int* field, int amount) {
+void MenuPrizeFlight::holdPrize(int* field, int amount) {
     if (amount <= 0) return;
     for (auto& h : held_)
         if (h.field == field) {
@@ -42,19 +44,19 @@ void MenuController::holdPrize(int* field, int amount) {
     held_.push_back({field, amount});
 }
 
-void MenuController::releasePrize(int* field, int amount) {
+void MenuPrizeFlight::releasePrize(int* field, int amount) {
     for (auto& h : held_)
         if (h.field == field) h.amount = std::max(0, h.amount - amount);
     std::erase_if(held_, [](const Held& h) { return h.amount == 0; });
 }
 
-int MenuController::shown(const int& field) const {
+int MenuPrizeFlight::shown(const int& field) const {
     for (const auto& h : held_)
         if (h.field == &field) return field - std::min(field, h.amount);
     return field;
 }
 
-void MenuController::flyPrize(int* field, int amount, const Sprite& picture, Rect from) {
+void MenuPrizeFlight::flyPrize(int* field, int amount, const Sprite& picture, Rect from) {
     int counter = counterOf(field);
     GameObject* target = counter != kNoCounter && counter < static_cast<int>(prizeTargets.size()) ? prizeTargets[counter] : nullptr;
     auto* targetRect = target ? target->getComponent<RectTransform>() : nullptr;
@@ -74,7 +76,7 @@ void MenuController::flyPrize(int* field, int amount, const Sprite& picture, Rec
     startRoutine(FlyPrize(flyer, from.center(), targetRect->screenRect().center(), field, amount));
 }
 
-Routine MenuController::FlyPrize(GameObject* flyer, Vec2 from, Vec2 to, int* field, int amount) {
+Routine MenuPrizeFlight::FlyPrize(GameObject* flyer, Vec2 from, Vec2 to, int* field, int amount) {
     auto* rect = flyer->getComponent<RectTransform>();
     float t = 0;
     for (;;) {

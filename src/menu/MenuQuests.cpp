@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/playGamesController.h"
 #include "services/soundManager.h"
 
@@ -20,25 +22,23 @@ constexpr Color kClaimedTint{140, 170, 200, 255};  // a claimed quest's badge: c
 
 struct Quest {
     int target;
-    int* reward;      // profile value the claim raises
-    const char* key;  // where that value is saved
+    int* reward;  // profile value the claim raises
     int amount;
     void (playGamesController::*achievement)();
 };
 
 const Quest& quest(int n) {
-    static const std::string skin2 = skinKey(2), skin3 = skinKey(3), skin4 = skinKey(4);
     static const Quest table[kQuestCount] = {
-        {10000, &Profile::coin, keys::kCoin, 200, &playGamesController::UnlockAchieveCoins},
-        {10000, &Profile::skinProValue[1], skin2.c_str(), 5, &playGamesController::UnlockAchieveDiamond},
-        {10, &Profile::coin, keys::kCoin, 300, &playGamesController::UnlockAchieveSpin},
-        {10, &Profile::coin, keys::kCoin, 300, &playGamesController::UnlockAchieveBox},
-        {50, &Profile::skinProValue[3], skin4.c_str(), 9, &playGamesController::UnlockAchieveEnergy},
-        {30, &Profile::skinProValue[2], skin3.c_str(), 5, &playGamesController::UnlockAchieveHeart},
-        {1, &Profile::coin, keys::kCoin, 100, &playGamesController::UnlockAchieveShield},
-        {1, &Profile::coin, keys::kCoin, 100, &playGamesController::UnlockAchieveMagnet},
-        {1, &Profile::diamond, keys::kDiamond, 100, &playGamesController::UnlockAchieveGunner},
-        {1, &Profile::diamond, keys::kDiamond, 100, &playGamesController::UnlockAchieveSupport},
+        {10000, &Profile::coin, 200, &playGamesController::UnlockAchieveCoins},
+        {10000, &Profile::skinProValue[1], 5, &playGamesController::UnlockAchieveDiamond},
+        {10, &Profile::coin, 300, &playGamesController::UnlockAchieveSpin},
+        {10, &Profile::coin, 300, &playGamesController::UnlockAchieveBox},
+        {50, &Profile::skinProValue[3], 9, &playGamesController::UnlockAchieveEnergy},
+        {30, &Profile::skinProValue[2], 5, &playGamesController::UnlockAchieveHeart},
+        {1, &Profile::coin, 100, &playGamesController::UnlockAchieveShield},
+        {1, &Profile::coin, 100, &playGamesController::UnlockAchieveMagnet},
+        {1, &Profile::diamond, 100, &playGamesController::UnlockAchieveGunner},
+        {1, &Profile::diamond, 100, &playGamesController::UnlockAchieveSupport},
     };
     return table[n - 1];
 }
@@ -53,67 +53,54 @@ bool allClaimed() {
 }
 }  // namespace
 
-void MenuController::describeQuests(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuQuests::describe(MenuTable<MenuQuests>& t) {
+    using M = MenuQuests;
     t.field("Pquest", &M::Pquest).field("questButton", &M::questButton).field("TquestProgress", &M::TquestProgress)
         .field("questBar", &M::questBar).field("questLabels", &M::questLabels).field("questClaimed", &M::questClaimed);
-    t.method("PquestShow", &M::PquestShow).method("PquestHide", &M::PquestHide).method("questClaim", &M::questClaim);
+    panelOps(t, "PquestShow", "PquestHide", &M::Pquest);
+    t.method("questClaim", &M::questClaim);
 }
 
-void MenuController::PquestShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pquest);
-}
-
-void MenuController::PquestHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pquest);
-}
-
-void MenuController::refreshQuests() {
+void MenuQuests::refresh() {
     auto& prefs = engine().prefs();
-    if (heart > tempHeart) {
-        tempHeart = heart;
-        prefs.setInt(keys::kTempHearts, tempHeart);
+    if (Profile::heart > Profile::tempHeart) {
+        put(prefs, Profile::tempHeart, Profile::heart);
     }
     // The counter stops at its target, so the store is written once, not every frame.
-    if (int target = quest(6).target; tempHeart >= kHeartQuestLevel && cekQuest[5] < target) {
-        cekQuest[5] = std::min(addSaturating(cekQuest[5], kHeartQuestStep), target);
-        prefs.setInt(questCounterKey(6), cekQuest[5]);
+    if (int target = quest(6).target; Profile::tempHeart >= kHeartQuestLevel && Profile::cekQuest[5] < target) {
+        put(prefs, Profile::cekQuest[5], std::min(addSaturating(Profile::cekQuest[5], kHeartQuestStep), target));
     }
     for (int n = 1; n <= kQuestCount; ++n) {
-        if (cekQuest[n - 1] < quest(n).target || cekDoneQuest[n - 1] != 0) continue;
-        cekDoneQuest[n - 1] = 1;
-        questValue[n - 1] = kClaimable;
-        prefs.setInt(questDoneKey(n), 1);
-        prefs.setInt(questKey(n), kClaimable);
+        if (Profile::cekQuest[n - 1] < quest(n).target || Profile::cekDoneQuest[n - 1] != 0) continue;
+        put(prefs, Profile::cekDoneQuest[n - 1], 1);
+        put(prefs, Profile::questValue[n - 1], kClaimable);
     }
     for (int n = 1; n <= kQuestCount; ++n) {
         if (n - 1 < static_cast<int>(questButton.size()) && questButton[n - 1]) {
-            questButton[n - 1]->interactable = questValue[n - 1] == kClaimable;
+            questButton[n - 1]->interactable = Profile::questValue[n - 1] == kClaimable;
             refreshQuestLooks(n);
         }
         int target = quest(n).target;
         if (n - 1 < static_cast<int>(TquestProgress.size()) && TquestProgress[n - 1])
-            TquestProgress[n - 1]->text = std::to_string(std::min(cekQuest[n - 1], target)) + " / " + std::to_string(target);
+            TquestProgress[n - 1]->text = std::to_string(std::min(Profile::cekQuest[n - 1], target)) + " / " + std::to_string(target);
         if (n - 1 < static_cast<int>(questBar.size()) && questBar[n - 1])
-            questBar[n - 1]->fillAmount = static_cast<float>(cekQuest[n - 1]) / static_cast<float>(target);
+            questBar[n - 1]->fillAmount = static_cast<float>(Profile::cekQuest[n - 1]) / static_cast<float>(target);
     }
     if (kQuestCount < static_cast<int>(questButton.size()) && questButton[kQuestCount])
         questButton[kQuestCount]->interactable = allClaimed() && prefs.getInt(kQuestBonusKey, 0) == 0;
 }
 
-void MenuController::refreshQuestLooks(int n) {
+void MenuQuests::refreshQuestLooks(int n) {
     // A claimed quest reads as done, not as one still to finish: its button turns into a badge
     // (drawn at full colour, taking no touch) in a settled colour, with the word.
     Button* b = questButton[n - 1];
-    bool claimed = questValue[n - 1] == kClaimed;
+    bool claimed = Profile::questValue[n - 1] == kClaimed;
     b->enabled = !claimed;
     if (auto* image = b->gameObject().getComponent<Image>()) image->color = claimed ? kClaimedTint : Color{255, 255, 255, 255};
     if (n - 1 < static_cast<int>(questLabels.size())) setPhrase(questLabels[n - 1], claimed ? "MENU CLAIMED" : "MENU CLAIM");
 }
 
-void MenuController::reportClaimedQuests() {
+void MenuQuests::reportClaimedQuests() {
     // The claim and its achievement are kept in two stores with no commit in common: a report
     // that never landed (a refused write the game was stopped before retrying, a service that
     // missed it) would leave the quest claimed and the achievement locked for good. Reporting
@@ -121,19 +108,18 @@ void MenuController::reportClaimedQuests() {
     playGamesController* games = playGamesController::_instance.get();
     if (!games) return;
     for (int n = 1; n <= kQuestCount; ++n)
-        if (questValue[n - 1] == kClaimed) (games->*quest(n).achievement)();
+        if (Profile::questValue[n - 1] == kClaimed) (games->*quest(n).achievement)();
 }
 
-void MenuController::questClaim(int dataQuest) {
+void MenuQuests::questClaim(int dataQuest) {
     auto& prefs = engine().prefs();
     if (dataQuest >= 1 && dataQuest <= kQuestCount) {
         // A quest pays out once: only a completed, unclaimed quest can be claimed.
-        if (questValue[dataQuest - 1] != kClaimable) return;
+        if (Profile::questValue[dataQuest - 1] != kClaimable) return;
         soundManager::cue(&soundManager::btnClick);
         const Quest& q = quest(dataQuest);
-        gain(prefs, *q.reward, q.key, q.amount);
-        questValue[dataQuest - 1] = kClaimed;
-        prefs.setInt(questKey(dataQuest), kClaimed);
+        gain(prefs, *q.reward, q.amount);
+        put(prefs, Profile::questValue[dataQuest - 1], kClaimed);
         questClaimed += 1;
         if (playGamesController* games = playGamesController::_instance.get()) (games->*q.achievement)();
         engine().log().info(dataQuest == 1 ? "Quest 1" : "Quest 2");
@@ -142,12 +128,12 @@ void MenuController::questClaim(int dataQuest) {
     if (dataQuest != kClaimAll) return;
     if (!allClaimed() || prefs.getInt(kQuestBonusKey, 0) != 0) return;
     soundManager::cue(&soundManager::btnClick);
-    gain(prefs, coin, keys::kCoin, kBonusCoins);
-    gain(prefs, diamond, keys::kDiamond, kBonusDiamonds);
-    gain(prefs, energy, keys::kEnergy, kBonusEnergy);
-    gain(prefs, heart, keys::kHeart, kBonusHearts);
-    gain(prefs, shieldIvalue[0], shieldKey(1), kBonusShield1);
-    gain(prefs, skinProValue[9], skinKey(10), kBonusSkin10);
+    gain(prefs, Profile::coin, kBonusCoins);
+    gain(prefs, Profile::diamond, kBonusDiamonds);
+    gain(prefs, Profile::energy, kBonusEnergy);
+    gain(prefs, Profile::heart, kBonusHearts);
+    gain(prefs, Profile::shieldIvalue[0], kBonusShield1);
+    gain(prefs, Profile::skinProValue[9], kBonusSkin10);
     prefs.setInt(kQuestBonusKey, 1);
     questClaimed = 0;
     engine().log().info("claim all");

@@ -1,9 +1,11 @@
 // The small panels around the settings button: sound toggle, language, credits and links, the
-// redeem code, the rate-me prompt, the exit confirmation and the games-service screens.
+// exit confirmation and the games-service screens; the redeem code; the rate-me prompt.
 #include <string>
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/playGamesController.h"
 #include "services/soundManager.h"
 
@@ -19,79 +21,78 @@ constexpr int kRateAt = 2;
 constexpr int kGiftCoins = 50, kGiftDiamonds = 10, kGiftEnergy = 5, kGiftHearts = 3, kGiftSkin2 = 10, kGiftBoxes = 3;
 }  // namespace
 
-void MenuController::describeSettings(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
-    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("languageMarks", &M::languageMarks).field("Pcredits", &M::Pcredits)
-        .field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
-        .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
-        .field("redeemInput", &M::redeemInput).field("audioBTN", &M::audioBTN).field("audioBTNMenu", &M::audioBTNMenu)
-        .field("audioSwitch", &M::audioSwitch)
-        .field("PexitGames", &M::PexitGames).field("PrateMe", &M::PrateMe).field("cekCodeUsed", &M::cekCodeUsed);
-    t.method("PsettingShow", &M::PsettingShow).method("PsettingHide", &M::PsettingHide)
-        .method("PLanguageShow", &M::PLanguageShow).method("PLanguageHide", &M::PLanguageHide)
+void MenuSettings::describe(MenuTable<MenuSettings>& t) {
+    using M = MenuSettings;
+    t.field("Psettings", &M::Psettings).field("Planguage", &M::Planguage).field("languageMarks", &M::languageMarks)
+        .field("Pcredits", &M::Pcredits).field("audioBTN", &M::audioBTN).field("audioBTNMenu", &M::audioBTNMenu)
+        .field("audioSwitch", &M::audioSwitch).field("PexitGames", &M::PexitGames);
+    panelOps(t, "PsettingShow", "PsettingHide", &M::Psettings);
+    t.method("PLanguageShow", &M::PLanguageShow).method("PLanguageHide", &M::PLanguageHide)
         .method("clickFlag", &M::clickFlag).method("languageEnglish", &M::languageEnglish)
         .method("languageIndonesian", &M::languageIndonesian).method("PcreditShow", &M::PcreditShow)
         .method("PcreditHide", &M::PcreditHide).method("IGDorv", &M::IGDorv).method("IGBrenn", &M::IGBrenn)
-        .method("PredeemShow", &M::PredeemShow).method("PredeemHide", &M::PredeemHide).method("reedemNow", &M::reedemNow)
-        .method("PValidHide", &M::PValidHide).method("PnotValidHide", &M::PnotValidHide)
-        .method("audioSettings", &M::audioSettings).method("PrateMeShow", &M::PrateMeShow)
-        .method("rateMaybe", &M::rateMaybe).method("rateMeNow", &M::rateMeNow).method("LrateMe", &M::LrateMe)
-        .method("LmoreGames", &M::LmoreGames).method("LprivacyPolicy", &M::LprivacyPolicy)
-        .method("PexitGameShow", &M::PexitGameShow).method("PexitGameHide", &M::PexitGameHide)
-        .method("exitGame", &M::exitGame).method("showAchievement", &M::showAchievement)
+        .method("audioSettings", &M::audioSettings).method("LrateMe", &M::LrateMe)
+        .method("LmoreGames", &M::LmoreGames).method("LprivacyPolicy", &M::LprivacyPolicy);
+    panelOps(t, "PexitGameShow", "PexitGameHide", &M::PexitGames);
+    t.method("exitGame", &M::exitGame).method("showAchievement", &M::showAchievement)
         .method("showLeaderboard", &M::showLeaderboard);
+}
+
+void MenuRedeem::describe(MenuTable<MenuRedeem>& t) {
+    using M = MenuRedeem;
+    t.field("Predeems", &M::Predeems).field("PnotValidCode", &M::PnotValidCode).field("PValidCode", &M::PValidCode)
+        .field("PHaveCode", &M::PHaveCode).field("InputCode", &M::InputCode).field("BtnCode", &M::BtnCode)
+        .field("redeemInput", &M::redeemInput).field("cekCodeUsed", &M::cekCodeUsed);
+    t.method("PredeemShow", &M::PredeemShow).method("PredeemHide", &M::PredeemHide).method("reedemNow", &M::reedemNow)
+        .method("PValidHide", &M::PValidHide).method("PnotValidHide", &M::PnotValidHide);
+}
+
+void MenuRateMe::describe(MenuTable<MenuRateMe>& t) {
+    t.field("PrateMe", &MenuRateMe::PrateMe);
+    t.method("PrateMeShow", &MenuRateMe::PrateMeShow).method("rateMaybe", &MenuRateMe::rateMaybe)
+        .method("rateMeNow", &MenuRateMe::rateMeNow);
 }
 
 // ---- settings, language, credits ----
 
-void MenuController::PsettingShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Psettings);
+void MenuSettings::awake() {
+    // The remembered language applies before the first frame is drawn.
+    std::string lang = engine().prefs().getString(kLanguageKey, "");
+    if (!lang.empty() && lang != engine().localization().language()) useLanguage(lang.c_str());
 }
 
-void MenuController::PsettingHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Psettings);
-}
-
-void MenuController::PLanguageShow() {
+void MenuSettings::PLanguageShow() {
     soundManager::cue(&soundManager::btnClick);
     openOverSettings(Planguage);
 }
 
-void MenuController::PLanguageHide() {
+void MenuSettings::PLanguageHide() {
     soundManager::cue(&soundManager::btnClick);
     closeOverSettings(Planguage);
 }
 
-// A page opened from the settings takes their place, so the stack shows one close button; it
-// gives them back when it closes.
-void MenuController::openOverSettings(GameObject* page) {
-    if (Psettings && Psettings->activeSelf()) {
-        settingsUnder_ = page;
-        hide(Psettings);
-    }
+void MenuSettings::openOverSettings(GameObject* page) {
+    covered_.cover(Psettings, page);
     show(page);
 }
 
-void MenuController::closeOverSettings(GameObject* page) {
+void MenuSettings::closeOverSettings(GameObject* page) {
     hide(page);
-    if (settingsUnder_ == page) show(Psettings);
-    if (settingsUnder_ == page) settingsUnder_ = nullptr;
+    covered_.uncover(page);
 }
 
-void MenuController::clickFlag() { soundManager::cue(&soundManager::btnClick); }
-void MenuController::refreshLanguageMarks() {
+void MenuSettings::clickFlag() { soundManager::cue(&soundManager::btnClick); }
+void MenuSettings::refreshLanguageMarks() {
     static constexpr const char* kLanguages[] = {"en", "id"};  // by languageMarks index
     const std::string& now = engine().localization().language();
     for (std::size_t i = 0; i < languageMarks.size() && i < std::size(kLanguages); ++i)
         if (languageMarks[i]) languageMarks[i]->setActive(now == kLanguages[i]);
 }
 
-void MenuController::languageEnglish() { useLanguage("en"); }
-void MenuController::languageIndonesian() { useLanguage("id"); }
+void MenuSettings::languageEnglish() { useLanguage("en"); }
+void MenuSettings::languageIndonesian() { useLanguage("id"); }
 
-void MenuController::useLanguage(const char* lang) {
+void MenuSettings::useLanguage(const char* lang) {
     auto& loc = engine().localization();
     if (auto s = loc.setLanguage(lang); !s) {
         engine().log().error("language not changed: " + s.error());
@@ -101,24 +102,24 @@ void MenuController::useLanguage(const char* lang) {
     if (prefs.getString(kLanguageKey, "") != lang) prefs.setString(kLanguageKey, lang);
 }
 
-void MenuController::PcreditShow() {
+void MenuSettings::PcreditShow() {
     soundManager::cue(&soundManager::btnClick);
     openOverSettings(Pcredits);
 }
 
-void MenuController::PcreditHide() { closeOverSettings(Pcredits); }
+void MenuSettings::PcreditHide() { closeOverSettings(Pcredits); }
 
-void MenuController::IGDorv() {
+void MenuSettings::IGDorv() {
     soundManager::cue(&soundManager::btnClick);
     openSetting("creditUrl1");
 }
 
-void MenuController::IGBrenn() {
+void MenuSettings::IGBrenn() {
     soundManager::cue(&soundManager::btnClick);
     openSetting("creditUrl2");
 }
 
-void MenuController::openSetting(const char* key) {
+void MenuSettings::openSetting(const char* key) {
     std::string url = engine().settings().getString(key);
     // The shell opens only http(s) addresses; anything else from the settings is refused.
     if (!engine().shell().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
@@ -126,14 +127,14 @@ void MenuController::openSetting(const char* key) {
 
 // ---- redeem code ----
 
-void MenuController::PredeemShow() {
+void MenuRedeem::PredeemShow() {
     soundManager::cue(&soundManager::btnClick);
-    openOverSettings(Predeems);
+    menu().settings().openOverSettings(Predeems);
 }
 
-void MenuController::PredeemHide() { closeOverSettings(Predeems); }
+void MenuRedeem::PredeemHide() { menu().settings().closeOverSettings(Predeems); }
 
-void MenuController::reedemNow() {
+void MenuRedeem::reedemNow() {
     soundManager::cue(&soundManager::btnClick);
     // The gift is given once: not again while its notice is up, nor after it was taken.
     if (redeemPending_ || cekCodeUsed >= 1) {
@@ -150,12 +151,12 @@ void MenuController::reedemNow() {
     }
     show(PValidCode);
     auto& prefs = engine().prefs();
-    gain(prefs, coin, keys::kCoin, kGiftCoins);
-    gain(prefs, diamond, keys::kDiamond, kGiftDiamonds);
-    gain(prefs, energy, keys::kEnergy, kGiftEnergy);
-    gain(prefs, heart, keys::kHeart, kGiftHearts);
-    gain(prefs, skinProValue[1], skinKey(2), kGiftSkin2);
-    gain(prefs, lucky, keys::kLucky, kGiftBoxes);
+    gain(prefs, Profile::coin, kGiftCoins);
+    gain(prefs, Profile::diamond, kGiftDiamonds);
+    gain(prefs, Profile::energy, kGiftEnergy);
+    gain(prefs, Profile::heart, kGiftHearts);
+    gain(prefs, Profile::skinProValue[1], kGiftSkin2);
+    gain(prefs, Profile::lucky, kGiftBoxes);
     // Counted with the gift, in the same frame's write: quitting before the notice closes
     // must not leave a granted gift uncounted.
     cekCodeUsed = addSaturating(cekCodeUsed, 1);
@@ -164,14 +165,14 @@ void MenuController::reedemNow() {
     invoke("PValidHide", kNoticeSeconds);
 }
 
-void MenuController::PValidHide() {
+void MenuRedeem::PValidHide() {
     redeemPending_ = false;
     hide(PValidCode);
 }
 
-void MenuController::PnotValidHide() { hide(PnotValidCode); }
+void MenuRedeem::PnotValidHide() { hide(PnotValidCode); }
 
-void MenuController::refreshRedeem() {
+void MenuRedeem::refresh() {
     if (cekCodeUsed < 1 || redeemPending_) return;
     hide(InputCode);
     hide(BtnCode);
@@ -180,7 +181,7 @@ void MenuController::refreshRedeem() {
 
 // ---- sound ----
 
-void MenuController::audioSettings() {
+void MenuSettings::audioSettings() {
     if (soundManager* s = soundManager::_instance.get()) {
         s->toggleMute();
     } else {
@@ -192,7 +193,7 @@ void MenuController::audioSettings() {
     refreshSoundIcon();
 }
 
-void MenuController::refreshSoundIcon() {
+void MenuSettings::refreshSoundIcon() {
     soundManager* s = soundManager::_instance.get();
     bool muted = s ? s->dataSound != 0 : engine().prefs().getInt(keys::kSound, 0) != 0;
     std::size_t pick = muted ? 1 : 0;
@@ -203,72 +204,60 @@ void MenuController::refreshSoundIcon() {
 
 // ---- rating ----
 
-void MenuController::PrateMeShow() { show(PrateMe); }
+void MenuRateMe::PrateMeShow() { show(PrateMe); }
 
-void MenuController::rateMaybe() {
+void MenuRateMe::rateMaybe() {
     soundManager::cue(&soundManager::btnClick);
-    dataRate = 0;
-    engine().prefs().setInt(keys::kRateMeNow, dataRate);
+    put(engine().prefs(), Profile::dataRate, 0);
     hide(PrateMe);
 }
 
-void MenuController::rateMeNow() {
+void MenuRateMe::rateMeNow() {
     soundManager::cue(&soundManager::btnClick);
-    dataRate = 1;
-    engine().prefs().setInt(keys::kRateMeNow, dataRate);
-    openSetting("storeUrl");
+    put(engine().prefs(), Profile::dataRate, 1);
+    menu().settings().openSetting("storeUrl");
     hide(PrateMe);
 }
 
-void MenuController::refreshRateMe() {
-    if (dataRate == 1) hide(PrateMe);
+void MenuRateMe::refresh() {
+    if (Profile::dataRate == 1) hide(PrateMe);
     // While the menu is being left the prompt would vanish with the scene and use up its chance.
-    if (runStarting_) return;
-    if (clickEndless % kRateEvery == kRateAt && dataRate == 0 && cekrate) {
+    if (menu().play().starting()) return;
+    if (Profile::clickEndless % kRateEvery == kRateAt && Profile::dataRate == 0 && Profile::cekrate) {
         PrateMeShow();
-        cekrate = false;
+        Profile::cekrate = false;
     }
 }
 
 // ---- links, exit, games service ----
 
-void MenuController::LrateMe() {
+void MenuSettings::LrateMe() {
     soundManager::cue(&soundManager::btnClick);
     openSetting("storeUrl");
 }
 
-void MenuController::LmoreGames() {
+void MenuSettings::LmoreGames() {
     soundManager::cue(&soundManager::btnClick);
     openSetting("developerPageUrl");
 }
 
-void MenuController::LprivacyPolicy() {
+void MenuSettings::LprivacyPolicy() {
     soundManager::cue(&soundManager::btnClick);
     openSetting("privacyPolicyUrl");
 }
 
-void MenuController::PexitGameShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(PexitGames);
-}
-
-void MenuController::PexitGameHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PexitGames);
-}
-
-void MenuController::exitGame() {
+void MenuSettings::exitGame() {
     soundManager::cue(&soundManager::btnClick);
     (void)engine().prefs().save();
     engine().shell().quit();
     engine().requestQuit();
 }
 
-void MenuController::showAchievement() {
+void MenuSettings::showAchievement() {
     if (playGamesController* games = playGamesController::_instance.get()) games->ShowAchievements();
 }
 
-void MenuController::showLeaderboard() {
+void MenuSettings::showLeaderboard() {
     if (playGamesController* games = playGamesController::_instance.get()) games->ShowLeaderboard();
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/StorePurchase.h"
 #include "services/soundManager.h"
 
@@ -15,7 +17,7 @@ namespace puka {
 // The goods also index the reward pictures (`rewardShopAll`).
 enum class Good { Diamond = 0, Coin = 1, Energy = 2, Heart = 3, Lucky = 4, Ticket = 5, None = -1 };
 
-struct MenuController::Offer {
+struct MenuShop::Offer {
     Good price;   // currency of the price, or None
     int cost;     // price in that currency
     Good grants;
@@ -27,7 +29,7 @@ namespace {
 constexpr int kNotDiamond = 1;  // PnotEnoughShopShow argument for a diamond price
 constexpr int kNotCoin = 2;     // ... for a coin price
 
-using Offer = MenuController::Offer;
+using Offer = MenuShop::Offer;
 constexpr Offer kDiamondOffers[] = {
     {Good::None, 0, Good::Diamond, 450, "+450"},     {Good::None, 0, Good::Diamond, 50, "+50"},
     {Good::None, 0, Good::Diamond, 200, "+200"},     {Good::None, 0, Good::Diamond, 500, "+500"},
@@ -61,21 +63,11 @@ int& balanceOf(Good g) {
     }
 }
 
-const char* keyOf(Good g) {
-    switch (g) {
-        case Good::Diamond: return keys::kDiamond;
-        case Good::Coin: return keys::kCoin;
-        case Good::Energy: return keys::kEnergy;
-        case Good::Heart: return keys::kHeart;
-        case Good::Lucky: return keys::kLucky;
-        default: return keys::kTicket;
-    }
-}
 /// Adds an offer's goods to the profile and saves the balance.
-void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), keyOf(offer.grants), offer.amount); }
+void credit(PrefStore& prefs, const Offer& offer) { gain(prefs, balanceOf(offer.grants), offer.amount); }
 }  // namespace
 
-int MenuController::sellPrice(int item) {
+int MenuShop::sellPrice(int item) {
     constexpr int kFixedPrice = 300;
     constexpr int kItemLucky = 11, kItemTicket = 12;  // inventory numbers the shop also sells
     // A sale above the shop's own coin price would let a buy-and-sell loop print coins.
@@ -90,58 +82,56 @@ int MenuController::sellPrice(int item) {
     return kFixedPrice;
 }
 
-void MenuController::describeShop(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuShop::describe(MenuTable<MenuShop>& t) {
+    using M = MenuShop;
     t.field("Pshop", &M::Pshop).field("PrewardShop", &M::PrewardShop).field("PnotShopCoin", &M::PnotShopCoin)
         .field("PnotShopDiamond", &M::PnotShopDiamond).field("rewardShop", &M::rewardShop)
         .field("rewardShopAll", &M::rewardShopAll).field("TrewardValue", &M::TrewardValue)
         .field("storeOfferLabels", &M::storeOfferLabels);
-    t.method("PshopShow", &M::PshopShow).method("PshopHide", &M::PshopHide).method("buyDiamonds", &M::buyDiamonds)
+    t.method("PshopShow", &M::PshopShow);
+    panelOp(t, "PshopHide", &M::Pshop, false);
+    t.method("buyDiamonds", &M::buyDiamonds)
         .method("buyCoins", &M::buyCoins).method("buyEnergy", &M::buyEnergy).method("buyheart", &M::buyheart)
         .method("buylucky", &M::buylucky).method("buyTicket", &M::buyTicket)
-        .method("PrewardShopShow", &M::PrewardShopShow).method("PrewardShopHide", &M::PrewardShopHide)
-        .method("PnotEnoughShopShow", &M::PnotEnoughShopShow).method("PnotEnoughShopHide", &M::PnotEnoughShopHide)
+        .method("PrewardShopShow", &M::PrewardShopShow);
+    panelOp(t, "PrewardShopHide", &M::PrewardShop, false);
+    t.method("PnotEnoughShopShow", &M::PnotEnoughShopShow).method("PnotEnoughShopHide", &M::PnotEnoughShopHide)
         .method("storeBuyDiamonds", &M::storeBuyDiamonds).method("storeBuyCoins", &M::storeBuyCoins);
 }
 
-void MenuController::PshopShow() {
+void MenuShop::PshopShow() {
     soundManager::cue(&soundManager::btnClick);
     labelStoreOffers();
     show(Pshop);
 }
 
-void MenuController::labelStoreOffers() {
+void MenuShop::labelStoreOffers() {
     // Without a store the offers stay in the shop, plainly marked; a press says why nothing happens.
     auto* store = engine().services().find<StorePurchase>();
     if (store && store->enabled()) return;
     for (Text* label : storeOfferLabels) setPhrase(label, kStoreOfferUnavailable);
 }
 
-void MenuController::PshopHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pshop);
-}
-
-void MenuController::buyDiamonds(int n) {
+void MenuShop::buyDiamonds(int n) {
     if (auto* o = pick(kDiamondOffers, n)) purchase(*o);
 }
-void MenuController::buyCoins(int n) {
+void MenuShop::buyCoins(int n) {
     if (auto* o = pick(kCoinOffers, n)) purchase(*o);
 }
-void MenuController::buyEnergy(int n) {
+void MenuShop::buyEnergy(int n) {
     if (auto* o = pick(kEnergyOffers, n)) purchase(*o);
 }
-void MenuController::buyheart(int n) {
+void MenuShop::buyheart(int n) {
     if (auto* o = pick(kHeartOffers, n)) purchase(*o);
 }
-void MenuController::buylucky(int n) {
+void MenuShop::buylucky(int n) {
     if (auto* o = pick(kLuckyOffers, n)) purchase(*o);
 }
-void MenuController::buyTicket(int n) {
+void MenuShop::buyTicket(int n) {
     if (auto* o = pick(kTicketOffers, n)) purchase(*o);
 }
 
-void MenuController::purchase(const Offer& offer) {
+void MenuShop::purchase(const Offer& offer) {
     soundManager::cue(&soundManager::btnClick);
     bool paid = offer.price != Good::None;
     if (paid && balanceOf(offer.price) < offer.cost) {
@@ -151,44 +141,35 @@ void MenuController::purchase(const Offer& offer) {
     // A price taken for goods that stop at the limit would pay for less than is given.
     if (!fitsWhole(balanceOf(offer.grants), offer.amount)) {
         engine().log().info("balance full: offer refused");
-        showMessage(kBalanceFullMessage);
+        menu().message().showMessage(MenuMessage::kBalanceFullMessage);
         return;
     }
     auto& prefs = engine().prefs();
-    if (paid) {
-        balanceOf(offer.price) -= offer.cost;
-        prefs.setInt(keyOf(offer.price), balanceOf(offer.price));
-    }
+    if (paid) spend(prefs, balanceOf(offer.price), offer.cost);
     credit(prefs, offer);
     auto picture = static_cast<std::size_t>(offer.grants);
     if (rewardShop && picture < rewardShopAll.size()) rewardShop->sprite = rewardShopAll[picture];
     if (TrewardValue) TrewardValue->text = offer.text;
     if (paid) {
         int quest = offer.price == Good::Coin ? 0 : 1;  // quest 1 counts coins spent, quest 2 diamonds
-        cekQuest[quest] = addSaturating(cekQuest[quest], offer.cost);
-        prefs.setInt(questCounterKey(quest + 1), cekQuest[quest]);
+        gain(prefs, Profile::cekQuest[quest], offer.cost);
     }
     PrewardShopShow();
 }
 
-void MenuController::PrewardShopShow() {
+void MenuShop::PrewardShopShow() {
     show(PrewardShop);
     soundManager::cue(&soundManager::rewardPopAudio);
 }
 
-void MenuController::PrewardShopHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PrewardShop);
-}
-
-void MenuController::PnotEnoughShopShow(int dataNot) {
+void MenuShop::PnotEnoughShopShow(int dataNot) {
     if (dataNot != kNotDiamond && dataNot != kNotCoin) return;
     engine().log().info(dataNot == kNotDiamond ? "diamond" : "coin");
     soundManager::cue(&soundManager::errorPopAudio);
     show(dataNot == kNotDiamond ? PnotShopDiamond : PnotShopCoin);
 }
 
-void MenuController::PnotEnoughShopHide(int dataNot) {
+void MenuShop::PnotEnoughShopHide(int dataNot) {
     if (dataNot != kNotDiamond && dataNot != kNotCoin) return;
     soundManager::cue(&soundManager::btnClick);
     engine().log().info(dataNot == kNotDiamond ? "diamond" : "coin");
@@ -199,18 +180,18 @@ void MenuController::PnotEnoughShopHide(int dataNot) {
 
 namespace {
 /// Asks the store for a product and runs `grant` on the menu once it is confirmed.
-void buyThroughStore(MenuController& menu, const std::string& product, void (MenuController::*grant)(int), int number,
+void buyThroughStore(MenuController& menu, const std::string& product, void (MenuShop::*grant)(int), int number,
                      const Offer& offer) {
     Engine& engine = menu.engine();
     if (!fitsWhole(balanceOf(offer.grants), offer.amount)) {
         engine.log().info("balance full: offer refused");
-        menu.showMessage(MenuController::kBalanceFullMessage);
+        menu.message().showMessage(MenuMessage::kBalanceFullMessage);
         return;
     }
     auto* store = engine.services().find<StorePurchase>();
     if (!store) {
         engine.log().info("store unavailable: " + product);
-        menu.showMessage(MenuController::kStoreUnavailableMessage);
+        menu.message().showMessage(MenuMessage::kStoreUnavailableMessage);
         return;
     }
     Weak<MenuController> self(&menu);
@@ -219,14 +200,14 @@ void buyThroughStore(MenuController& menu, const std::string& product, void (Men
             bool declined = outcome == PurchaseOutcome::Declined;
             engine.log().info(declined ? "purchase declined: " + product : "store unavailable: " + product);
             if (MenuController* m = self.get())
-                m->showMessage(declined ? MenuController::kStoreDeclinedMessage
-                                        : MenuController::kStoreUnavailableMessage);
+                m->message().showMessage(declined ? MenuMessage::kStoreDeclinedMessage
+                                                  : MenuMessage::kStoreUnavailableMessage);
             else
                 soundManager::cue(&soundManager::errorPopAudio);
             return;
         }
         if (MenuController* m = self.get()) {
-            (m->*grant)(number);
+            (m->shop().*grant)(number);
             return;
         }
         // Confirmed after the menu closed: the player paid, so the goods are still credited.
@@ -235,13 +216,13 @@ void buyThroughStore(MenuController& menu, const std::string& product, void (Men
 }
 }  // namespace
 
-void MenuController::storeBuyDiamonds(int n) {
+void MenuShop::storeBuyDiamonds(int n) {
     const Offer* o = pick(kDiamondOffers, n);
     if (!o) return;
-    buyThroughStore(*this, shopProductId("diamonds", n), &MenuController::buyDiamonds, n, *o);
+    buyThroughStore(menu(), shopProductId("diamonds", n), &MenuShop::buyDiamonds, n, *o);
 }
 
-void MenuController::storeBuyCoins(int n) {
+void MenuShop::storeBuyCoins(int n) {
     const Offer* o = pick(kCoinOffers, n);
     if (!o) return;
     // Priced coin offers are paid with diamonds in the game; only the free one is a store product.
@@ -249,7 +230,7 @@ void MenuController::storeBuyCoins(int n) {
         buyCoins(n);
         return;
     }
-    buyThroughStore(*this, shopProductId("coins", n), &MenuController::buyCoins, n, *o);
+    buyThroughStore(menu(), shopProductId("coins", n), &MenuShop::buyCoins, n, *o);
 }
 
 }  // namespace puka

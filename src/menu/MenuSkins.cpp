@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
+#include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/soundManager.h"
 
 namespace puka {
@@ -19,41 +21,31 @@ T* at(const std::vector<T*>& list, int i) {
 }
 }  // namespace
 
-void MenuController::describeSkins(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuSkins::describe(MenuTable<MenuSkins>& t) {
+    using M = MenuSkins;
     t.field("Pskins", &M::Pskins).field("charInMenu", &M::charInMenu).field("charSkinMenu", &M::charSkinMenu)
         .field("SkinProgress", &M::SkinProgress).field("skinBar", &M::skinBar).field("Tskin", &M::Tskin)
         .field("BtnSkin", &M::BtnSkin).field("skinSelected", &M::skinSelected).field("btnSelected", &M::btnSelected)
         .field("BtnSkinLocked", &M::BtnSkinLocked).field("PskinLocked", &M::PskinLocked)
         .field("TskinLockedTitle", &M::TskinLockedTitle).field("TskinLockedText", &M::TskinLockedText)
         .field("skinLockedCat", &M::skinLockedCat);
-    t.method("PskinShow", &M::PskinShow).method("PskinHide", &M::PskinHide).method("PskinUseChar", &M::PskinUseChar)
-        .method("PskinLockedShow", &M::PskinLockedShow).method("PskinLockedHide", &M::PskinLockedHide);
+    panelOps(t, "PskinShow", "PskinHide", &M::Pskins);
+    t.method("PskinUseChar", &M::PskinUseChar).method("PskinLockedShow", &M::PskinLockedShow);
+    panelOp(t, "PskinLockedHide", &M::PskinLocked, false);
 }
 
-void MenuController::PskinShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pskins);
-}
-
-void MenuController::PskinHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pskins);
-}
-
-void MenuController::PskinUseChar(int dataSkin) {
+void MenuSkins::PskinUseChar(int dataSkin) {
     if (dataSkin < 0 || dataSkin >= kSkinCount) return;
     soundManager::cue(&soundManager::btnClick);
-    skinValue = dataSkin;
-    engine().prefs().setInt(keys::kSkins, skinValue);
+    put(engine().prefs(), Profile::skinValue, dataSkin);
 }
 
-void MenuController::PskinLockedShow(int dataSkin) {
-    if (dataSkin < 0 || dataSkin >= kSkinCount || skinProValue[dataSkin] >= kUnlockProgress) return;
+void MenuSkins::PskinLockedShow(int dataSkin) {
+    if (dataSkin < 0 || dataSkin >= kSkinCount || Profile::skinProValue[dataSkin] >= kUnlockProgress) return;
     soundManager::cue(&soundManager::btnClick);
     const Localization& loc = engine().localization();
     std::string name = loc.get("SKIN NAME " + std::to_string(dataSkin + 1));
-    int missing = kUnlockProgress - skinProValue[dataSkin];
+    int missing = kUnlockProgress - Profile::skinProValue[dataSkin];
     std::string need = Localization::filled(loc.get(missing == 1 ? "SKIN NEEDS ONE" : "SKIN NEEDS"), "{n}", std::to_string(missing));
     setLabel(TskinLockedTitle, Localization::filled(loc.get("SKIN LOCKED TITLE"), "{name}", name));
     setLabel(TskinLockedText, Localization::filled(need, "{name}", name) + "\n" + loc.get("SKIN SOURCES " + std::to_string(dataSkin + 1)));
@@ -61,14 +53,9 @@ void MenuController::PskinLockedShow(int dataSkin) {
     show(PskinLocked);
 }
 
-void MenuController::PskinLockedHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PskinLocked);
-}
-
-void MenuController::refreshSkins() {
+void MenuSkins::refresh() {
     for (int i = 0; i < kSkinCount; ++i) {
-        int v = skinProValue[i];
+        int v = Profile::skinProValue[i];
         bool locked = v < kUnlockProgress;
         if (locked) show(at(SkinProgress, i));
         else hide(at(SkinProgress, i));
@@ -80,7 +67,7 @@ void MenuController::refreshSkins() {
         // An unlocked card takes no tap of its own (only its select control does), as before.
         if (Button* card = at(BtnSkinLocked, i)) card->enabled = locked;
     }
-    int k = skinValue;
+    int k = Profile::skinValue;
     if (k < 0 || k >= kSkinCount) return;
     for (int i = 0; i < kSkinCount; ++i) {
         if (i == k) show(at(skinSelected, i));

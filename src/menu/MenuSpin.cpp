@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "menu/MenuController.h"
 #include "profile/Balance.h"
+#include "profile/Profile.h"
 #include "services/AdsSettings.h"
 #include "services/soundManager.h"
 
@@ -30,7 +31,6 @@ constexpr float kRewardDelay = 1.0f;    // s from the stop to the reward panel
 
 struct SpinPrize {
     int* field;
-    const char* key;
     int amount;
     int picture;  // index into rewardAll
     const char* text;
@@ -38,10 +38,10 @@ struct SpinPrize {
 
 // By final angle / 45: the sector under the pointer after the wheel turned that far.
 const SpinPrize kPrizes[8] = {
-    {&Profile::coin, keys::kCoin, 50, 0, "+50"},         {&Profile::diamond, keys::kDiamond, 10, 1, "+10"},
-    {&Profile::energy, keys::kEnergy, 3, 2, "+3"},       {&Profile::heart, keys::kHeart, 2, 3, "+2"},
-    {&Profile::coin, keys::kCoin, 100, 0, "+100"},       {&Profile::diamond, keys::kDiamond, 20, 1, "+20"},
-    {&Profile::energy, keys::kEnergy, 2, 2, "+2"},       {&Profile::heart, keys::kHeart, 1, 3, "+1"},
+    {&Profile::coin, 50, 0, "+50"},         {&Profile::diamond, 10, 1, "+10"},
+    {&Profile::energy, 3, 2, "+3"},       {&Profile::heart, 2, 3, "+2"},
+    {&Profile::coin, 100, 0, "+100"},       {&Profile::diamond, 20, 1, "+20"},
+    {&Profile::energy, 2, 2, "+2"},       {&Profile::heart, 1, 3, "+1"},
 };
 
 float normalized(float deg) {
@@ -53,25 +53,28 @@ constexpr int kNoPrize = -1;
 
 /// The wheel's angle as a whole number of degrees in 0..359. A reading that rounds up to 360
 /// is the same place as 0, so it counts as 0.
-int readAngle(float deg) { return MenuController::roundHalfEven(normalized(deg)) % 360; }
+int readAngle(float deg) { return MenuSpin::roundHalfEven(normalized(deg)) % 360; }
 }  // namespace
 
-void MenuController::describeSpin(TypeBuilder<MenuController>& t) {
-    using M = MenuController;
+void MenuSpin::describe(MenuTable<MenuSpin>& t) {
+    using M = MenuSpin;
     t.field("Pluckyspin", &M::Pluckyspin).field("PnotEnoughSpin", &M::PnotEnoughSpin)
         .field("PwatchAdsSpin", &M::PwatchAdsSpin).field("PrewardSpin", &M::PrewardSpin).field("backSpin", &M::backSpin)
         .field("rewardSpin", &M::rewardSpin).field("rewardAll", &M::rewardAll).field("TrewardSpin", &M::TrewardSpin)
         .field("rouletteSpin", &M::rouletteSpin).field("randomValue", &M::randomValue)
         .field("timeInterval", &M::timeInterval).field("coroutineAllowed", &M::coroutineAllowed)
         .field("finalAngle", &M::finalAngle).field("TadsSpin", &M::TadsSpin);
-    t.method("PluckyspinShow", &M::PluckyspinShow).method("PluckyspinHide", &M::PluckyspinHide)
-        .method("startSpin", &M::startSpin).method("PrewardSpinShow", &M::PrewardSpinShow)
-        .method("PrewardSpinHide", &M::PrewardSpinHide).method("PnotTicketShow", &M::PnotTicketShow)
-        .method("PnotTicketHide", &M::PnotTicketHide).method("PadsShow", &M::PadsShow).method("PadsHide", &M::PadsHide)
-        .method("watchAdsSpin", &M::watchAdsSpin);
+    t.method("PluckyspinShow", &M::PluckyspinShow);
+    panelOp(t, "PluckyspinHide", &M::Pluckyspin, false);
+    t.method("startSpin", &M::startSpin).method("PrewardSpinShow", &M::PrewardSpinShow);
+    panelOp(t, "PrewardSpinHide", &M::PrewardSpin, false);
+    panelOps(t, "PnotTicketShow", "PnotTicketHide", &M::PnotEnoughSpin);
+    t.method("PadsShow", &M::PadsShow);
+    panelOp(t, "PadsHide", &M::PwatchAdsSpin, false);
+    t.method("watchAdsSpin", &M::watchAdsSpin);
 }
 
-int MenuController::roundHalfEven(float v) {
+int MenuSpin::roundHalfEven(float v) {
     float f = std::floor(v);
     float diff = v - f;
     auto whole = static_cast<int>(f);
@@ -80,38 +83,33 @@ int MenuController::roundHalfEven(float v) {
     return whole % 2 == 0 ? whole : whole + 1;
 }
 
-float MenuController::spinStepWait(int steps, int i) {
+float MenuSpin::spinStepWait(int steps, int i) {
     if (i > roundHalfEven(static_cast<float>(steps) * kSlowestShare)) return kSlowestWait;
     if (i > roundHalfEven(static_cast<float>(steps) * kSlowShare)) return kSlowWait;
     return kFastWait;
 }
 
-int MenuController::spinFinalAngle(float startDeg, int steps) {
+int MenuSpin::spinFinalAngle(float startDeg, int steps) {
     float a = normalized(startDeg);
     for (int i = 0; i < steps; ++i) a = normalized(a + kStepDegrees);
     if (readAngle(a) % kSectorDegrees != 0) a = normalized(a + kStepDegrees);
     return readAngle(a);
 }
 
-void MenuController::PluckyspinShow() {
+void MenuSpin::PluckyspinShow() {
     soundManager::cue(&soundManager::btnClick);
     show(Pluckyspin);
 }
 
-void MenuController::PluckyspinHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(Pluckyspin);
-}
-
-void MenuController::startSpin() {
+void MenuSpin::startSpin() {
     soundManager::cue(&soundManager::btnClick);
     // One wheel at a time: a press while it turns would spend a ticket for no spin.
     if (!coroutineAllowed) {
         engine().log().info("spin already running");
         return;
     }
-    if (ticketSpin < 1) {
-        PnotTicketShow();
+    if (Profile::ticketSpin < 1) {
+        clickPanel(PnotEnoughSpin, true);
         soundManager::cue(&soundManager::errorPopAudio);
         engine().log().info("not enough ticket");
         return;
@@ -121,24 +119,22 @@ void MenuController::startSpin() {
     // A ticket spent on a prize that stops at the limit would pay for less than it gives.
     if (angle % kSectorDegrees == 0 && !fitsWhole(*kPrizes[angle / kSectorDegrees].field, kPrizes[angle / kSectorDegrees].amount)) {
         engine().log().info("balance full: spin refused");
-        showMessage(kBalanceFullMessage);
+        menu().message().showMessage(MenuMessage::kBalanceFullMessage);
         return;
     }
     if (backSpin) backSpin->interactable = false;
     coroutineAllowed = false;
     randomValue = steps;
     finalAngle = angle;
-    ticketSpin -= 1;
-    cekQuest[2] = addSaturating(cekQuest[2], 1);
-    engine().prefs().setInt(keys::kTicket, ticketSpin);
-    engine().prefs().setInt(questCounterKey(3), cekQuest[2]);
+    spend(engine().prefs(), Profile::ticketSpin, 1);
+    gain(engine().prefs(), Profile::cekQuest[2], 1);
     int prize = grantSpinPrize();
-    if (prize != kNoPrize) holdPrize(kPrizes[prize].field, kPrizes[prize].amount);
+    if (prize != kNoPrize) menu().prizes().holdPrize(kPrizes[prize].field, kPrizes[prize].amount);
     soundManager::cue(&soundManager::spinAudio);
     startRoutine(Spins(prize));
 }
 
-Routine MenuController::Spins(int prize) {
+Routine MenuSpin::Spins(int prize) {
     for (int i = 0; i < randomValue; ++i) {
         turnWheel(kStepDegrees);
         timeInterval = spinStepWait(randomValue, i);
@@ -149,8 +145,8 @@ Routine MenuController::Spins(int prize) {
         const SpinPrize& p = kPrizes[prize];
         auto* wheel = rouletteSpin ? rouletteSpin->getComponent<RectTransform>() : nullptr;
         Sprite picture = p.picture < static_cast<int>(rewardAll.size()) ? rewardAll[p.picture] : Sprite{};
-        if (wheel) flyPrize(p.field, p.amount, picture, wheel->screenRect());
-        else releasePrize(p.field, p.amount);
+        if (wheel) menu().prizes().flyPrize(p.field, p.amount, picture, wheel->screenRect());
+        else menu().prizes().releasePrize(p.field, p.amount);
         co_await seconds(kRewardDelay);
         showSpinPrize(prize);
     }
@@ -158,13 +154,13 @@ Routine MenuController::Spins(int prize) {
     coroutineAllowed = true;
 }
 
-void MenuController::turnWheel(float degrees) {
+void MenuSpin::turnWheel(float degrees) {
     if (rouletteSpin) rouletteSpin->transform.localRotation = normalized(rouletteSpin->transform.localRotation + degrees);
 }
 
-int MenuController::wheelReading() const { return rouletteSpin ? readAngle(rouletteSpin->transform.localRotation) : 0; }
+int MenuSpin::wheelReading() const { return rouletteSpin ? readAngle(rouletteSpin->transform.localRotation) : 0; }
 
-int MenuController::grantSpinPrize() {
+int MenuSpin::grantSpinPrize() {
     if (finalAngle % kSectorDegrees != 0) {
         // The wheel rests between sectors (its scene angle is off the grid): no prize.
         engine().log().info("no prize at " + std::to_string(finalAngle));
@@ -172,55 +168,35 @@ int MenuController::grantSpinPrize() {
     }
     int sector = finalAngle / kSectorDegrees;
     const SpinPrize& p = kPrizes[sector];
-    gain(engine().prefs(), *p.field, p.key, p.amount);
+    gain(engine().prefs(), *p.field, p.amount);
     engine().log().info("no " + std::to_string(sector + 1));
     return sector;
 }
 
-void MenuController::showSpinPrize(int sector) {
+void MenuSpin::showSpinPrize(int sector) {
     const SpinPrize& p = kPrizes[sector];
     if (rewardSpin && p.picture < static_cast<int>(rewardAll.size())) rewardSpin->sprite = rewardAll[p.picture];
     if (TrewardSpin) TrewardSpin->text = p.text;
     PrewardSpinShow();
 }
 
-void MenuController::PrewardSpinShow() {
+void MenuSpin::PrewardSpinShow() {
     soundManager::cue(&soundManager::rewardPopAudio);
     if (backSpin) backSpin->interactable = true;
     show(PrewardSpin);
 }
 
-void MenuController::PrewardSpinHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PrewardSpin);
-}
-
-void MenuController::PnotTicketShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(PnotEnoughSpin);
-}
-
-void MenuController::PnotTicketHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PnotEnoughSpin);
-}
-
-void MenuController::PadsShow() {
+void MenuSpin::PadsShow() {
     soundManager::cue(&soundManager::btnClick);
     setPhrase(TadsSpin, "MENU ADS OFFER");
     show(PwatchAdsSpin);
     soundManager::cue(&soundManager::notifPopAudio);
 }
 
-void MenuController::PadsHide() {
-    soundManager::cue(&soundManager::btnClick);
-    hide(PwatchAdsSpin);
-}
-
-void MenuController::watchAdsSpin() {
+void MenuSpin::watchAdsSpin() {
     soundManager::cue(&soundManager::btnClick);
     adAsked_ = true;
-    adTickets_ = ticketSpin;
+    adTickets_ = Profile::ticketSpin;
     AdsSettings::dataReward = AdsSettings::kPurposeSpinTicket;
     AdsSettings::showRewardedVideoCombination();
     engine().log().info("loading ads...");
@@ -230,9 +206,9 @@ void MenuController::watchAdsSpin() {
 
 namespace puka {
 
-void MenuController::refreshAdsOffer() {
+void MenuSpin::refresh() {
     // The video's reward hook adds the ticket; the offer, back on screen, says so.
-    if (!adAsked_ || ticketSpin <= adTickets_) return;
+    if (!adAsked_ || Profile::ticketSpin <= adTickets_) return;
     adAsked_ = false;
     setPhrase(TadsSpin, "MENU ADS EARNED");
     soundManager::cue(&soundManager::rewardPopAudio);

@@ -1,8 +1,10 @@
-// Balances and counters are 32-bit: every gain goes through one saturating addition, so a
-// balance stops at the largest value instead of wrapping to a negative one.
+// Changes of the profile's fields: a gain or a spend of a balance, and the setting of a choice or
+// a state, each writes the field and then its own key (from the profile table) in one call, so a
+// field can never be saved under another field's key. Balances and counters are 32-bit: every
+// gain goes through one saturating addition, so a balance stops at the largest value instead of
+// wrapping to a negative one.
 #pragma once
 #include <climits>
-#include <string>
 
 #include "engine/PrefStore.h"
 
@@ -16,16 +18,23 @@ namespace puka {
     return static_cast<int>(sum);
 }
 
-/// Whether a gain of b arrives whole on a balance of a (a deal that would saturate is refused).
-[[nodiscard]] constexpr bool fitsWhole(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
+/// Whether a gain of `amount` arrives whole on `balance` (a deal that would saturate is refused).
+[[nodiscard]] constexpr bool fitsWhole(int balance, int amount) {
+    long long sum = static_cast<long long>(balance) + amount;
     return sum >= INT_MIN && sum <= INT_MAX;
 }
 
-/// Adds a gain to a profile field and stores the field's new value under its key.
-inline void gain(PrefStore& store, int& field, const std::string& key, int amount) {
-    field = addSaturating(field, amount);
-    store.setInt(key, field);
-}
+/// Adds `amount` to a profile field (Profile::coin, Profile::shieldIvalue[2], ...), stopping at
+/// the 32-bit limit, and stores its new value under the field's key.
+void gain(PrefStore& store, int& field, int amount);
+
+/// Takes `amount` from a profile field and stores its new value under the field's key. The
+/// caller has checked the balance; what a run takes may leave it below zero, as before.
+void spend(PrefStore& store, int& field, int amount);
+
+/// Sets a profile field that is not a balance (a choice, a quest's state, the best time) and
+/// stores it under the field's key.
+void put(PrefStore& store, int& field, int value);
+void put(PrefStore& store, float& field, float value);
 
 }  // namespace puka

@@ -1,6 +1,7 @@
 // The player's profile in memory: process-wide fields that both scenes read and write, each
-// mirrored by a preference-store key. MenuController derives from Profile, so the fields are
-// reachable as MenuController::coin and so on.
+// saved under a preference-store key. Scripts name them MenuController.FIELD. What the game
+// knows of each field (its key, type, default, range) is its row in profile/ProfileKeys; a
+// change of a balance goes through profile/Balance's gain and spend, which store it at once.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,48 +10,62 @@
 
 namespace puka {
 
+/// Defaults a read returns when the key is absent (the starting profile).
+namespace defaults {
+inline constexpr int kHeart = 5;
+inline constexpr int kEnergy = 5;
+inline constexpr int kShield = 1;
+inline constexpr int kMagnet = 1;
+inline constexpr int kGun = 1;
+inline constexpr int kSupport = 1;
+inline constexpr int kFirstShieldCount = 1;  // "Vshield1"
+inline constexpr int kFirstSkinProgress = 10;  // "skinpv1"
+inline constexpr int kVolume = 100;  // "VolMusic", "VolAmbience", "VolEffects"
+inline constexpr int kSaverFrameRate = 30;  // frames per second with "FrameSaver" on
+}  // namespace defaults
+
 struct Profile {
     static constexpr int kSlots = 10;  // shield levels, quests, skins
 
-    static int coin;
-    static int diamond;
-    static int heart;
-    static int energy;
-    static float times;  // best run time, s
-    static int shieldValue;
-    static int shieldDamage;  // 1 while a shield absorbs hits in a run; not saved
-    static int TutorialActive;
-    static int ticketSpin;
-    static int magnetIvalue;
-    static int gunIvalue;
-    static int supportIvalue;
-    static int shieldIvalue[kSlots];
-    static int questValue[kSlots];
-    static int cekQuest[kSlots];
-    static int cekDoneQuest[kSlots];
-    static int tempHeart;
-    static int skinProValue[kSlots];
-    static int skinValue;
-    static int lucky;
-    static int dataRate;
-    static int clickEndless;
-    static bool cekrate;  // not saved
+    static inline int coin = 0;
+    static inline int diamond = 0;
+    static inline int heart = 0;
+    static inline int energy = 0;
+    static inline float times = 0;  // best run time, s
+    static inline int shieldValue = 0;
+    static inline int shieldDamage = 0;  // 1 while a shield absorbs hits in a run; not saved
+    static inline int TutorialActive = 0;
+    static inline int ticketSpin = 0;
+    static inline int magnetIvalue = 0;
+    static inline int gunIvalue = 0;
+    static inline int supportIvalue = 0;
+    static inline int shieldIvalue[kSlots] = {};
+    static inline int questValue[kSlots] = {};
+    static inline int cekQuest[kSlots] = {};
+    static inline int cekDoneQuest[kSlots] = {};
+    static inline int tempHeart = 0;
+    static inline int skinProValue[kSlots] = {};
+    static inline int skinValue = 0;
+    static inline int lucky = 0;
+    static inline int dataRate = 0;
+    static inline int clickEndless = 0;
+    static inline bool cekrate = false;  // not saved
+    // Comfort settings: 0/1 switches and 0..100 volume percentages, saved at once when changed.
+    static inline int reducedMotion = 0;
+    static inline int frameSaver = 0;
+    static inline int volMusic = defaults::kVolume;
+    static inline int volAmbience = defaults::kVolume;
+    static inline int volEffects = defaults::kVolume;
+
     /// Set by the first load (a menu's start): until then the fields hold their initial values,
     /// not the player's.
-    static bool loaded;
+    static inline bool loaded = false;
 
-    // Comfort settings: 0/1 switches and 0..100 volume percentages, saved at once when changed.
-    static int reducedMotion;
-    static int frameSaver;
-    static int volMusic;
-    static int volAmbience;
-    static int volEffects;
-
-    /// Reads every mirrored field from the store in the fixed load order; returns "Mcode",
-    /// which the menu keeps in an instance field.
+    /// Reads every saved field from the store; returns "Mcode", which the menu keeps in an
+    /// instance field.
     static int load(const PrefStore& store);
-    /// Every field load() reads, as "name=value" lines in load order: two profiles that read
-    /// back the same give the same text.
+    /// Every field load() reads, as "name=value" lines in the table's order: two profiles that
+    /// read back the same give the same text.
     [[nodiscard]] static std::string savedText();
     /// Reads only the comfort fields (part of load); out-of-range values are brought into range.
     static void loadComfort(const PrefStore& store);
@@ -104,19 +119,4 @@ std::string shieldKey(int k);
 std::string questKey(int k);
 std::string questCounterKey(int k);
 std::string questDoneKey(int k);
-
-/// Defaults a read returns when the key is absent (the starting profile).
-namespace defaults {
-inline constexpr int kHeart = 5;
-inline constexpr int kEnergy = 5;
-inline constexpr int kShield = 1;
-inline constexpr int kMagnet = 1;
-inline constexpr int kGun = 1;
-inline constexpr int kSupport = 1;
-inline constexpr int kFirstShieldCount = 1;  // "Vshield1"
-inline constexpr int kFirstSkinProgress = 10;  // "skinpv1"
-inline constexpr int kVolume = 100;  // "VolMusic", "VolAmbience", "VolEffects"
-inline constexpr int kSaverFrameRate = 30;  // frames per second with "FrameSaver" on
-}  // namespace defaults
-
 }  // namespace puka

@@ -1,6 +1,8 @@
 #include "profile/ProfileKeys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/TimeText.h"
 #include "profile/Profile.h"
@@ -22,54 +24,109 @@ constexpr std::size_t kLanguageMax = 16, kKeyNameMax = 64, kNameMax = 256;
 using P = Profile;
 constexpr PrefType I = PrefType::Int, F = PrefType::Float, T = PrefType::Text;
 
-ProfileKey count(const char* key, int* field, int fallback) { return {key, I, 0, kCountMax, KeyForm::Number, KeySuffix::None, field, nullptr, fallback}; }
-ProfileKey total(const char* key, int* field = nullptr) { return {key, I, 0, kIntMax, KeyForm::Number, KeySuffix::None, field}; }
-ProfileKey ranged(const char* key, double lo, double hi, int* field = nullptr, int fallback = 0) {
-    return {key, I, lo, hi, KeyForm::Number, KeySuffix::None, field, nullptr, fallback};
+// Row makers: a profile field (script name, member, store key, range, default), then the keys
+// with no field.
+ProfileKey row(const char* name, const char* key, PrefType type, double lo = 0, double hi = 0) {
+    ProfileKey r;
+    r.name = name;
+    r.key = key;
+    r.type = type;
+    r.lo = lo;
+    r.hi = hi;
+    return r;
 }
-ProfileKey slots(const char* stem, double hi, int* field, int firstFallback = 0) {
-    return {stem, I, 0, hi, KeyForm::Number, KeySuffix::Slot, field, nullptr, 0, firstFallback};
+ProfileKey ranged(const char* name, int* m, const char* key, double lo, double hi, int fallback = 0) {
+    ProfileKey r = row(name, key, I, lo, hi);
+    r.member.ints = m;
+    r.fallback = fallback;
+    return r;
 }
-ProfileKey text(const char* key, KeyForm form, KeySuffix suffix = KeySuffix::None) { return {key, T, 0, 0, form, suffix}; }
+ProfileKey total(const char* name, int* m, const char* key) { return ranged(name, m, key, 0, kIntMax); }
+ProfileKey count(const char* name, int* m, const char* key, int fallback = 0) { return ranged(name, m, key, 0, kCountMax, fallback); }
+ProfileKey slots(const char* name, int (&m)[Profile::kSlots], const char* stem, double hi, int firstFallback = 0) {
+    ProfileKey r = ranged(name, m, stem, 0, hi);
+    r.suffix = KeySuffix::Slot;
+    r.member.count = Profile::kSlots;
+    r.firstFallback = firstFallback;
+    return r;
+}
+ProfileKey seconds(const char* name, float* m, const char* key, double hi) {
+    ProfileKey r = row(name, key, F, 0, hi);
+    r.member.floats = m;
+    return r;
+}
+ProfileKey comfortSwitch(const char* name, int* m, const char* key) {
+    ProfileKey r = ranged(name, m, key, 0, 1);
+    r.rule = LoadRule::Switch;
+    r.comfort = true;
+    return r;
+}
+ProfileKey percent(const char* name, int* m, const char* key, int fallback) {
+    ProfileKey r = ranged(name, m, key, 0, 100, fallback);
+    r.initial = fallback;
+    r.rule = LoadRule::Clamp;
+    r.comfort = true;
+    return r;
+}
+ProfileKey unsaved(const char* name, int* m) { return ranged(name, m, nullptr, 0, 0); }
+ProfileKey unsaved(const char* name, bool* m) {
+    ProfileKey r = row(name, nullptr, I);
+    r.member.flags = m;
+    return r;
+}
+ProfileKey setting(const char* key, double lo, double hi) { return row(nullptr, key, I, lo, hi); }
+ProfileKey text(const char* key, KeyForm form, KeySuffix suffix = KeySuffix::None) {
+    ProfileKey r = row(nullptr, key, T);
+    r.form = form;
+    r.suffix = suffix;
+    return r;
+}
+ProfileKey instance(const char* key, double lo, double hi) {
+    ProfileKey r = setting(key, lo, hi);
+    r.suffix = KeySuffix::Instance;
+    return r;
+}
 
 std::vector<ProfileKey> makeTable() {
     return {
-        // Mirrored fields, in the order the menu loads them.
-        total(keys::kCoin, &P::coin),
-        total(keys::kDiamond, &P::diamond),
-        count(keys::kHeart, &P::heart, defaults::kHeart),
-        count(keys::kEnergy, &P::energy, defaults::kEnergy),
-        {keys::kTimes, F, 0, kBestTimeMax, KeyForm::Number, KeySuffix::None, nullptr, &P::times},
-        ranged(keys::kShield, 1, Profile::kSlots, &P::shieldValue, defaults::kShield),
-        ranged(keys::kSkins, 0, Profile::kSlots - 1, &P::skinValue),
-        count(keys::kTicket, &P::ticketSpin, 0),
-        count(keys::kLucky, &P::lucky, 0),
-        count(keys::kMagnet, &P::magnetIvalue, defaults::kMagnet),
-        count(keys::kGun, &P::gunIvalue, defaults::kGun),
-        count(keys::kSupport, &P::supportIvalue, defaults::kSupport),
-        slots("skinpv", kIntMax, P::skinProValue, defaults::kFirstSkinProgress),
-        slots("Vshield", kCountMax, P::shieldIvalue, defaults::kFirstShieldCount),
-        slots("quest", 2, P::questValue),
-        slots("cekquest", kIntMax, P::cekQuest),
-        slots("cekquestdone", 1, P::cekDoneQuest),
-        total(keys::kTempHearts, &P::tempHeart),
-        ranged(keys::kRateMeNow, 0, 1, &P::dataRate),
-        total(keys::kClickEnd, &P::clickEndless),
-        total(keys::kCode),  // into the menu's own cekCodeUsed
-        ranged(keys::kTutorial, 0, 1, &P::TutorialActive),
-        // Settings, read by their features (the comfort fields by Profile::loadComfort).
-        ranged(keys::kSound, 0, 1),
-        ranged(keys::kPrivacy, 0, 1),
-        ranged(keys::kReducedMotion, 0, 1),
-        ranged(keys::kFrameSaver, 0, 1),
-        ranged(keys::kVolMusic, 0, 100),
-        ranged(keys::kVolAmbience, 0, 100),
-        ranged(keys::kVolEffects, 0, 100),
-        ranged(keys::kDesktopReminders, 0, 1),
-        ranged(keys::kGhost, 0, 1),
-        ranged(keys::kBoardShare, 0, 1),
+        // The profile's fields, in the order scripts and recordings list them.
+        total("coin", &P::coin, keys::kCoin),
+        total("diamond", &P::diamond, keys::kDiamond),
+        count("heart", &P::heart, keys::kHeart, defaults::kHeart),
+        count("energy", &P::energy, keys::kEnergy, defaults::kEnergy),
+        seconds("times", &P::times, keys::kTimes, kBestTimeMax),
+        ranged("shieldValue", &P::shieldValue, keys::kShield, 1, Profile::kSlots, defaults::kShield),
+        unsaved("shieldDamage", &P::shieldDamage),  // 1 while a shield absorbs hits in a run
+        ranged("TutorialActive", &P::TutorialActive, keys::kTutorial, 0, 1),
+        count("ticketSpin", &P::ticketSpin, keys::kTicket),
+        count("magnetIvalue", &P::magnetIvalue, keys::kMagnet, defaults::kMagnet),
+        count("gunIvalue", &P::gunIvalue, keys::kGun, defaults::kGun),
+        count("supportIvalue", &P::supportIvalue, keys::kSupport, defaults::kSupport),
+        slots("shieldIvalue", P::shieldIvalue, "Vshield", kCountMax, defaults::kFirstShieldCount),
+        slots("questValue", P::questValue, "quest", 2),
+        slots("cekQuest", P::cekQuest, "cekquest", kIntMax),
+        slots("cekDoneQuest", P::cekDoneQuest, "cekquestdone", 1),
+        total("tempHeart", &P::tempHeart, keys::kTempHearts),
+        slots("skinProValue", P::skinProValue, "skinpv", kIntMax, defaults::kFirstSkinProgress),
+        ranged("skinValue", &P::skinValue, keys::kSkins, 0, Profile::kSlots - 1),
+        count("lucky", &P::lucky, keys::kLucky),
+        ranged("dataRate", &P::dataRate, keys::kRateMeNow, 0, 1),
+        total("clickEndless", &P::clickEndless, keys::kClickEnd),
+        unsaved("cekrate", &P::cekrate),  // set when a run is left; the menu may then ask for a rating
+        comfortSwitch("reducedMotion", &P::reducedMotion, keys::kReducedMotion),
+        comfortSwitch("frameSaver", &P::frameSaver, keys::kFrameSaver),
+        percent("volMusic", &P::volMusic, keys::kVolMusic, defaults::kVolume),
+        percent("volAmbience", &P::volAmbience, keys::kVolAmbience, defaults::kVolume),
+        percent("volEffects", &P::volEffects, keys::kVolEffects, defaults::kVolume),
+        // Keys their features read themselves.
+        setting(keys::kCode, 0, kIntMax),  // into the menu's own cekCodeUsed, returned by the load
+        setting(keys::kSound, 0, 1),
+        setting(keys::kPrivacy, 0, 1),
+        setting(keys::kDesktopReminders, 0, 1),
+        setting(keys::kGhost, 0, 1),
+        setting(keys::kBoardShare, 0, 1),
         text(keys::kPlayerName, KeyForm::Name),
-        ranged("questbonus", 0, 1),
+        setting("questbonus", 0, 1),
         text("language", KeyForm::Language),
         text("KeyJump", KeyForm::KeyName),
         text("PadJump", KeyForm::KeyName),
@@ -81,9 +138,9 @@ std::vector<ProfileKey> makeTable() {
         text("nextHeartTime", KeyForm::LocalStamp),
         text("lastAddedTimeHeart", KeyForm::LocalStamp),
         // The daily reward and the timed gift (each optionally per instance).
-        total("MY_REWARD_KEY"),
-        {"LastReward", I, 0, kRewardDayMax, KeyForm::Number, KeySuffix::Instance},
-        {"DebugTime", I, -kDebugHoursMax, kDebugHoursMax, KeyForm::Number, KeySuffix::Instance},
+        setting("MY_REWARD_KEY", 0, kIntMax),
+        instance("LastReward", 0, kRewardDayMax),
+        instance("DebugTime", -kDebugHoursMax, kDebugHoursMax),
         text("LastRewardTime", KeyForm::RoundTrip, KeySuffix::Instance),
         text("TimedRewardsTime", KeyForm::RoundTrip, KeySuffix::Instance),
     };
@@ -162,8 +219,38 @@ const std::vector<ProfileKey>& profileKeys() {
 
 const ProfileKey* findProfileKey(const std::string& key) {
     for (const ProfileKey& row : profileKeys())
-        if (matches(row, key)) return &row;
+        if (row.key && matches(row, key)) return &row;
     return nullptr;
+}
+
+const ProfileKey* rowOf(const void* value, int& index) {
+    for (const ProfileKey& row : profileKeys()) {
+        const void* first = row.member.ints     ? static_cast<const void*>(row.member.ints)
+                            : row.member.floats ? static_cast<const void*>(row.member.floats)
+                                                : static_cast<const void*>(row.member.flags);
+        std::uintptr_t size = row.member.ints ? sizeof(int) : row.member.floats ? sizeof(float) : sizeof(bool);
+        // Addresses, not pointer order: the members are separate objects.
+        auto from = reinterpret_cast<std::uintptr_t>(first), at = reinterpret_cast<std::uintptr_t>(value);
+        if (!first || at < from || at >= from + size * static_cast<std::uintptr_t>(row.member.count)) continue;
+        index = static_cast<int>((at - from) / size);
+        return &row;
+    }
+    return nullptr;
+}
+
+std::string ProfileKey::keyAt(int index) const {
+    return suffix == KeySuffix::Slot ? key + std::to_string(index + 1) : std::string(key);
+}
+
+int ProfileKey::readInt(const PrefStore& store, int index) const {
+    int absent = suffix == KeySuffix::Slot && index == 0 ? firstFallback : fallback;
+    int v = store.getInt(keyAt(index), absent);
+    switch (rule) {
+        case LoadRule::AsIs: return v;
+        case LoadRule::Switch: return v != 0 ? 1 : 0;
+        case LoadRule::Clamp: return std::clamp(v, static_cast<int>(lo), static_cast<int>(hi));
+    }
+    return v;
 }
 
 Status checkProfileValue(const std::string& key, const PrefValue& value) {

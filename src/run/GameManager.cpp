@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "run/GameManagerTables.h"
 #include "run/RunServices.h"
 #include "services/soundManager.h"
+#include "world/coinMagnets.h"
 
 namespace puka {
 
@@ -29,7 +31,7 @@ void setText(Text* t, const std::string& s) {
 }
 }  // namespace
 
-bool GameManager::startMagnet = false;
+bool& GameManager::startMagnet = coinMagnets::pulling;
 int GameManager::getRewards = 0;
 int GameManager::tutorialStep = 0;
 
@@ -211,8 +213,7 @@ void GameManager::checkGameOver(float elapsed) {
     show(panelOver, true);
     if (elapsed > Profile::times) {
         show(newBest, true);
-        Profile::times = elapsed;
-        engine().prefs().setFloat("Mtimes", Profile::times);
+        put(engine().prefs(), Profile::times, elapsed);
         setText(yourScore, floatText(Profile::times));
         setText(BestScore, floatText(Profile::times));
         rewardEnd();
@@ -267,8 +268,7 @@ void GameManager::retryGame() {
         return;
     }
     engine().time().timeScale = 1;
-    Profile::energy -= 1;
-    engine().prefs().setInt("Menergy", Profile::energy);
+    spend(engine().prefs(), Profile::energy, 1);
     lockCat(playerRB, false);
     leaving_ = true;
     show(panelPause, false);
@@ -294,8 +294,7 @@ void GameManager::HomeOver() {
     if (tutorialStep == 6) {
         tutorialStep = 0;
         waitingRewardTutor();
-        Profile::TutorialActive = 1;
-        engine().prefs().setInt("Mtutorial", Profile::TutorialActive);
+        put(engine().prefs(), Profile::TutorialActive, 1);
     }
     Profile::cekrate = true;
     lockCat(playerRB, true);

@@ -18,7 +18,7 @@ namespace puka {
 class GameManager final : public Behaviour {
 public:
     // ---- statics: they keep their values across scene loads ----
-    static bool startMagnet;  // the magnet acts; read by the pickups
+    static bool& startMagnet;  // the magnet acts: the pickups' own flag (coinMagnets::pulling)
     static int getRewards;    // code of the reward last drawn, 1..9 (0: none yet)
     static int tutorialStep;  // tutorial step reached, 0..6
     static constexpr int kFinishStep = 6;  // the tutorial step of the finish

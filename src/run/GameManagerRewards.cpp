@@ -54,18 +54,18 @@ const std::array<RewardRow, kCodes>& rewardTable() {
 /// Adds a gain to its profile field and writes the field's new value under its key.
 void apply(PrefStore& prefs, const Grant& g, bool doubled) {
     int amount = doubled ? g.doubled : g.plain;
-    auto add = [&](int& field, const std::string& key) { gain(prefs, field, key, amount); };
+    auto add = [&](int& field) { gain(prefs, field, amount); };
     switch (g.gain) {
-        case Gain::Coins: add(Profile::coin, "Mcoin"); break;
-        case Gain::Diamonds: add(Profile::diamond, "Mdiamond"); break;
-        case Gain::Energy: add(Profile::energy, "Menergy"); break;
-        case Gain::Hearts: add(Profile::heart, "Mheart"); break;
-        case Gain::Magnet: add(Profile::magnetIvalue, "Mmagnet"); break;
-        case Gain::Gun: add(Profile::gunIvalue, "Mgun"); break;
-        case Gain::Support: add(Profile::supportIvalue, "Msupport"); break;
-        case Gain::Lucky: add(Profile::lucky, "Mlucky"); break;
-        case Gain::Ticket: add(Profile::ticketSpin, "Mticket"); break;
-        case Gain::Skin: add(Profile::skinProValue[g.skin - 1], skinKey(g.skin)); break;
+        case Gain::Coins: add(Profile::coin); break;
+        case Gain::Diamonds: add(Profile::diamond); break;
+        case Gain::Energy: add(Profile::energy); break;
+        case Gain::Hearts: add(Profile::heart); break;
+        case Gain::Magnet: add(Profile::magnetIvalue); break;
+        case Gain::Gun: add(Profile::gunIvalue); break;
+        case Gain::Support: add(Profile::supportIvalue); break;
+        case Gain::Lucky: add(Profile::lucky); break;
+        case Gain::Ticket: add(Profile::ticketSpin); break;
+        case Gain::Skin: add(Profile::skinProValue[g.skin - 1]); break;
     }
 }
 

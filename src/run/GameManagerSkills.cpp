@@ -21,7 +21,20 @@ constexpr Color kStocked{255, 255, 255, 255};
 constexpr Color kEmptyButton{150, 146, 160, 255};  // an empty skill button: greyed
 constexpr Color kEmptyIcon{170, 170, 180, 200};
 constexpr std::uint8_t kDimAlpha = 110;            // its count pill, dimmed
-constexpr int kQuestShield = 6, kQuestMagnet = 7, kQuestGun = 8, kQuestSupport = 9;  // cekQuest elements
+
+/// What a skill button uses: the tutorial step that teaches it, the cekQuest element it counts,
+/// the order of its two saves (the magnet saves its quest counter first, as it always has), and
+/// the log line of a press with nothing to use.
+struct SkillUse {
+    int lesson;
+    int quest;
+    bool questFirst = false;
+    const char* emptyNote = nullptr;
+};
+constexpr SkillUse kShieldUse{2, 6, false, "not enough shield"};
+constexpr SkillUse kGunUse{3, 8};
+constexpr SkillUse kMagnetUse{5, 7, true};
+constexpr SkillUse kSupportUse{4, 9};
 
 /// Shield cooldown of level k (1..10): 60 s at level 1 down to 15 s at level 10.
 float shieldCooldown(int level) { return 65.0f - 5.0f * static_cast<float>(level); }
@@ -50,6 +63,24 @@ void cooldownStep(Engine& e, bool& cool, float& timer, float length, Image* fill
         timer = length;
         if (button) button->interactable = true;
     }
+}
+/// A skill button's press: its lesson, then one of `items` spent and the skill's quest counted,
+/// unless the skill is cooling, not usable now or has nothing to use (`items` null or at 0).
+bool useSkill(GameManager& gm, const SkillUse& use, bool cooling, int* items) {
+    gm.lessonControl(use.lesson);
+    // One phase, one item: a second tap in the same frame finds the skill already cooling; and
+    // nothing is spent on a scene that is going.
+    if (cooling || !gm.skillUsable(use.lesson)) return false;
+    if (!items || *items < 1) {
+        if (use.emptyNote) gm.engine().log().info(use.emptyNote);
+        return false;
+    }
+    soundManager::cue(&soundManager::btnSkill);
+    auto& prefs = gm.engine().prefs();
+    if (use.questFirst) gain(prefs, Profile::cekQuest[use.quest], 1);
+    spend(prefs, *items, 1);
+    if (!use.questFirst) gain(prefs, Profile::cekQuest[use.quest], 1);
+    return true;
 }
 }  // namespace
 
@@ -99,22 +130,11 @@ bool GameManager::skillUsable(int lesson) const {
 }
 
 void GameManager::btnShield() {
-    lessonControl(2);
-    // One phase, one item: a second tap in the same frame finds the skill already cooling; and
-    // nothing is spent on a scene that is going.
-    if (shieldCool || !skillUsable(2)) return;
+    // A level outside 1..10 has no items: the button does nothing, as with an empty level.
     int k = Profile::shieldValue;
-    if (k < 1 || k > kShieldLevels || Profile::shieldIvalue[k - 1] < 1) {
-        engine().log().info("not enough shield");
-        return;
-    }
-    soundManager::cue(&soundManager::btnSkill);
+    int* items = k >= 1 && k <= kShieldLevels ? &Profile::shieldIvalue[k - 1] : nullptr;
+    if (!useSkill(*this, kShieldUse, shieldCool, items)) return;
     maxShield = shieldCooldown(k);
-    Profile::cekQuest[kQuestShield] = addSaturating(Profile::cekQuest[kQuestShield], 1);
-    Profile::shieldIvalue[k - 1] -= 1;
-    auto& prefs = engine().prefs();
-    prefs.setInt(shieldKey(k), Profile::shieldIvalue[k - 1]);
-    prefs.setInt(questCounterKey(kQuestShield + 1), Profile::cekQuest[kQuestShield]);
     startShield = true;
     shieldCool = true;
     for (std::size_t i = 0; i < shieldClone.size(); ++i) show(shieldClone[i], static_cast<int>(i) == k - 1);
@@ -122,40 +142,19 @@ void GameManager::btnShield() {
 }
 
 void GameManager::btnGuns() {
-    lessonControl(3);
-    if (gunsCool || !skillUsable(3)) return;
-    if (Profile::gunIvalue < 1) return;
-    soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestGun] = addSaturating(Profile::cekQuest[kQuestGun], 1);
-    Profile::gunIvalue -= 1;
-    engine().prefs().setInt("Mgun", Profile::gunIvalue);
-    engine().prefs().setInt(questCounterKey(kQuestGun + 1), Profile::cekQuest[kQuestGun]);
+    if (!useSkill(*this, kGunUse, gunsCool, &Profile::gunIvalue)) return;
     startGun = true;
     gunsCool = true;
 }
 
 void GameManager::btnMagnet() {
-    lessonControl(5);
-    if (magnetCool || !skillUsable(5)) return;
-    if (Profile::magnetIvalue < 1) return;
-    soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestMagnet] = addSaturating(Profile::cekQuest[kQuestMagnet], 1);
-    Profile::magnetIvalue -= 1;
-    engine().prefs().setInt(questCounterKey(kQuestMagnet + 1), Profile::cekQuest[kQuestMagnet]);
-    engine().prefs().setInt("Mmagnet", Profile::magnetIvalue);
+    if (!useSkill(*this, kMagnetUse, magnetCool, &Profile::magnetIvalue)) return;
     magnetCool = true;
     startMagnet = true;
 }
 
 void GameManager::btnSupport() {
-    lessonControl(4);
-    if (supportCool || !skillUsable(4)) return;
-    if (Profile::supportIvalue < 1) return;
-    soundManager::cue(&soundManager::btnSkill);
-    Profile::cekQuest[kQuestSupport] = addSaturating(Profile::cekQuest[kQuestSupport], 1);
-    Profile::supportIvalue -= 1;
-    engine().prefs().setInt("Msupport", Profile::supportIvalue);
-    engine().prefs().setInt(questCounterKey(kQuestSupport + 1), Profile::cekQuest[kQuestSupport]);
+    if (!useSkill(*this, kSupportUse, supportCool, &Profile::supportIvalue)) return;
     supportCool = true;
     SupportFire();
 }

@@ -84,10 +84,10 @@ void GameManager::waitingCompleteTutor() {
 void GameManager::waitingRewardTutor() {
     soundManager::cue(&soundManager::rewardPopAudio);
     auto& prefs = engine().prefs();
-    gain(prefs, Profile::coin, keys::kCoin, kRewardCoins);
-    gain(prefs, Profile::diamond, keys::kDiamond, kRewardDiamonds);
-    gain(prefs, Profile::energy, keys::kEnergy, kRewardEnergy);
-    gain(prefs, Profile::heart, keys::kHeart, kRewardHearts);
+    gain(prefs, Profile::coin, kRewardCoins);
+    gain(prefs, Profile::diamond, kRewardDiamonds);
+    gain(prefs, Profile::energy, kRewardEnergy);
+    gain(prefs, Profile::heart, kRewardHearts);
 }
 
 }  // namespace puka

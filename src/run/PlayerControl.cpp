@@ -91,8 +91,8 @@ void PlayerControl::onCollisionEnter(Collision2D& collision) {
 std::function<void()> PlayerControl::pickupAction(Engine& engine, bool diamond) {
     Engine* e = &engine;
     // Stored on arrival: a pickup must not depend on a later claim to survive the menu's reload.
-    if (diamond) return [e] { gain(e->prefs(), Profile::diamond, keys::kDiamond, 1); };
-    return [e] { gain(e->prefs(), Profile::coin, keys::kCoin, 1); };
+    if (diamond) return [e] { gain(e->prefs(), Profile::diamond, 1); };
+    return [e] { gain(e->prefs(), Profile::coin, 1); };
 }
 
 void PlayerControl::placeSound(const GameObject& at) {
@@ -117,8 +117,7 @@ void PlayerControl::hitObstacle(Collider2D& obstacle) {
     if (Profile::shieldDamage == 0) {
         placeSound(obstacle.gameObject());
         soundManager::cue(&soundManager::noEffectSound);
-        Profile::heart -= 1;
-        engine().prefs().setInt("Mheart", Profile::heart);
+        spend(engine().prefs(), Profile::heart, 1);
         obstacle.enabled = false;  // one obstacle costs one heart at most
         if (auto* feedback = gameObject().getComponent<HitFeedback>()) feedback->hit();
         engine().log().info("obstacle");

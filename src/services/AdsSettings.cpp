@@ -42,7 +42,7 @@ void AdsSettings::onRewardEarned() {
             dataReward = kPurposeNone;
             // Stored at once like every other profile change, so a quit before the next
             // spin or purchase does not lose the ticket the player watched a video for.
-            if (AdsSettings* self = _instance.get()) gain(self->engine().prefs(), Profile::ticketSpin, keys::kTicket, 1);
+            if (AdsSettings* self = _instance.get()) gain(self->engine().prefs(), Profile::ticketSpin, 1);
             else Profile::ticketSpin = addSaturating(Profile::ticketSpin, 1);
             break;
         }

@@ -1,8 +1,10 @@
 // The "full again" reminders of the regeneration timers, through the notification object.
 #pragma once
-#include "timed/RegenTimer.h"
 
 namespace puka {
+
+/// Which notification tells the player that a resource is full again.
+enum class FullNoticeKind { Energy, Heart };
 
 /// Replaces the pending reminder of that kind by one due in `delaySeconds`; nothing without a
 /// notification object (a scene opened on its own).

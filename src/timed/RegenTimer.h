@@ -8,11 +8,9 @@
 #include "engine/Behaviour.h"
 #include "engine/DateTime.h"
 #include "engine/UI.h"
+#include "timed/FullNotice.h"
 
 namespace puka {
-
-/// Which notification tells the player that a resource is full again.
-enum class FullNoticeKind { Energy, Heart };
 
 class RegenTimer : public Behaviour {
 public:

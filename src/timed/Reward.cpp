@@ -13,36 +13,26 @@ struct Prize {
     const char* daily;  // unit word of the daily calendar, null if it grants nothing there
     const char* timed;  // unit word of the timed gift
     int* field;
-    const char* key;
 };
-
-std::string skinKeyOf(int element) { return skinKey(element + 1); }
 
 const Prize kPrizes[] = {
-    {"coins", "coin", &Profile::coin, keys::kCoin},
-    {"diamond", "diamond", &Profile::diamond, keys::kDiamond},
-    {"heart", "heart", &Profile::heart, keys::kHeart},
-    {"energy", "energy", &Profile::energy, keys::kEnergy},
-    {"shield", "shield", &Profile::shieldIvalue[0], nullptr},
-    {"box", "box", &Profile::lucky, keys::kLucky},
-    {"magnet", "magnet", &Profile::magnetIvalue, keys::kMagnet},
-    {"support", "support", &Profile::supportIvalue, keys::kSupport},
-    {"gunner", "gunner", &Profile::gunIvalue, keys::kGun},
-    {"ticket", "ticket", &Profile::ticketSpin, keys::kTicket},
-    {"olive", nullptr, &Profile::skinProValue[3], nullptr},
-    {"roxy", nullptr, &Profile::skinProValue[4], nullptr},
-    {"charlie", nullptr, &Profile::skinProValue[5], nullptr},
-    {"gracie", nullptr, &Profile::skinProValue[6], nullptr},
-    {"frankie", nullptr, &Profile::skinProValue[7], nullptr},
-    {"molly", nullptr, &Profile::skinProValue[8], nullptr},
+    {"coins", "coin", &Profile::coin},
+    {"diamond", "diamond", &Profile::diamond},
+    {"heart", "heart", &Profile::heart},
+    {"energy", "energy", &Profile::energy},
+    {"shield", "shield", &Profile::shieldIvalue[0]},
+    {"box", "box", &Profile::lucky},
+    {"magnet", "magnet", &Profile::magnetIvalue},
+    {"support", "support", &Profile::supportIvalue},
+    {"gunner", "gunner", &Profile::gunIvalue},
+    {"ticket", "ticket", &Profile::ticketSpin},
+    {"olive", nullptr, &Profile::skinProValue[3]},
+    {"roxy", nullptr, &Profile::skinProValue[4]},
+    {"charlie", nullptr, &Profile::skinProValue[5]},
+    {"gracie", nullptr, &Profile::skinProValue[6]},
+    {"frankie", nullptr, &Profile::skinProValue[7]},
+    {"molly", nullptr, &Profile::skinProValue[8]},
 };
-
-/// Keys of the array elements come from the profile's key helpers.
-std::string keyOf(const Prize& p) {
-    if (p.key) return p.key;
-    if (p.field == &Profile::shieldIvalue[0]) return shieldKey(1);
-    return skinKeyOf(static_cast<int>(p.field - &Profile::skinProValue[0]));
-}
 
 }  // namespace
 
@@ -51,7 +41,7 @@ bool creditPrize(PrefStore& store, PrizeColumn column, const Reward& reward) {
     for (const Prize& p : kPrizes) {
         const char* word = column == PrizeColumn::Daily ? p.daily : p.timed;
         if (!word || reward.unit != word) continue;
-        gain(store, *p.field, keyOf(p), reward.reward);
+        gain(store, *p.field, reward.reward);
         return true;
     }
     return false;

@@ -1,9 +1,10 @@
 #include "world/coinMagnets.h"
 
 #include "engine/Engine.h"
-#include "run/GameManager.h"
 
 namespace puka {
+
+bool coinMagnets::pulling = false;
 
 PUKA_REGISTER(coinMagnets) {
     t.field("targetPlayer", &coinMagnets::targetPlayer)
@@ -14,7 +15,7 @@ PUKA_REGISTER(coinMagnets) {
 void coinMagnets::update() {
     // Asked by every pickup each frame: the scene is searched once per frame, not once per pickup.
     targetPlayer = engine().findWithTagThisFrame("Magnet");
-    if (!GameManager::startMagnet || !targetPlayer) return;
+    if (!pulling || !targetPlayer) return;
     Vec3 here = gameObject().position();
     Vec2 goal = targetPlayer->position().xy();
     Vec2 toGoal = goal - here.xy();

@@ -43,8 +43,8 @@ TEST(MenuStart, EmptyStoreShowsTheStartingProfile) {
     EXPECT_EQ(m.h.text("MenuController.TvalueSupport"), "1");
     EXPECT_EQ(m.h.text("MenuController.TshopHeart"), "5");
     EXPECT_EQ(m.h.text("MenuController.TquestEnergy"), "5");
-    EXPECT_EQ(MenuController::shieldValue, 1);
-    EXPECT_EQ(MenuController::skinValue, 0);
+    EXPECT_EQ(Profile::shieldValue, 1);
+    EXPECT_EQ(Profile::skinValue, 0);
 }
 
 TEST(MenuStart, NegativeHeartsShowAsZeroWithoutSavingAndBlockPlay) {
@@ -52,10 +52,10 @@ TEST(MenuStart, NegativeHeartsShowAsZeroWithoutSavingAndBlockPlay) {
     m.h.prefs().setInt("Mheart", -2);
     ASSERT_TRUE(m.open());
     EXPECT_EQ(m.h.text("MenuController.Theart"), "0");
-    EXPECT_EQ(MenuController::heart, 0);
+    EXPECT_EQ(Profile::heart, 0);
     EXPECT_EQ(m.pref("Mheart"), -2);
-    m.menu->playEndless();
-    EXPECT_EQ(MenuController::energy, 5);
+    m.menu->play().playEndless();
+    EXPECT_EQ(Profile::energy, 5);
 }
 
 struct Refusal {
@@ -74,9 +74,9 @@ TEST_P(PlayRefusal, ShowsTheNoticeForOneSecondAndChangesNothing) {
     EXPECT_EQ(cues, (std::vector<std::string>{"btnClick", "errorPopAudio"}));
     EXPECT_TRUE(contains(m.h.log(), "not enough energy"));
     EXPECT_TRUE(m.h.active("MenuController.PnotEnoughEnergy"));
-    EXPECT_EQ(MenuController::energy, GetParam().energy);
-    EXPECT_EQ(MenuController::cekQuest[4], 0);
-    EXPECT_EQ(MenuController::clickEndless, 0);
+    EXPECT_EQ(Profile::energy, GetParam().energy);
+    EXPECT_EQ(Profile::cekQuest[4], 0);
+    EXPECT_EQ(Profile::clickEndless, 0);
     EXPECT_FALSE(m.h.prefs().hasKey("cekquest5"));
     m.h.seconds(0.95);
     EXPECT_TRUE(m.h.active("MenuController.PnotEnoughEnergy"));
@@ -101,7 +101,7 @@ TEST(MenuPlay, StartsARunAndSavesTheCostAtOnce) {
     m.h.step();
     EXPECT_EQ(m.h.text("MenuController.Tenergy"), "0");
     // A second call before the scene changes must not charge the same run twice.
-    m.menu->playEndless();
+    m.menu->play().playEndless();
     EXPECT_EQ(m.pref("Menergy"), 0);
     m.h.seconds(1.9);
     EXPECT_FALSE(m.h.active("MenuController.Ploader"));
@@ -125,19 +125,19 @@ TEST(MenuPlay, SecondModeOnlySaysComingSoon) {
     EXPECT_TRUE(m.h.active("MenuController.PComingSoon"));
     ASSERT_TRUE(m.h.press("PcomingsoonHide"));
     EXPECT_FALSE(m.h.active("MenuController.PComingSoon"));
-    EXPECT_EQ(MenuController::energy, 5);
+    EXPECT_EQ(Profile::energy, 5);
 }
 
 TEST(MenuRefresh, MutedSoundShowsTheMutedIconEveryFrame) {
     MenuScene m;
     m.h.prefs().setInt("SOUND", 1);
     ASSERT_TRUE(m.open());
-    auto* icon = m.menu->audioBTN;
+    auto* icon = m.menu->settings().audioBTN;
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->sprite, m.menu->audioSwitch[1]);
-    icon->sprite = m.menu->audioSwitch[0];
+    EXPECT_EQ(icon->sprite, m.menu->settings().audioSwitch[1]);
+    icon->sprite = m.menu->settings().audioSwitch[0];
     m.h.step();
-    EXPECT_EQ(icon->sprite, m.menu->audioSwitch[1]);
+    EXPECT_EQ(icon->sprite, m.menu->settings().audioSwitch[1]);
 }
 
 // Every panel opens from a button on the screen that leads to it, and closes again.

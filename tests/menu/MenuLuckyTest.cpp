@@ -16,12 +16,12 @@ TEST(LuckyDraw, TheFirstThresholdBelowTheDrawPicksThePrize) {
     const std::pair<float, int> cases[] = {{95, 1}, {90, 2}, {89.9f, 2}, {55, 5}, {5, 10}, {0.01f, 10}, {100.1f, 1}, {0, 0}};
     for (auto [r, prize] : cases) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(MenuController::luckyPrizeFor(r, kFalling), prize);
+        EXPECT_EQ(MenuLucky::luckyPrizeFor(r, kFalling), prize);
     }
     // A threshold above the one before it makes its prize impossible.
     std::array<float, 10> raised = kFalling;
     raised[2] = 85;
-    EXPECT_EQ(MenuController::luckyPrizeFor(75, raised), 4);
+    EXPECT_EQ(MenuLucky::luckyPrizeFor(75, raised), 4);
 }
 
 struct PrizeCase {
@@ -38,38 +38,38 @@ TEST_P(LuckyPrize, IsShownCreditedAndResetThreeSecondsLater) {
     m.h.prefs().setInt("Mlucky", 1);
     ASSERT_TRUE(m.open());
     // Thresholds that leave only this prize: every earlier one is out of reach, this one always matches.
-    float* t[10] = {&m.menu->rewardChance1, &m.menu->rewardChance2, &m.menu->rewardChance3, &m.menu->rewardChance4,
-                    &m.menu->rewardChance5, &m.menu->rewardChance6, &m.menu->rewardChance7, &m.menu->rewardChance8,
-                    &m.menu->rewardChance9, &m.menu->rewardChance10};
+    float* t[10] = {&m.menu->luckyBox().rewardChance1, &m.menu->luckyBox().rewardChance2, &m.menu->luckyBox().rewardChance3, &m.menu->luckyBox().rewardChance4,
+                    &m.menu->luckyBox().rewardChance5, &m.menu->luckyBox().rewardChance6, &m.menu->luckyBox().rewardChance7, &m.menu->luckyBox().rewardChance8,
+                    &m.menu->luckyBox().rewardChance9, &m.menu->luckyBox().rewardChance10};
     for (int k = 0; k < 10; ++k) *t[k] = k + 1 < c.prize ? 200.0f : -1.0f;
-    m.menu->PluckyboxShow();
+    m.menu->luckyBox().PluckyboxShow();
     m.h.cues();
     m.h.log();
-    m.menu->gachaLucky();
+    m.menu->luckyBox().gachaLucky();
     EXPECT_EQ(m.pref("Mlucky"), 0);
     EXPECT_EQ(m.pref("cekquest4"), 1);
-    EXPECT_TRUE(m.menu->animBox->getBool("gacha"));
-    EXPECT_TRUE(m.menu->gachaPLay->interactable) << "usable during the first second";
+    EXPECT_TRUE(m.menu->luckyBox().animBox->getBool("gacha"));
+    EXPECT_TRUE(m.menu->luckyBox().gachaPLay->interactable) << "usable during the first second";
     // The prize is credited with the spend; only its showing waits for the opening.
     for (auto& [key, value] : c.stored) EXPECT_EQ(m.pref(key), value) << key;
     EXPECT_EQ(m.h.log(), std::vector<std::string>{"reward " + std::to_string(c.prize)});
     m.h.seconds(0.95);
-    for (auto* item : m.menu->BoxItems) EXPECT_FALSE(m.shown(item));
+    for (auto* item : m.menu->luckyBox().BoxItems) EXPECT_FALSE(m.shown(item));
     m.h.seconds(0.1);
     for (int i = 0; i < 18; ++i) {
         bool expected = std::find(c.pictures.begin(), c.pictures.end(), i) != c.pictures.end();
-        EXPECT_EQ(m.shown(m.menu->BoxItems[i]), expected) << "picture " << i;
+        EXPECT_EQ(m.shown(m.menu->luckyBox().BoxItems[i]), expected) << "picture " << i;
     }
     for (auto& [key, value] : c.stored) EXPECT_EQ(m.pref(key), value) << key;
-    EXPECT_EQ(m.shown(m.menu->effectRewards), c.prize != 1);
-    EXPECT_FALSE(m.menu->gachaPLay->interactable);
-    EXPECT_FALSE(m.menu->backGacha->interactable);
+    EXPECT_EQ(m.shown(m.menu->luckyBox().effectRewards), c.prize != 1);
+    EXPECT_FALSE(m.menu->luckyBox().gachaPLay->interactable);
+    EXPECT_FALSE(m.menu->luckyBox().backGacha->interactable);
     m.h.seconds(3.0);
-    for (auto* item : m.menu->BoxItems) EXPECT_FALSE(m.shown(item));
-    EXPECT_TRUE(m.menu->gachaPLay->interactable);
-    EXPECT_TRUE(m.menu->backGacha->interactable);
-    EXPECT_FALSE(m.shown(m.menu->effectRewards));
-    EXPECT_FALSE(m.menu->animBox->getBool("gacha"));
+    for (auto* item : m.menu->luckyBox().BoxItems) EXPECT_FALSE(m.shown(item));
+    EXPECT_TRUE(m.menu->luckyBox().gachaPLay->interactable);
+    EXPECT_TRUE(m.menu->luckyBox().backGacha->interactable);
+    EXPECT_FALSE(m.shown(m.menu->luckyBox().effectRewards));
+    EXPECT_FALSE(m.menu->luckyBox().animBox->getBool("gacha"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,31 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LuckyBox, NoBoxShowsWhereBoxesComeFromUntilClosedOrFollowedToTheShop) {
     MenuScene m;
     ASSERT_TRUE(m.open());
-    m.menu->gachaLucky();
+    m.menu->luckyBox().gachaLucky();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
-    EXPECT_TRUE(m.shown(m.menu->PnotLuckybox));
+    EXPECT_TRUE(m.shown(m.menu->luckyBox().PnotLuckybox));
     EXPECT_FALSE(m.h.prefs().hasKey("Mlucky"));
     EXPECT_FALSE(m.h.prefs().hasKey("cekquest4"));
     m.h.seconds(1.05);
-    EXPECT_TRUE(m.shown(m.menu->PnotLuckybox)) << "it waits to be read";
+    EXPECT_TRUE(m.shown(m.menu->luckyBox().PnotLuckybox)) << "it waits to be read";
     ASSERT_TRUE(m.h.press("PnotLuckyHide"));
-    EXPECT_FALSE(m.shown(m.menu->PnotLuckybox));
-    m.menu->gachaLucky();
+    EXPECT_FALSE(m.shown(m.menu->luckyBox().PnotLuckybox));
+    m.menu->luckyBox().gachaLucky();
     ASSERT_TRUE(m.h.press("luckyBoxToShop"));
-    EXPECT_FALSE(m.shown(m.menu->PnotLuckybox));
-    EXPECT_FALSE(m.shown(m.menu->PluckyBox));
-    EXPECT_TRUE(m.shown(m.menu->Pshop));
+    EXPECT_FALSE(m.shown(m.menu->luckyBox().PnotLuckybox));
+    EXPECT_FALSE(m.shown(m.menu->luckyBox().PluckyBox));
+    EXPECT_TRUE(m.shown(m.menu->shop().Pshop));
 }
 
 TEST(LuckyBox, ASecondOpeningWithinTheFirstSecondCreditsBothPrizes) {
     MenuScene m;
     m.h.prefs().setInt("Mlucky", 2);
     ASSERT_TRUE(m.open());
-    m.menu->rewardChance1 = -1;  // always prize 1: 50 coins
-    m.menu->gachaLucky();
+    m.menu->luckyBox().rewardChance1 = -1;  // always prize 1: 50 coins
+    m.menu->luckyBox().gachaLucky();
     m.h.seconds(0.5);
-    m.menu->gachaLucky();
-    m.menu->PluckyboxHide();  // closing the panel does not cancel the prizes
+    m.menu->luckyBox().gachaLucky();
+    m.h.engine().callMethod(*m.menu, "PluckyboxHide", 0);  // closing the panel does not cancel the prizes
     m.h.seconds(1.1);
     EXPECT_EQ(m.pref("Mcoin"), 100);
     EXPECT_EQ(m.pref("Mlucky"), 0);
@@ -124,15 +124,15 @@ TEST(LuckyBox, ABlankDrawReturnsThePanelToIdle) {
     MenuScene m;
     m.h.prefs().setInt("Mlucky", 1);
     ASSERT_TRUE(m.open());
-    m.menu->rewardChance10 = 500;  // no draw exceeds it: no prize
-    m.menu->rewardChance1 = m.menu->rewardChance2 = m.menu->rewardChance3 = m.menu->rewardChance4 =
-        m.menu->rewardChance5 = m.menu->rewardChance6 = m.menu->rewardChance7 = m.menu->rewardChance8 =
-            m.menu->rewardChance9 = 500;
-    m.menu->gachaLucky();
+    m.menu->luckyBox().rewardChance10 = 500;  // no draw exceeds it: no prize
+    m.menu->luckyBox().rewardChance1 = m.menu->luckyBox().rewardChance2 = m.menu->luckyBox().rewardChance3 = m.menu->luckyBox().rewardChance4 =
+        m.menu->luckyBox().rewardChance5 = m.menu->luckyBox().rewardChance6 = m.menu->luckyBox().rewardChance7 = m.menu->luckyBox().rewardChance8 =
+            m.menu->luckyBox().rewardChance9 = 500;
+    m.menu->luckyBox().gachaLucky();
     m.h.seconds(1.1);
     EXPECT_EQ(m.pref("Mlucky"), 0);
     EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
-    EXPECT_FALSE(m.menu->animBox->getBool("gacha"));
+    EXPECT_FALSE(m.menu->luckyBox().animBox->getBool("gacha"));
 }
 
 /// The ten thresholds the menu scene gives its controller, read from the file itself.
@@ -157,9 +157,9 @@ TEST(LuckyBox, OpensFromThePanelButtonWithTheSceneThresholds) {
     // The draw is made against the scene's thresholds, not the class's own (which differ).
     std::vector<float> scene = sceneThresholds();
     ASSERT_EQ(scene.size(), 10u) << "the menu scene gives its controller ten thresholds";
-    const float held[10] = {m.menu->rewardChance1, m.menu->rewardChance2, m.menu->rewardChance3, m.menu->rewardChance4,
-                            m.menu->rewardChance5, m.menu->rewardChance6, m.menu->rewardChance7, m.menu->rewardChance8,
-                            m.menu->rewardChance9, m.menu->rewardChance10};
+    const float held[10] = {m.menu->luckyBox().rewardChance1, m.menu->luckyBox().rewardChance2, m.menu->luckyBox().rewardChance3, m.menu->luckyBox().rewardChance4,
+                            m.menu->luckyBox().rewardChance5, m.menu->luckyBox().rewardChance6, m.menu->luckyBox().rewardChance7, m.menu->luckyBox().rewardChance8,
+                            m.menu->luckyBox().rewardChance9, m.menu->luckyBox().rewardChance10};
     const std::array<float, 10> defaults = {90, 80, 70, 60, 50, 40, 30, 20, 10, 0};
     EXPECT_NE(std::vector<float>(defaults.begin(), defaults.end()), scene) << "the scene must differ to show anything";
     for (int k = 0; k < 10; ++k) EXPECT_EQ(held[k], scene[k]) << "rewardChance" << k + 1;
@@ -170,7 +170,7 @@ TEST(LuckyBox, OpensFromThePanelButtonWithTheSceneThresholds) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("reward ", 0), 0u);
     int shown = 0;
-    for (auto* item : m.menu->BoxItems) shown += m.shown(item);
+    for (auto* item : m.menu->luckyBox().BoxItems) shown += m.shown(item);
     EXPECT_EQ(shown, 4);
     EXPECT_FALSE(m.h.press("PluckyboxHide")) << "the back button is locked while the prize shows";
 }

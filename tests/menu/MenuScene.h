@@ -15,6 +15,7 @@
 #include "platform/RecordingGamesService.h"
 #include "platform/RecordingRewardedVideo.h"
 #include "platform/RecordingStorePurchase.h"
+#include "profile/Profile.h"
 #include "support/Harness.h"
 
 namespace puka::test {

@@ -9,13 +9,13 @@ class RedeemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m.open());
-        m.menu->PredeemShow();
+        m.menu->redeem().PredeemShow();
         code = m.h.engine().settings().getString("redeemCode");
         ASSERT_FALSE(code.empty());
     }
     void redeem(const std::string& typed) {
-        m.menu->redeemInput->setText(typed);
-        m.menu->reedemNow();
+        m.menu->redeem().redeemInput->setText(typed);
+        m.menu->redeem().reedemNow();
     }
     MenuScene m;
     std::string code;
@@ -32,16 +32,16 @@ TEST_F(RedeemTest, OnlyTheExactCodeIsAccepted) {
         m.h.cues();
         redeem(wrong);
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "errorPopAudio"}));
-        EXPECT_TRUE(m.shown(m.menu->PnotValidCode));
+        EXPECT_TRUE(m.shown(m.menu->redeem().PnotValidCode));
         EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
         m.h.seconds(1.05);
-        EXPECT_FALSE(m.shown(m.menu->PnotValidCode));
+        EXPECT_FALSE(m.shown(m.menu->redeem().PnotValidCode));
     }
 }
 
 TEST_F(RedeemTest, TheGiftIsGrantedOnceAndTheInputThenHides) {
     redeem(code);
-    EXPECT_TRUE(m.shown(m.menu->PValidCode));
+    EXPECT_TRUE(m.shown(m.menu->redeem().PValidCode));
     EXPECT_EQ(m.pref("Mcoin"), 50);
     EXPECT_EQ(m.pref("Mdiamond"), 10);
     EXPECT_EQ(m.pref("Menergy"), 10);
@@ -53,12 +53,12 @@ TEST_F(RedeemTest, TheGiftIsGrantedOnceAndTheInputThenHides) {
     redeem(code);
     EXPECT_EQ(m.pref("Mcoin"), 50);
     m.h.step();
-    EXPECT_TRUE(m.shown(m.menu->InputCode)) << "the input stays for the notice's second";
+    EXPECT_TRUE(m.shown(m.menu->redeem().InputCode)) << "the input stays for the notice's second";
     m.h.seconds(1.0);
-    EXPECT_FALSE(m.shown(m.menu->PValidCode));
-    EXPECT_FALSE(m.shown(m.menu->InputCode));
-    EXPECT_FALSE(m.shown(m.menu->BtnCode));
-    EXPECT_TRUE(m.shown(m.menu->PHaveCode));
+    EXPECT_FALSE(m.shown(m.menu->redeem().PValidCode));
+    EXPECT_FALSE(m.shown(m.menu->redeem().InputCode));
+    EXPECT_FALSE(m.shown(m.menu->redeem().BtnCode));
+    EXPECT_TRUE(m.shown(m.menu->redeem().PHaveCode));
     redeem(code);
     EXPECT_EQ(m.pref("Mcoin"), 50);
     EXPECT_EQ(m.pref("Mcode"), 1);
@@ -74,8 +74,8 @@ TEST(Redeem, AnyAcceptedCountHidesTheInputFromTheFirstFrame) {
         EXPECT_FALSE(m.h.object("InputCode")->activeSelf());
         EXPECT_TRUE(m.h.object("PHaveCode")->activeSelf());
         m.menu = m.h.find<MenuController>();
-        m.menu->redeemInput->setText(m.h.engine().settings().getString("redeemCode"));
-        m.menu->reedemNow();
+        m.menu->redeem().redeemInput->setText(m.h.engine().settings().getString("redeemCode"));
+        m.menu->redeem().reedemNow();
         EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
     }
 }
@@ -85,14 +85,14 @@ TEST(Redeem, TypingTheCodeThroughTheScene) {
     ASSERT_TRUE(m.open());
     ASSERT_TRUE(m.h.press("PsettingShow"));
     ASSERT_TRUE(m.h.press("PredeemShow"));
-    auto center = m.menu->InputCode->getComponent<RectTransform>()->screenRect().center();
+    auto center = m.menu->redeem().InputCode->getComponent<RectTransform>()->screenRect().center();
     InputFrame in;
     in.taps.push_back(center);
     m.h.engine().frame(1.0f / 60, in);
     InputFrame typed;
     typed.typed = m.h.engine().settings().getString("redeemCode");
     m.h.engine().frame(1.0f / 60, typed);
-    EXPECT_EQ(m.menu->redeemInput->text, typed.typed);
+    EXPECT_EQ(m.menu->redeem().redeemInput->text, typed.typed);
     ASSERT_TRUE(m.h.press("reedemNow"));
     EXPECT_EQ(m.pref("Mcode"), 1);
 }
@@ -104,12 +104,12 @@ TEST(Sound, TheToggleFlipsTheFlagTheStoreTheVolumeAndTheIcon) {
     EXPECT_EQ(soundManager::_instance->dataSound, 1);
     EXPECT_EQ(m.pref("SOUND"), 1);
     EXPECT_FLOAT_EQ(m.h.audio.masterVolume(), 0.0f);
-    EXPECT_EQ(m.menu->audioBTN->sprite, m.menu->audioSwitch[1]);
+    EXPECT_EQ(m.menu->settings().audioBTN->sprite, m.menu->settings().audioSwitch[1]);
     ASSERT_TRUE(m.h.press("audioSettings"));
     EXPECT_EQ(soundManager::_instance->dataSound, 0);
     EXPECT_EQ(m.pref("SOUND"), 0);
     EXPECT_FLOAT_EQ(m.h.audio.masterVolume(), 1.0f);
-    EXPECT_EQ(m.menu->audioBTN->sprite, m.menu->audioSwitch[0]);
+    EXPECT_EQ(m.menu->settings().audioBTN->sprite, m.menu->settings().audioSwitch[0]);
 }
 
 TEST(Language, TheChoiceSwitchesTheTextsAndIsRememberedAcrossLaunches) {
@@ -121,16 +121,16 @@ TEST(Language, TheChoiceSwitchesTheTextsAndIsRememberedAcrossLaunches) {
     ASSERT_TRUE(m.h.press("languageIndonesian"));
     EXPECT_EQ(m.h.cues(), std::vector<std::string>{"btnClick"});
     EXPECT_EQ(m.h.engine().localization().language(), "id");
-    EXPECT_EQ(m.h.prefs().getString(MenuController::kLanguageKey), "id");
+    EXPECT_EQ(m.h.prefs().getString(MenuSettings::kLanguageKey), "id");
     auto* play = m.h.object("BtnPlayLabel")->getComponent<Text>();
     EXPECT_EQ(formatValue(m.h.engine(), play), "MAIN");
-    m.menu->checkItems(11);
+    m.menu->inventory().checkItems(11);
     EXPECT_EQ(m.h.text("MenuController.nameItems"), "Kotak Untung");
 
     // A new launch with the same store starts in Indonesian.
     HarnessOptions next;
     next.prefs = std::make_unique<PrefStore>();
-    next.prefs->setString(MenuController::kLanguageKey, "id");
+    next.prefs->setString(MenuSettings::kLanguageKey, "id");
     MenuScene again(std::move(next));
     ASSERT_TRUE(again.open());
     EXPECT_EQ(again.h.engine().localization().language(), "id");
@@ -138,7 +138,7 @@ TEST(Language, TheChoiceSwitchesTheTextsAndIsRememberedAcrossLaunches) {
     ASSERT_TRUE(again.h.press("PLanguageShow"));
     ASSERT_TRUE(again.h.press("languageEnglish"));
     EXPECT_EQ(again.h.engine().localization().language(), "en");
-    EXPECT_EQ(again.h.prefs().getString(MenuController::kLanguageKey), "en");
+    EXPECT_EQ(again.h.prefs().getString(MenuSettings::kLanguageKey), "en");
 }
 
 TEST(Language, EveryMenuPhraseExistsInBothLanguages) {
@@ -164,17 +164,17 @@ TEST(Links, AddressesComeFromTheSettingsAndOnlyWebAddressesOpen) {
     MenuScene m;
     ASSERT_TRUE(m.open());
     auto& s = m.h.engine().settings();
-    m.menu->LrateMe();
-    m.menu->LmoreGames();
-    m.menu->IGDorv();
-    m.menu->IGBrenn();
-    m.menu->LprivacyPolicy();
+    m.menu->settings().LrateMe();
+    m.menu->settings().LmoreGames();
+    m.menu->settings().IGDorv();
+    m.menu->settings().IGBrenn();
+    m.menu->settings().LprivacyPolicy();
     EXPECT_EQ(m.h.shell.opened, (std::vector<std::string>{s.getString("storeUrl"), s.getString("developerPageUrl"),
                                                           s.getString("creditUrl1"), s.getString("creditUrl2"),
                                                           s.getString("privacyPolicyUrl")}));
     s.set("storeUrl", "file:///etc/passwd");
     m.h.shell.opened.clear();
-    m.menu->LrateMe();
+    m.menu->settings().LrateMe();
     EXPECT_TRUE(m.h.shell.opened.empty());
     EXPECT_TRUE(m.h.engine().log().contains("error: link not opened: storeUrl = \"file:///etc/passwd\""));
 }
@@ -206,49 +206,49 @@ TEST(RateMe, OpensAtTheQualifyingCountsOnly) {
         MenuScene m;
         m.h.prefs().setInt("clickend", count);
         ASSERT_TRUE(m.h.loadJson(menuSceneJson(), "Menu"));
-        MenuController::cekrate = true;  // back from a run
+        Profile::cekrate = true;  // back from a run
         m.h.step();
         bool qualifies = count % 3 == 2;
         EXPECT_EQ(m.h.object("PrateMe")->activeSelf(), qualifies);
-        EXPECT_EQ(MenuController::cekrate, !qualifies);
+        EXPECT_EQ(Profile::cekrate, !qualifies);
     }
 }
 
 TEST(RateMe, LaterAsksAgainAndRatingNeverAsksAgain) {
     MenuScene m;
     m.h.prefs().setInt("clickend", 2);
-    MenuController::cekrate = true;
+    Profile::cekrate = true;
     ASSERT_TRUE(m.open());
     ASSERT_TRUE(m.h.press("rateMaybe"));
     EXPECT_EQ(m.pref("ratemenow"), 0);
-    EXPECT_FALSE(m.shown(m.menu->PrateMe));
-    MenuController::cekrate = true;  // the next return from a run
+    EXPECT_FALSE(m.shown(m.menu->rateMe().PrateMe));
+    Profile::cekrate = true;  // the next return from a run
     m.h.step();
-    EXPECT_TRUE(m.shown(m.menu->PrateMe));
+    EXPECT_TRUE(m.shown(m.menu->rateMe().PrateMe));
     ASSERT_TRUE(m.h.press("rateMeNow"));
     EXPECT_EQ(m.pref("ratemenow"), 1);
     EXPECT_EQ(m.h.shell.opened.back(), m.h.engine().settings().getString("storeUrl"));
-    MenuController::cekrate = true;
-    m.menu->PrateMeShow();
+    Profile::cekrate = true;
+    m.menu->rateMe().PrateMeShow();
     m.h.step();
-    EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "hidden in every frame once rated";
-    EXPECT_TRUE(MenuController::cekrate);
+    EXPECT_FALSE(m.shown(m.menu->rateMe().PrateMe)) << "hidden in every frame once rated";
+    EXPECT_TRUE(Profile::cekrate);
 }
 
 TEST(RateMe, WaitsWhileTheMenuIsLeftAndOpensOnTheReturnFromTheFifthRun) {
     MenuScene m;
     m.h.prefs().setInt("clickend", 4);
     ASSERT_TRUE(m.open());
-    MenuController::cekrate = true;
+    Profile::cekrate = true;
     m.h.step();
-    EXPECT_FALSE(m.shown(m.menu->PrateMe));
+    EXPECT_FALSE(m.shown(m.menu->rateMe().PrateMe));
     ASSERT_TRUE(m.h.press("playEndless"));
     m.h.step(10);
-    EXPECT_FALSE(m.shown(m.menu->PrateMe)) << "it would vanish with the scene change";
-    EXPECT_TRUE(MenuController::cekrate) << "its chance is kept";
+    EXPECT_FALSE(m.shown(m.menu->rateMe().PrateMe)) << "it would vanish with the scene change";
+    EXPECT_TRUE(Profile::cekrate) << "its chance is kept";
     ASSERT_TRUE(m.open());
     m.h.step();
-    EXPECT_TRUE(m.shown(m.menu->PrateMe));
+    EXPECT_TRUE(m.shown(m.menu->rateMe().PrateMe));
     EXPECT_NE(reachableButton(m.h.engine(), "rateMaybe", nullptr), nullptr) << "the prompt sits above the menu";
 }
 

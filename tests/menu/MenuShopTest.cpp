@@ -18,14 +18,14 @@ struct PricedOffer {
     int picture;  // index into rewardShopAll
 };
 
-int& balance(Cur c) { return c == Cur::Coin ? MenuController::coin : MenuController::diamond; }
+int& balance(Cur c) { return c == Cur::Coin ? Profile::coin : Profile::diamond; }
 
 int& granted(const std::string& key) {
-    if (key == "Mcoin") return MenuController::coin;
-    if (key == "Menergy") return MenuController::energy;
-    if (key == "Mheart") return MenuController::heart;
-    if (key == "Mlucky") return MenuController::lucky;
-    return MenuController::ticketSpin;
+    if (key == "Mcoin") return Profile::coin;
+    if (key == "Menergy") return Profile::energy;
+    if (key == "Mheart") return Profile::heart;
+    if (key == "Mlucky") return Profile::lucky;
+    return Profile::ticketSpin;
 }
 const char* balanceKey(Cur c) { return c == Cur::Coin ? "Mcoin" : "Mdiamond"; }
 
@@ -58,7 +58,7 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysTheOffer) {
         SCOPED_TRACE(std::string(o.op) + " " + std::to_string(o.number));
         balance(o.currency) = o.price;
         int grantedBefore = granted(o.grantKey);
-        int questBefore = MenuController::cekQuest[o.currency == Cur::Coin ? 0 : 1];
+        int questBefore = Profile::cekQuest[o.currency == Cur::Coin ? 0 : 1];
         m.h.cues();
         call(o.op, o.number);
         EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "rewardPopAudio"}));
@@ -67,23 +67,23 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysTheOffer) {
         EXPECT_EQ(granted(o.grantKey), grantedBefore + o.amount);
         EXPECT_EQ(m.pref(o.grantKey), grantedBefore + o.amount);
         int quest = o.currency == Cur::Coin ? 0 : 1;
-        EXPECT_EQ(MenuController::cekQuest[quest], questBefore + o.price);
+        EXPECT_EQ(Profile::cekQuest[quest], questBefore + o.price);
         EXPECT_EQ(m.pref(quest == 0 ? "cekquest1" : "cekquest2"), questBefore + o.price);
-        EXPECT_TRUE(m.shown(m.menu->PrewardShop));
-        EXPECT_EQ(m.menu->TrewardValue->text, o.text);
-        EXPECT_EQ(m.menu->rewardShop->sprite, m.menu->rewardShopAll[o.picture]);
+        EXPECT_TRUE(m.shown(m.menu->shop().PrewardShop));
+        EXPECT_EQ(m.menu->shop().TrewardValue->text, o.text);
+        EXPECT_EQ(m.menu->shop().rewardShop->sprite, m.menu->shop().rewardShopAll[o.picture]);
     }
 }
 
 TEST_F(ShopTest, OneShortOfThePriceOpensTheNoticeAndChangesNothing) {
     for (const PricedOffer& o : kPriced) {
         SCOPED_TRACE(std::string(o.op) + " " + std::to_string(o.number));
-        m.menu->PnotShopCoin->setActive(false);
-        m.menu->PnotShopDiamond->setActive(false);
-        m.menu->PrewardShop->setActive(false);
+        m.menu->shop().PnotShopCoin->setActive(false);
+        m.menu->shop().PnotShopDiamond->setActive(false);
+        m.menu->shop().PrewardShop->setActive(false);
         balance(o.currency) = o.price - 1;
         auto storeBefore = m.h.prefs().all();
-        int quest1 = MenuController::cekQuest[0], quest2 = MenuController::cekQuest[1];
+        int quest1 = Profile::cekQuest[0], quest2 = Profile::cekQuest[1];
         m.h.cues();
         m.h.log();
         call(o.op, o.number);
@@ -91,11 +91,11 @@ TEST_F(ShopTest, OneShortOfThePriceOpensTheNoticeAndChangesNothing) {
         EXPECT_EQ(m.h.log(), std::vector<std::string>{o.currency == Cur::Coin ? "coin" : "diamond"});
         EXPECT_EQ(balance(o.currency), o.price - 1);
         EXPECT_EQ(m.h.prefs().all(), storeBefore);
-        EXPECT_EQ(MenuController::cekQuest[0], quest1);
-        EXPECT_EQ(MenuController::cekQuest[1], quest2);
-        EXPECT_EQ(m.shown(m.menu->PnotShopCoin), o.currency == Cur::Coin);
-        EXPECT_EQ(m.shown(m.menu->PnotShopDiamond), o.currency == Cur::Diamond);
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
+        EXPECT_EQ(Profile::cekQuest[0], quest1);
+        EXPECT_EQ(Profile::cekQuest[1], quest2);
+        EXPECT_EQ(m.shown(m.menu->shop().PnotShopCoin), o.currency == Cur::Coin);
+        EXPECT_EQ(m.shown(m.menu->shop().PnotShopDiamond), o.currency == Cur::Diamond);
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(ShopTest, NumbersOutsideTheTablesDoNothingAtAll) {
                                                  {"buyheart", 3}, {"buylucky", 4}, {"buyDiamonds", -1},
                                                  {"PnotEnoughShopShow", 3}, {"PnotEnoughShopHide", 0},
                                                  {"storeBuyDiamonds", 7}, {"storeBuyCoins", 0}};
-    MenuController::coin = MenuController::diamond = 100000;
+    Profile::coin = Profile::diamond = 100000;
     auto storeBefore = m.h.prefs().all();
     m.h.cues();
     for (auto [op, arg] : calls) {
@@ -112,8 +112,8 @@ TEST_F(ShopTest, NumbersOutsideTheTablesDoNothingAtAll) {
         call(op, arg);
         EXPECT_TRUE(m.h.cues().empty());
         EXPECT_EQ(m.h.prefs().all(), storeBefore);
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
-        EXPECT_FALSE(m.shown(m.menu->PnotShopCoin));
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
+        EXPECT_FALSE(m.shown(m.menu->shop().PnotShopCoin));
     }
     EXPECT_TRUE(m.store.requests.empty());
 }
@@ -126,10 +126,10 @@ TEST_F(ShopTest, OffersWithoutAPriceAreGrantedOnceTheStoreConfirms) {
         SCOPED_TRACE(n);
         call("storeBuyDiamonds", n);
         expected += diamonds[n - 1];
-        EXPECT_EQ(MenuController::diamond, expected);
+        EXPECT_EQ(Profile::diamond, expected);
         EXPECT_EQ(m.pref("Mdiamond"), expected);
-        EXPECT_EQ(m.menu->TrewardValue->text, texts[n - 1]);
-        EXPECT_EQ(MenuController::cekQuest[1], 0) << "free offers advance no quest";
+        EXPECT_EQ(m.menu->shop().TrewardValue->text, texts[n - 1]);
+        EXPECT_EQ(Profile::cekQuest[1], 0) << "free offers advance no quest";
     }
     call("storeBuyCoins", 1);
     EXPECT_EQ(m.pref("Mcoin"), 450);
@@ -142,19 +142,19 @@ TEST_F(ShopTest, ADeclinedOrUnavailableStoreGrantsNothing) {
         m.store.outcome = outcome;
         m.h.cues();
         call("storeBuyDiamonds", 5);
-        EXPECT_EQ(MenuController::diamond, 0);
+        EXPECT_EQ(Profile::diamond, 0);
         EXPECT_FALSE(m.h.prefs().hasKey("Mdiamond"));
         EXPECT_EQ(m.h.cues(), std::vector<std::string>{"errorPopAudio"});
-        EXPECT_FALSE(m.shown(m.menu->PrewardShop));
+        EXPECT_FALSE(m.shown(m.menu->shop().PrewardShop));
     }
 }
 
 TEST_F(ShopTest, TwoPurchasesInARowShowTheSecond) {
-    MenuController::coin = 200;
+    Profile::coin = 200;
     call("buyEnergy", 1);
     call("buyTicket", 1);
-    EXPECT_EQ(m.menu->TrewardValue->text, "+1");
-    EXPECT_EQ(m.menu->rewardShop->sprite, m.menu->rewardShopAll[5]);
+    EXPECT_EQ(m.menu->shop().TrewardValue->text, "+1");
+    EXPECT_EQ(m.menu->shop().rewardShop->sprite, m.menu->shop().rewardShopAll[5]);
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_EQ(m.pref("Mcoin"), 0);
     EXPECT_EQ(m.pref("cekquest1"), 200);
@@ -172,9 +172,9 @@ TEST(ShopScene, ExactCoinsBuyEnergyThroughTheShopButtons) {
     EXPECT_EQ(m.h.text("MenuController.TshopEnergy"), "3");
     ASSERT_TRUE(m.h.press("PrewardShopHide"));
     ASSERT_TRUE(m.h.press("buyheart", 1));
-    EXPECT_TRUE(m.shown(m.menu->PnotShopCoin));
+    EXPECT_TRUE(m.shown(m.menu->shop().PnotShopCoin));
     ASSERT_TRUE(m.h.press("PnotEnoughShopHide", 2));
-    EXPECT_FALSE(m.shown(m.menu->PnotShopCoin));
+    EXPECT_FALSE(m.shown(m.menu->shop().PnotShopCoin));
     // Every offer of the tables has a button in the shop.
     for (auto [op, count] : {std::pair{"storeBuyDiamonds", 6}, {"storeBuyCoins", 1}, {"buyCoins", 6}, {"buyEnergy", 2},
                              {"buyheart", 2}, {"buylucky", 3}, {"buyTicket", 2}})

@@ -19,12 +19,12 @@ TEST_P(SkinProgressDisplay, FollowsTheStoredProgress) {
     MenuScene m;
     m.h.prefs().setInt("skinpv4", c.progress);
     ASSERT_TRUE(m.open());
-    m.menu->PskinShow();
-    EXPECT_EQ(m.shown(m.menu->SkinProgress[3]), !c.unlocked);
-    EXPECT_EQ(m.shown(m.menu->BtnSkin[3]), c.unlocked);
-    EXPECT_FLOAT_EQ(m.menu->skinBar[3]->fillAmount, c.fill);
+    m.h.engine().callMethod(*m.menu, "PskinShow", 0);
+    EXPECT_EQ(m.shown(m.menu->skins().SkinProgress[3]), !c.unlocked);
+    EXPECT_EQ(m.shown(m.menu->skins().BtnSkin[3]), c.unlocked);
+    EXPECT_FLOAT_EQ(m.menu->skins().skinBar[3]->fillAmount, c.fill);
     if (!c.unlocked) {
-        EXPECT_EQ(m.menu->Tskin[3]->text, c.text);
+        EXPECT_EQ(m.menu->skins().Tskin[3]->text, c.text);
     }
 }
 
@@ -36,28 +36,28 @@ INSTANTIATE_TEST_SUITE_P(Values, SkinProgressDisplay,
 TEST(Skins, NewPlayerWearsTheFirstSkin) {
     MenuScene m;
     ASSERT_TRUE(m.open());
-    m.menu->PskinShow();
-    EXPECT_TRUE(m.shown(m.menu->BtnSkin[0]));
-    EXPECT_TRUE(m.shown(m.menu->skinSelected[0]));
+    m.h.engine().callMethod(*m.menu, "PskinShow", 0);
+    EXPECT_TRUE(m.shown(m.menu->skins().BtnSkin[0]));
+    EXPECT_TRUE(m.shown(m.menu->skins().skinSelected[0]));
     for (int i = 1; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(m.menu->Tskin[i]->text, "0 / 10");
-        EXPECT_FALSE(m.shown(m.menu->BtnSkin[i]));
-        EXPECT_FALSE(m.shown(m.menu->skinSelected[i]));
+        EXPECT_EQ(m.menu->skins().Tskin[i]->text, "0 / 10");
+        EXPECT_FALSE(m.shown(m.menu->skins().BtnSkin[i]));
+        EXPECT_FALSE(m.shown(m.menu->skins().skinSelected[i]));
     }
     // The menu's cat idles in the chosen skin's own frames.
-    EXPECT_EQ(MenuCatIdle::familyOf(m.menu->charInMenu->sprite.name), MenuCatIdle::familyOf(m.menu->charSkinMenu[0].name));
+    EXPECT_EQ(MenuCatIdle::familyOf(m.menu->skins().charInMenu->sprite.name), MenuCatIdle::familyOf(m.menu->skins().charSkinMenu[0].name));
 }
 
 TEST(Skins, AProgressPieceUnlocksInTheNextFrame) {
     MenuScene m;
     m.h.prefs().setInt("skinpv4", 9);
     ASSERT_TRUE(m.open());
-    m.menu->PskinShow();
-    MenuController::skinProValue[3] += 1;
+    m.h.engine().callMethod(*m.menu, "PskinShow", 0);
+    Profile::skinProValue[3] += 1;
     m.h.step();
-    EXPECT_FALSE(m.shown(m.menu->SkinProgress[3]));
-    EXPECT_TRUE(m.shown(m.menu->BtnSkin[3]));
+    EXPECT_FALSE(m.shown(m.menu->skins().SkinProgress[3]));
+    EXPECT_TRUE(m.shown(m.menu->skins().BtnSkin[3]));
 }
 
 TEST(Skins, ChoosingASkinSavesItAndMovesTheMarker) {
@@ -70,10 +70,10 @@ TEST(Skins, ChoosingASkinSavesItAndMovesTheMarker) {
     m.h.step();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(m.menu->skinSelected[i]->activeSelf(), i == 6);
-        EXPECT_EQ(m.menu->btnSelected[i]->activeSelf(), i != 6);
+        EXPECT_EQ(m.menu->skins().skinSelected[i]->activeSelf(), i == 6);
+        EXPECT_EQ(m.menu->skins().btnSelected[i]->activeSelf(), i != 6);
     }
-    EXPECT_TRUE(m.menu->charInMenu->sprite.name.starts_with("cat7_idle")) << m.menu->charInMenu->sprite.name;
+    EXPECT_TRUE(m.menu->skins().charInMenu->sprite.name.starts_with("cat7_idle")) << m.menu->skins().charInMenu->sprite.name;
     // The select control of a locked skin sits inside its hidden control group.
     int locked = 4;
     EXPECT_EQ(reachableButton(m.h.engine(), "PskinUseChar", &locked), nullptr);
@@ -83,11 +83,11 @@ TEST(Skins, IndexesOutsideTheTenSkinsAreIgnored) {
     MenuScene m;
     m.h.prefs().setInt("skins", 12);
     ASSERT_TRUE(m.open());
-    MenuController::skinValue = 2;
-    m.menu->PskinUseChar(10);
-    m.menu->PskinUseChar(-1);
+    Profile::skinValue = 2;
+    m.menu->skins().PskinUseChar(10);
+    m.menu->skins().PskinUseChar(-1);
     EXPECT_TRUE(m.h.cues().empty());
-    EXPECT_EQ(MenuController::skinValue, 2);
+    EXPECT_EQ(Profile::skinValue, 2);
     EXPECT_EQ(m.pref("skins"), 12);
 }
 

@@ -15,7 +15,7 @@ namespace {
 TEST(SpinRules, HalvesRoundToTheEvenNeighbour) {
     const std::pair<float, int> cases[] = {{10.5f, 10}, {11.5f, 12}, {12.5f, 12}, {13.5f, 14}, {17.85f, 18},
                                            {24.65f, 25}, {0.4f, 0}, {359.5f, 360}, {112.5f, 112}};
-    for (auto [v, r] : cases) EXPECT_EQ(MenuController::roundHalfEven(v), r) << v;
+    for (auto [v, r] : cases) EXPECT_EQ(MenuSpin::roundHalfEven(v), r) << v;
 }
 
 TEST(SpinRules, StepTimingFollowsTheTable) {
@@ -31,20 +31,20 @@ TEST(SpinRules, StepTimingFollowsTheTable) {
         float total = 0;
         for (int i = 0; i < r.steps; ++i) {
             float expected = i <= r.lastFast ? 0.1f : i <= r.lastSlow ? 0.2f : 0.4f;
-            EXPECT_FLOAT_EQ(MenuController::spinStepWait(r.steps, i), expected) << "step " << i;
-            total += MenuController::spinStepWait(r.steps, i);
+            EXPECT_FLOAT_EQ(MenuSpin::spinStepWait(r.steps, i), expected) << "step " << i;
+            total += MenuSpin::spinStepWait(r.steps, i);
         }
         EXPECT_NEAR(total, r.total, 1e-4);
     }
 }
 
 TEST(SpinRules, FinalAngles) {
-    EXPECT_EQ(MenuController::spinFinalAngle(0, 20), 90);
-    EXPECT_EQ(MenuController::spinFinalAngle(0, 21), 135);
+    EXPECT_EQ(MenuSpin::spinFinalAngle(0, 20), 90);
+    EXPECT_EQ(MenuSpin::spinFinalAngle(0, 21), 135);
     // From a resting sector the wheel moves 45 x ceil(k / 2) degrees.
-    for (int k = 20; k < 30; ++k) EXPECT_EQ(MenuController::spinFinalAngle(45, k), (45 + 45 * ((k + 1) / 2)) % 360) << k;
+    for (int k = 20; k < 30; ++k) EXPECT_EQ(MenuSpin::spinFinalAngle(45, k), (45 + 45 * ((k + 1) / 2)) % 360) << k;
     // A reading that rounds up to 360 is the sector at 0.
-    EXPECT_EQ(MenuController::spinFinalAngle(359.6f - 22.5f * 16, 16), 0);
+    EXPECT_EQ(MenuSpin::spinFinalAngle(359.6f - 22.5f * 16, 16), 0);
 }
 
 // The wheel's artwork: the sector painted at 45k degrees clockwise from the top comes under the
@@ -79,14 +79,14 @@ protected:
     void SetUp() override {
         m.h.prefs().setInt("Mticket", 1);
         ASSERT_TRUE(m.open());
-        m.menu->PluckyspinShow();
+        m.menu->spin().PluckyspinShow();
         m.h.cues();
     }
     /// Frames until the spin is over (its reward shown, coroutineAllowed true again), at most `limit`.
     int framesToStop(int limit = 600) {
         for (int f = 1; f <= limit; ++f) {
             m.h.step();
-            if (m.menu->coroutineAllowed) return f;
+            if (m.menu->spin().coroutineAllowed) return f;
         }
         return -1;
     }
@@ -94,20 +94,20 @@ protected:
 };
 
 TEST_F(SpinTest, ATicketTurnsTheWheelAndCreditsTheSectorItStopsOn) {
-    float start = m.menu->rouletteSpin->transform.localRotation;
-    m.menu->startSpin();
+    float start = m.menu->spin().rouletteSpin->transform.localRotation;
+    m.menu->spin().startSpin();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "spinAudio"}));
     EXPECT_EQ(m.pref("Mticket"), 0);
     EXPECT_EQ(m.pref("cekquest3"), 1);
-    EXPECT_FALSE(m.menu->backSpin->interactable);
-    int steps = m.menu->randomValue;
+    EXPECT_FALSE(m.menu->spin().backSpin->interactable);
+    int steps = m.menu->spin().randomValue;
     ASSERT_GE(steps, 20);
     ASSERT_LT(steps, 30);
     float total = 0;
-    for (int i = 0; i < steps; ++i) total += MenuController::spinStepWait(steps, i);
+    for (int i = 0; i < steps; ++i) total += MenuSpin::spinStepWait(steps, i);
     // The draw and its prize are settled at the press, so a game closed mid-spin keeps both.
-    EXPECT_EQ(m.menu->finalAngle, MenuController::spinFinalAngle(start, steps));
-    EXPECT_EQ(m.menu->finalAngle % 45, 0);
+    EXPECT_EQ(m.menu->spin().finalAngle, MenuSpin::spinFinalAngle(start, steps));
+    EXPECT_EQ(m.menu->spin().finalAngle % 45, 0);
     struct Prize {
         const char* key;
         int value;
@@ -115,69 +115,69 @@ TEST_F(SpinTest, ATicketTurnsTheWheelAndCreditsTheSectorItStopsOn) {
     };
     const Prize prizes[8] = {{"Mcoin", 50, "+50"},    {"Mdiamond", 10, "+10"}, {"Menergy", 8, "+3"}, {"Mheart", 7, "+2"},
                              {"Mcoin", 100, "+100"},  {"Mdiamond", 20, "+20"}, {"Menergy", 7, "+2"}, {"Mheart", 6, "+1"}};
-    const Prize& p = prizes[m.menu->finalAngle / 45];
+    const Prize& p = prizes[m.menu->spin().finalAngle / 45];
     EXPECT_EQ(m.pref(p.key), p.value);
-    EXPECT_TRUE(m.h.engine().log().contains("no " + std::to_string(m.menu->finalAngle / 45 + 1)));
+    EXPECT_TRUE(m.h.engine().log().contains("no " + std::to_string(m.menu->spin().finalAngle / 45 + 1)));
     // The wheel then shows the draw: it comes to rest on that sector, and the reward panel
     // opens a second later, when the back button is freed.
     int stop = static_cast<int>(std::lround(total * 60));
     m.h.step(stop);
-    EXPECT_EQ(MenuController::roundHalfEven(m.menu->rouletteSpin->transform.localRotation) % 360, m.menu->finalAngle);
-    EXPECT_FALSE(m.menu->backSpin->interactable) << "locked until the reward panel opens";
+    EXPECT_EQ(MenuSpin::roundHalfEven(m.menu->spin().rouletteSpin->transform.localRotation) % 360, m.menu->spin().finalAngle);
+    EXPECT_FALSE(m.menu->spin().backSpin->interactable) << "locked until the reward panel opens";
     m.h.seconds(0.95);
-    EXPECT_FALSE(m.shown(m.menu->PrewardSpin));
-    EXPECT_FALSE(m.menu->coroutineAllowed) << "the spin lasts until its reward is shown";
+    EXPECT_FALSE(m.shown(m.menu->spin().PrewardSpin));
+    EXPECT_FALSE(m.menu->spin().coroutineAllowed) << "the spin lasts until its reward is shown";
     m.h.seconds(0.1);
-    EXPECT_TRUE(m.shown(m.menu->PrewardSpin));
-    EXPECT_EQ(m.menu->TrewardSpin->text, p.text);
-    EXPECT_TRUE(m.menu->backSpin->interactable);
-    EXPECT_TRUE(m.menu->coroutineAllowed);
+    EXPECT_TRUE(m.shown(m.menu->spin().PrewardSpin));
+    EXPECT_EQ(m.menu->spin().TrewardSpin->text, p.text);
+    EXPECT_TRUE(m.menu->spin().backSpin->interactable);
+    EXPECT_TRUE(m.menu->spin().coroutineAllowed);
 }
 
 TEST_F(SpinTest, PressingSpinWhileTheWheelTurnsSpendsNothing) {
-    MenuController::ticketSpin = 2;
-    m.menu->startSpin();
+    Profile::ticketSpin = 2;
+    m.menu->spin().startSpin();
     m.h.seconds(0.5);
-    m.menu->startSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    m.menu->spin().startSpin();
+    EXPECT_EQ(Profile::ticketSpin, 1);
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_EQ(m.pref("cekquest3"), 1);
     ASSERT_GT(framesToStop(), 0);
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    EXPECT_EQ(Profile::ticketSpin, 1);
 }
 
 TEST_F(SpinTest, NoTicketOpensTheNotice) {
-    MenuController::ticketSpin = 0;
-    m.menu->startSpin();
+    Profile::ticketSpin = 0;
+    m.menu->spin().startSpin();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "btnClick", "errorPopAudio"}));
-    EXPECT_TRUE(m.shown(m.menu->PnotEnoughSpin));
+    EXPECT_TRUE(m.shown(m.menu->spin().PnotEnoughSpin));
     EXPECT_TRUE(m.h.engine().log().contains("not enough ticket"));
     EXPECT_EQ(m.pref("Mticket"), 1);
     EXPECT_FALSE(m.h.prefs().hasKey("cekquest3"));
     m.h.seconds(2);
-    EXPECT_TRUE(m.shown(m.menu->PnotEnoughSpin)) << "stays until closed";
+    EXPECT_TRUE(m.shown(m.menu->spin().PnotEnoughSpin)) << "stays until closed";
 }
 
 TEST_F(SpinTest, AWatchedVideoEarnsATicketThatIsStoredAtOnce) {
-    MenuController::ticketSpin = 0;
-    m.menu->PadsShow();
+    Profile::ticketSpin = 0;
+    m.menu->spin().PadsShow();
     EXPECT_EQ(m.h.cues(), (std::vector<std::string>{"btnClick", "notifPopAudio"}));
-    m.menu->watchAdsSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    m.menu->spin().watchAdsSpin();
+    EXPECT_EQ(Profile::ticketSpin, 1);
     EXPECT_EQ(AdsSettings::dataReward, 0);
     EXPECT_EQ(m.pref("Mticket"), 1);
-    EXPECT_TRUE(m.shown(m.menu->PwatchAdsSpin));
+    EXPECT_TRUE(m.shown(m.menu->spin().PwatchAdsSpin));
     m.video.fill = AdFill::Skip;
-    m.menu->watchAdsSpin();
-    EXPECT_EQ(MenuController::ticketSpin, 1);
+    m.menu->spin().watchAdsSpin();
+    EXPECT_EQ(Profile::ticketSpin, 1);
 }
 
 TEST_F(SpinTest, AWheelLeftBetweenSectorsGrantsNothingButUnlocksTheBackButton) {
-    m.menu->rouletteSpin->transform.localRotation = 10;  // off the 22.5-degree grid
-    m.menu->startSpin();
+    m.menu->spin().rouletteSpin->transform.localRotation = 10;  // off the 22.5-degree grid
+    m.menu->spin().startSpin();
     ASSERT_GT(framesToStop(), 0);
-    EXPECT_NE(m.menu->finalAngle % 45, 0);
-    EXPECT_TRUE(m.menu->backSpin->interactable);
+    EXPECT_NE(m.menu->spin().finalAngle % 45, 0);
+    EXPECT_TRUE(m.menu->spin().backSpin->interactable);
     EXPECT_FALSE(m.h.prefs().hasKey("Mcoin"));
 }
 

@@ -1,7 +1,7 @@
 # The browser build (make web): configured with emcmake, against the libraries tools/deps.sh web
 # built from Debian's sources into its prefix. The same sources as the desktop; src/platform
-# swaps in its Web* files where the desktop ones cannot serve (HTTP, opening links, the frame
-# loop), and there are no threads, no curl, no tests or benchmarks.
+# swaps in its Web* files (its WEB list in src/Layers.cmake) where the desktop ones cannot serve
+# (HTTP, opening links, the frame loop), and there are no threads, no curl, no tests or benchmarks.
 set(PUKA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(PUKA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
@@ -23,7 +23,6 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(PUKA_PLATFORM_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static SQLite::SQLite3)
-set(PUKA_PLATFORM_ONLY_ELSEWHERE "/(CurlHttpClient|DesktopShell|DesktopMainLoop|BoardCrypto|BoardClient|OnlineBoard)\\.cpp$")
 
 # What this emscripten's libc++ lacks of C++20 (see the files there).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)

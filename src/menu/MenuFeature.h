@@ -1,0 +1,77 @@
+// MenuFeature: what every feature of the menu scene (inventory, skins, shop, lucky box, spin,
+// quests, settings, ...) builds on. A feature owns the references to its own panels and its own
+// state; the menu holds one of each and registers their fields and operations under its own
+// name, so scenes, buttons and scripts speak to "MenuController" alone. A feature reaches
+// another only through that feature's public operations.
+#pragma once
+#include <string>
+
+#include "engine/Routine.h"
+#include "engine/TypeRegistry.h"
+#include "engine/UI.h"
+
+namespace puka {
+
+class Engine;
+class MenuController;
+
+class MenuFeature {
+public:
+    explicit MenuFeature(MenuController& menu) : menu_(menu) {}
+    MenuFeature(const MenuFeature&) = delete;
+    MenuFeature& operator=(const MenuFeature&) = delete;
+
+    /// The one body of the menu's plain show and hide operations: the click, then the panel.
+    static void clickPanel(GameObject* panel, bool open);
+    static void show(GameObject* panel);
+    static void hide(GameObject* panel);
+    static void setText(Text* t, int value);
+    /// Shows a text the code chose; a phrase the scene put there as a hint gives way to it.
+    static void setLabel(Text* t, const std::string& text);
+    /// Shows a phrase by its key, so it follows a later language switch.
+    static void setPhrase(Text* t, const std::string& key);
+
+protected:
+    [[nodiscard]] MenuController& menu() const { return menu_; }
+    [[nodiscard]] Engine& engine() const;
+    /// Runs the menu operation `op` after `delaySeconds` of game time.
+    void invoke(const std::string& op, float delaySeconds) const;
+    /// Starts a routine owned by the menu (stopped with it).
+    void startRoutine(Routine routine) const;
+
+private:
+    MenuController& menu_;
+};
+
+/// A page opened over another takes its place, so a stack of pages shows one close button; the
+/// page under it comes back when this one closes, if it was showing when this one opened.
+class CoveredPage {
+public:
+    /// Hides `under` if it shows, for `page` (which the caller shows).
+    void cover(GameObject* under, GameObject* page);
+    /// Gives back the page `page` covered, if any (the caller hides `page`).
+    void uncover(GameObject* page);
+
+private:
+    GameObject* under_ = nullptr;
+    GameObject* page_ = nullptr;  // the page that covers it
+};
+
+/// The registration of feature P's fields and operations into the menu's tables.
+template <class P>
+using MenuTable = PartBuilder<MenuController, P>;
+
+/// Registers `op`, which opens (or closes) feature P's `panel` with the click.
+template <class P>
+void panelOp(MenuTable<P>& t, const char* op, GameObject* P::*panel, bool open) {
+    t.methodOn(op, [panel, open](P& p) { MenuFeature::clickPanel(p.*panel, open); });
+}
+
+/// Registers the pair `showOp` / `hideOp` of feature P's `panel`.
+template <class P>
+void panelOps(MenuTable<P>& t, const char* showOp, const char* hideOp, GameObject* P::*panel) {
+    panelOp(t, showOp, panel, true);
+    panelOp(t, hideOp, panel, false);
+}
+
+}  // namespace puka

@@ -1,0 +1,3 @@
+#include "high/Top.h"
+#include <SDL.h>
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "mid/Left.h"
+#include "low/Base.h"

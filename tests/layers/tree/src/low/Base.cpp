@@ -1,0 +1,2 @@
+#include "low/Base.h"
+#include <box2d/box2d.h>

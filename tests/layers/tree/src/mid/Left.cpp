@@ -1,0 +1,2 @@
+#include "mid/Left.h"
+#include "mid/Right.h"
