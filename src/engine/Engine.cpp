@@ -97,12 +97,22 @@ void Engine::shiftWorld(Vec2 by) {
 }
 
 GameObject* Engine::findWithTagThisFrame(std::string_view tag) {
-    // Asked by every pickup each frame: a view, so asking makes no string.
-    for (auto& [t, o] : frameTags_)
-        if (t == tag) return o;
+    // Asked by every pickup each frame. An answer of an earlier frame is taken again when no
+    // object has come, gone, been shown, hidden or moved to another parent since it was found:
+    // a search of every object each frame, for a tag no object had, was most of the asking.
+    for (auto& a : frameTags_) {
+        if (a.tag != tag) continue;
+        if (a.frame != tagFrame_ && (a.epoch != hierarchyEpoch_ || a.lastId != lastId_)) {
+            a.object = findWithTag(a.tag);
+            a.epoch = hierarchyEpoch_;
+            a.lastId = lastId_;
+        }
+        a.frame = tagFrame_;
+        return a.object;
+    }
     std::string name(tag);
     GameObject* o = findWithTag(name);
-    frameTags_.emplace_back(std::move(name), o);
+    frameTags_.push_back({std::move(name), o, tagFrame_, hierarchyEpoch_, lastId_});
     return o;
 }
 

@@ -177,7 +177,9 @@ public:
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
     /// findWithTag as it answered the first time it was asked in this frame: for a question that
-    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
+    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is). Tags are
+    /// those objects were built with: a tag written later is seen once objects come, go, show,
+    /// hide or change parent.
     [[nodiscard]] GameObject* findWithTagThisFrame(std::string_view tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
@@ -433,8 +435,16 @@ private:
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
     std::uint64_t hierarchyEpoch_ = 1;
-    std::vector<std::pair<std::string, GameObject*>> frameTags_;
-    Vec2 worldShift_;  // answers of findWithTagThisFrame
+    /// An answer of findWithTagThisFrame: the frame it was last given in, and the hierarchy and
+    /// the last object it was found among.
+    struct TagAnswer {
+        std::string tag;
+        GameObject* object;
+        std::uint64_t frame, epoch, lastId;
+    };
+    std::vector<TagAnswer> frameTags_;
+    std::uint64_t tagFrame_ = 0;
+    Vec2 worldShift_;
 };
 
 }  // namespace puka

@@ -31,7 +31,7 @@ thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is b
 
 void Engine::frame(float dt, const InputFrame& input) {
     input_ = input;
-    frameTags_.clear();
+    ++tagFrame_;  // a new frame asks findWithTagThisFrame afresh
     bool countingDown = resumeCountdown_ > 0;
     if (countingDown) {
         // The run waits for the player: nothing moves and no tap or key reaches the game.
