@@ -93,7 +93,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     (void)e.localization().setLanguage("en");
     Autoplay pilot(true);
     auto startRun = [&]() -> bool {
-        e.prefs().setInt(keys::kTutorial, 1);
+        e.prefs().setInt("Mtutorial", 1);
         Profile::load(e.prefs());
         Profile::heart = Profile::energy = 1000;
         if (auto s = e.loadSceneNow("Gameplay"); !s) {
@@ -120,9 +120,9 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 
-/// A seek on the replay viewer's timeline in a ten-minute run, the worst way: from its end back
-/// to nine tenths of it. A run only plays forward, so the seek plays it again from its start,
-/// every frame checked and none drawn.
+/// A seek on the replay viewer's timeline in a ten-minute run, from its end back to nine tenths
+/// of it, after one showing to the end: it goes from the latest moment kept before it (a state
+/// snapshot taken while playing) and plays on from there, every frame checked and none drawn.
 void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     constexpr int kTenMinutes = 60 * 60 * 10;
     EngineConfig c;
@@ -130,7 +130,7 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     Engine e(c);
     (void)e.settings().load(c.assetsDir + "/settings.json");
     (void)e.localization().setLanguage("en");
-    e.prefs().setInt(keys::kTutorial, 1);
+    e.prefs().setInt("Mtutorial", 1);
     Profile::load(e.prefs());
     Profile::heart = Profile::energy = 100000;  // the run outlasts the ten minutes
     std::optional<Recording> rec;
@@ -154,6 +154,9 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(end);
     state.counters["matched_so_far"] = player.divergence().empty() ? 1 : 0;
+    state.counters["moments"] = static_cast<double>(player.momentFrames().size());
+    state.counters["moment_mb"] = static_cast<double>(player.momentBytes()) / (1 << 20);
+    state.counters["from_moments"] = static_cast<double>(player.seeksFromMoments());
     player.stop(e);
 }
 BENCHMARK(BM_ReplaySeekTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);

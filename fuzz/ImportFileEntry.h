@@ -53,7 +53,7 @@ inline bool importFile(const std::uint8_t* data, std::size_t size) {
     // The stores' tables are checked against the live schema only here: a refusal is fine.
     if (!imported) return !imported.error().empty();
     const std::string out = importFolder() + "/again.json";
-    if (!exportSave(dir, out)) return false;
+    if (!exportSave(dir, out, checkProfileValue)) return false;
     std::string again;
     {
         std::FILE* f = std::fopen(out.c_str(), "rb");

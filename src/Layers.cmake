@@ -14,6 +14,7 @@ puka_layer(engine
     SOURCES
         Animator.cpp
         Audio.cpp
+        Banners.cpp
         BuiltinTypes.cpp
         Camera.cpp
         DateTime.cpp
@@ -27,17 +28,22 @@ puka_layer(engine
         Object.cpp
         Panel.cpp
         Physics.cpp
+        PhysicsArena.cpp
         PrefStore.cpp
         Query.cpp
         Random.cpp
         Render.cpp
+        ResumeCountdown.cpp
         SafeFiles.cpp
         Settings.cpp
         Shell.cpp
+        Snapshot.cpp
         Sprites.cpp
+        StoreCommits.cpp
         TimeText.cpp
         TypeRegistry.cpp
         UI.cpp
+        WorldShift.cpp
 )
 
 puka_layer(profile
@@ -100,6 +106,8 @@ puka_layer(menu
         ComfortPage.cpp
         MenuCatIdle.cpp
         MenuController.cpp
+        MenuFeature.cpp
+        MenuFrame.cpp
         MenuInventory.cpp
         MenuLucky.cpp
         MenuPrizeFlight.cpp
@@ -148,6 +156,7 @@ puka_layer(replay
         ReplayMenu.cpp
         ReplayPlayer.cpp
         ReplayRecorder.cpp
+        ReplaySeek.cpp
         RunTrack.cpp
 )
 
@@ -173,12 +182,12 @@ puka_layer(platform
         DesktopVideoOverlay.cpp
         FrameDamage.cpp
         LogFile.cpp
-        RowCoverage.cpp
         SaveTransfer.cpp
         SdlAudio.cpp
         SdlDrawCache.cpp
         SdlRenderer.cpp
         SdlRendererPictures.cpp
+        SpanCoverage.cpp
         SqlitePrefBackend.cpp
         SvgRaster.cpp
         SystemClock.cpp
@@ -211,6 +220,8 @@ puka_layer(app
         Options.cpp
         Replays.cpp
         Run.cpp
+        ScriptCommands.cpp
+        ScriptPrint.cpp
         ScriptRunner.cpp
         SessionGuard.cpp
         Signals.cpp

@@ -27,8 +27,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 LIBRARIES = [
     (re.compile(r"^box2d/"), "Box2D belongs to engine/ (its source files, never a header)", {"engine"}, False),
     (re.compile(r"^(SDL|sqlite3|curl/|sodium|pixman|httplib|pqxx)"),
-     "the platform's libraries (SDL, SQLite, curl, ...) belong to app/, platform/ and server/", {"platform", "app", "server"},
-     True),
+     "the platform's libraries (SDL, SQLite, curl, ...) belong to app/, platform/ and server/",
+     {"platform", "app", "server"}, True),
 ]
 
 # Pairs of files that still include each other, each with what stands in the way. They are
@@ -41,9 +41,6 @@ KNOWN_TIES = {
     ("engine/Engine", "engine/UI"): "UI.cpp holds the engine's hit tests; the engine lists canvases and buttons",
     ("engine/Render", "engine/UI"): "the widgets use the renderer's types; the drawing pass reads the widgets",
     ("profile/Profile", "profile/ProfileKeys"): "the key table points at the profile's fields",
-    ("run/GameManager", "run/GameManagerTables"): "the tables header declares GameManager's per-feature registrations",
-    ("timed/DailyRewards", "timed/DailyRewardsInterface"): "the reward hands itself to its panel, which subscribes to it",
-    ("timed/TimedRewards", "timed/TimedRewardsInterface"): "the gift hands itself to its panel, which subscribes to it",
 }
 
 

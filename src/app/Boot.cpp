@@ -165,7 +165,7 @@ void setAsideForeignFolders(App& app) {
             continue;
         }
         app.engine->log().error("the folder " + dir + " was a link or a file; moved to " + *aside);
-        app.engine->notices.push_back("The game's " + name + " folder was not a folder of its own and was set aside as " +
+        app.engine->service<Banners>().notices.push_back("The game's " + name + " folder was not a folder of its own and was set aside as " +
                                       aside->substr(aside->find_last_of('/') + 1) + "; a new one was started.");
     }
 }
@@ -208,7 +208,7 @@ Status openStore(App& app) {
     // An import cut off by a kill or a power cut is finished (or undone) before a store opens.
     if (auto done = completeImport(app.dataDir); !done) return Status::failure(done.error());
     else if (!done->empty()) app.engine->log().info("saved game: " + *done);
-    auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->notices);
+    auto backend = openProfileStore(app.dataDir, app.engine->log(), app.engine->service<Banners>().notices);
     if (!backend) return Status::failure(backend.error());
     app.engine->setPrefs(std::make_unique<PrefStore>(std::move(*backend)));
     return Ok{};
@@ -266,6 +266,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
+    if (auto s = e.keyBindings().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
     if (!options.replay.empty()) {
         // A replay plays on a data folder of its own: the player's profile, leaderboard and
         // replays are never touched, and a game may run on them meanwhile.
@@ -277,7 +278,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     e.log().info("assets from " + config.assetsDir);
     // Comfort settings that act before any scene: keys, motion and the frame rate.
     e.keyBindings().load(e.prefs());
-    e.reducedMotion = e.prefs().getInt(keys::kReducedMotion, 0) != 0;
+    e.service<Comfort>().reducedMotion = e.prefs().getInt(keys::kReducedMotion, 0) != 0;
     e.time().frameRateCap = e.prefs().getInt(keys::kFrameSaver, 0) != 0 ? defaults::kSaverFrameRate : 0;
 
     bool scripted = !options.script.empty() || options.clock.has_value() || options.headless;
@@ -318,7 +319,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
 #ifdef __EMSCRIPTEN__
     if (auto problem = webStorageProblem()) {
         e.log().error("browser storage: " + *problem);
-        e.notices.push_back(e.localization().get("WEB_NO_STORAGE"));
+        e.service<Banners>().notices.push_back(e.localization().get("WEB_NO_STORAGE"));
     }
 #endif
     registerGameServices(*app);

@@ -37,7 +37,7 @@ void tellUnsavedOnClose(App& app) {
     std::cerr << "puka: " << text << "\n";
     e.log().error("closing with unsaved progress");
     if (!app.window) return;
-    e.setSaveNotice(text);
+    e.service<Banners>().setSaveNotice(text);
     Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
     while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq) < kCloseNoticeSeconds) {
         e.render();
@@ -46,7 +46,7 @@ void tellUnsavedOnClose(App& app) {
         }
         SDL_Delay(kCloseRetryMs);
         if (e.commitPrefsNow()) return;
-        e.setSaveNotice(text);
+        e.service<Banners>().setSaveNotice(text);
     }
 }
 
@@ -54,10 +54,10 @@ void closeSaving(App& app) {
     Engine& e = *app.engine;
     logQuitSignal(e);
     e.setSuspended(true);  // commits the store like a trip to the background
-    if (e.saveFailing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
+    if (e.service<StoreCommits>().failing() && !e.commitPrefsNow()) tellUnsavedOnClose(app);
     // A session that ends with its progress lost must not look like one that ended well to
     // whatever started it (a launcher, a script, a test).
-    app.closedUnsaved = e.saveFailing();
+    app.closedUnsaved = e.service<StoreCommits>().failing();
 }
 
 /// The session's own exit code, or kExitUnsaved when it ended well but without saving.

@@ -49,6 +49,10 @@ public:
     bool writesFiles = true;
 
 private:
+    // The command table and the print table: each command and each subject one function.
+    friend struct ScriptCommands;
+    friend struct ScriptPrints;
+    /// Runs the command the line starts with, found in the command table.
     Status execute(const ScriptLine& line);
     Status press(const std::vector<std::string>& words, std::size_t from, bool quiet);
     Status pressAny(const std::vector<std::string>& words);

@@ -47,7 +47,7 @@ void SessionGuard::afterFrame(Engine& e, bool replaying) {
     }
     // A countdown after a return, or a video covering the game, holds the clock on purpose;
     // a paused clock behind a loading panel is what this catches.
-    if (e.resumeCountdown() > 0 || e.gameClockHeld()) return;
+    if (e.service<ResumeCountdown>().left() > 0 || e.gameClockHeld()) return;
     if (--promisedFramesLeft_ < 0 && e.sceneLoads() == sceneLoads_) promiseBroken_ = true;
 }
 

@@ -27,7 +27,7 @@ int transferSave(const Options& o) {
         return 1;
     }
     if (!o.exportFile.empty()) {
-        if (auto s = exportSave(dirs->data, o.exportFile); !s) {
+        if (auto s = exportSave(dirs->data, o.exportFile, checkProfileValue); !s) {
             std::cerr << "puka: " << s.error() << "\n";
             return 1;
         }

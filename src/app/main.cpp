@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
         std::cout << (a.hooks.notifications ? a.hooks.notifications() : "") << "\n";
         return 0;
     }
-    for (auto& n : a.engine->notices) {
+    for (auto& n : a.engine->service<Banners>().notices) {
         std::cerr << "puka: " << n << "\n";
-        a.engine->showBanner(n, 10.0f);
+        a.engine->service<Banners>().show(n, 10.0f);
     }
     if (!options->replay.empty()) {
         int code = runReplay(a, stats);

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/ComponentType.h"
 #include "engine/JsonText.h"
 #include "engine/Physics.h"
+#include "engine/SnapshotKeeper.h"
 #include "engine/UI.h"
 
 namespace puka {
@@ -22,7 +21,11 @@ constexpr std::size_t kMaxObjectsPerLoad = 100000;          // templates copying
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), prefs_(std::make_unique<PrefStore>()),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()), banners_(services_.emplace<Banners>()),
+      commits_(services_.emplace<StoreCommits>(log_, localization_, banners_)),
+      capture_(services_.emplace<KeyCapture>()), countdown_(services_.emplace<ResumeCountdown>()),
+      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)) {
+    services_.emplace<CueLog>();
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");
     localization_.setLog(&log_);
@@ -88,14 +91,6 @@ GameObject* Engine::findWithTag(const std::string& tag) const {
     return nullptr;
 }
 
-void Engine::shiftWorld(Vec2 by) {
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->destroyed_ && !o->persistent() && !o->getComponent<RectTransform>())
-            o->transform.localPosition = o->transform.localPosition + Vec3{by.x, by.y, 0};
-    physics_->shiftOrigin(by);
-    worldShift_ = worldShift_ + by;
-}
-
 GameObject* Engine::findWithTagThisFrame(std::string_view tag) {
     // Asked by every pickup each frame. An answer of an earlier frame is taken again when no
     // object has come, gone, been shown, hidden or moved to another parent since it was found:
@@ -125,25 +120,13 @@ Camera* Engine::mainCamera() const {
 
 // ---- building objects from JSON ----
 
-Result<nlohmann::json> Engine::readJson(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Result<nlohmann::json>::failure(path + ": cannot be read (" + ec.message() + ")");
-    if (size > maxBytes)
-        return Result<nlohmann::json>::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), path);
-}
-
 Result<const nlohmann::json*> Engine::templateJson(const std::string& name) {
     using Found = Result<const nlohmann::json*>;
     auto it = templateCache_.find(name);
     if (it != templateCache_.end()) return &it->second;
     for (char c : name)
         if (c == '/' || c == '\\' || c == '.') return Found::failure("template name \"" + name + "\" is not valid");
-    auto j = readJson(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
+    auto j = readJsonFile(config_.assetsDir + "/templates/" + name + ".json", kMaxDataFileBytes);
     if (!j) return Found::failure(j.error());
     if (!j->is_object()) return Found::failure(name + ".json: expected one object description");
     return &templateCache_.emplace(name, std::move(*j)).first->second;
@@ -455,7 +438,7 @@ Status Engine::instantiateScene(const nlohmann::json& scene, const std::string& 
         freeObjects(builder.built);
         return err.empty() ? Status(Ok{}) : Status::failure(err);
     }
-    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) backClosesPanels = b->get<bool>();
+    if (auto b = scene.find("backClosesPanels"); b != scene.end() && b->is_boolean()) focus_.backClosesPanels = b->get<bool>();
     for (auto& [c, _] : builder.attached) {
         physics_->attach(*c);
         c->onAttach();
@@ -477,7 +460,7 @@ void Engine::collectHierarchy(GameObject* o, std::vector<GameObject*>& out) cons
 void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
 
 Status Engine::validateScene(const std::string& name) {
-    auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+    auto j = readJsonFile(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
     if (!j) return Status::failure(j.error());
     // Built without waking anything, so a broken component or template stops the start
     // instead of a later scene change leaving the player in an empty scene.
@@ -504,7 +487,7 @@ Status Engine::loadSceneNow(const std::string& name) {
     if (auto it = sceneCache_.find(name); it != sceneCache_.end()) {
         scene = it->second;
     } else {
-        auto j = readJson(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
+        auto j = readJsonFile(config_.assetsDir + "/scenes/" + name + ".json", kMaxDataFileBytes);
         if (!j) return Status::failure(j.error());
         scene = *j;
         sceneCache_[name] = scene;
@@ -512,9 +495,8 @@ Status Engine::loadSceneNow(const std::string& name) {
     unloadScene();
     sceneName_ = name;
     ++sceneLoads_;
-    countdownOnResume = false;
-    backClosesPanels = true;
-    resumeCountdown_ = 0;
+    countdown_.reset();
+    focus_.backClosesPanels = true;
     sceneStarting(name);
     auto s = instantiateScene(scene, name + ".json");
     if (!s) log_.error(s.error());
@@ -525,9 +507,8 @@ Status Engine::loadSceneJson(const nlohmann::json& scene, const std::string& nam
     unloadScene();
     sceneName_ = name;
     ++sceneLoads_;
-    countdownOnResume = false;
-    backClosesPanels = true;
-    resumeCountdown_ = 0;
+    countdown_.reset();
+    focus_.backClosesPanels = true;
     sceneStarting(name);
     return instantiateScene(scene, name);
 }
@@ -550,7 +531,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
     auto read = [this, load, path] {
         // Only reading and parsing happen here; objects are built on the main thread.
         load->progressValue = 0.1f;
-        auto j = readJson(path, kMaxDataFileBytes);
+        auto j = readJsonFile(path, kMaxDataFileBytes);
         load->progressValue = 0.6f;
         if (j) asyncResult_ = std::move(*j);
         else asyncError_ = j.error();
@@ -563,7 +544,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(const std::string& name) {
 }
 
 void Engine::unloadScene() {
-    worldShift_ = {};
+    worldShift_.reset();
     // Behaviours of the old scene see onDestroy; persistent objects stay.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
@@ -589,9 +570,10 @@ void Engine::unloadScene() {
     // next scene's bodies a few ulps differently from a fresh one, and a replay starts fresh:
     // every scene starts on a fresh world.
     if (physics_->bodyCount() == 0) {
-        Vec2 gravity = physics_->gravity;
-        physics_ = std::make_unique<PhysicsWorld>();
-        physics_->gravity = gravity;
+        auto fresh = std::make_unique<PhysicsWorld>();
+        fresh->gravity = physics_->gravity;
+        auto gone = std::exchange(physics_, std::move(fresh));
+        if (keeper_) keeper_->keepWorld(std::move(gone));  // a snapshot of that scene may want it back
     }
 }
 
@@ -627,7 +609,11 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
     buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(), dead), buttons_.end());
     toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), dead), toAwake_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }), objects_.end());
+    if (keeper_)
+        for (auto& p : objects_)
+            if (p->destroyed_) keeper_->take(p);  // leaves it null when kept
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return !p || p->destroyed_; }),
+                   objects_.end());
 }
 
 }  // namespace puka

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Banners.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
+#include "engine/Comfort.h"
+#include "engine/CueLog.h"
 #include "engine/DateTime.h"
 #include "engine/Focus.h"
 #include "engine/KeyBindings.h"
+#include "engine/KeyCapture.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -25,15 +29,19 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Result.h"
+#include "engine/ResumeCountdown.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/Shell.h"
+#include "engine/StoreCommits.h"
+#include "engine/WorldShift.h"
 
 namespace puka {
 
 class Button;
 class Canvas;
 class Engine;
+class SnapshotKeeper;
 
 /// Watches frames go by without taking part (the replay recorder). Within a frame it is told
 /// of taps as they are routed and of the frame's end (after the store commit, before a scene
@@ -67,14 +75,14 @@ struct InputFrame {
     bool jumpKey = false;    // Space, or a gamepad's A button
     bool pauseKey = false;   // Esc, or a gamepad's start button
     bool confirmKey = false; // Enter
-    int skillKey = 0;        // 1 to 4 (shield, gun, magnet, air support), 0 for none
+    int slotKey = 0;         // the slot the bindings file gives a key that went down (1 for its first), 0 for none
     std::vector<Vec2> taps{};  // completed clicks/touches, logical screen pixels
     float wheel = 0;         // scroll wheel, notches (positive = up)
     std::string typed{};     // text typed this frame
     bool backspace = false;
     /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
-    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump and pause, and the
-    /// focus navigator into moves, presses and back.
+    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump, pause and slots,
+    /// and the focus navigator into moves, presses and back.
     std::vector<std::string> keys{};
     std::optional<Vec2> pointer{};  // the mouse over the window, logical screen pixels
     bool pointerHeld = false;     // the left mouse button is down
@@ -131,42 +139,19 @@ public:
     [[nodiscard]] RenderBackend* renderer() { return renderer_; }
     void setRenderer(RenderBackend* r) { renderer_ = r; }
     [[nodiscard]] const std::string& assetsDir() const { return config_.assetsDir; }
-    /// Sound cues played since the last take (scripts print them; bounded in long sessions).
-    void recordCue(const std::string& name) {
-        if (cues_.size() < kMaxRecordedCues) cues_.push_back(name);
-    }
-    std::vector<std::string> takeCues() { return std::exchange(cues_, {}); }
-    /// Messages the player must see once (a profile moved aside, ...), shown as banners at boot.
-    std::vector<std::string> notices;
-    /// Shows a message over everything for `seconds` of real time (queued after the current one).
-    void showBanner(const std::string& text, float seconds = 6.0f) { banners_.push_back({text, seconds}); }
-    /// The banner on screen now, or empty. While saving fails its notice stays in front.
-    [[nodiscard]] std::string currentBanner() const {
-        if (!saveNotice_.empty()) return saveNotice_;
-        return banners_.empty() ? "" : banners_.front().text;
-    }
+    /// A service the engine holds or boot provided, by type: Banners, StoreCommits, KeyCapture,
+    /// ResumeCountdown, CueLog, WorldShift and Comfort are always there.
+    template <class T>
+    [[nodiscard]] T& service() const { return services_.get<T>(); }
     /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
     /// even while a failing disk waits for its next try.
     Status commitPrefsNow() { return commitPrefs(true); }
-    /// Replaces the notice that stays in front while saving fails (cleared by the next success).
-    void setSaveNotice(std::string text) { saveNotice_ = std::move(text); }
-    /// True while the last commit failed: the profile on disk is behind the game.
-    [[nodiscard]] bool saveFailing() const { return commitFailing_; }
 
     // ---- keyboard and gamepad ----
     [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
     [[nodiscard]] FocusNavigator& focus() { return focus_; }
     /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
     [[nodiscard]] std::optional<Rect> focusRing();
-    /// The next key or button that goes down is handed to `take` instead of acting (remapping);
-    /// Escape hands over an empty name (cancelled).
-    void captureNextKey(std::function<void(const std::string& key)> take) { capture_ = std::move(take); }
-    [[nodiscard]] bool capturingKey() const { return static_cast<bool>(capture_); }
-    /// Esc / B closes the top panel; a scene file turns it off with "backClosesPanels": false
-    /// when its own code handles Esc (the run pauses).
-    bool backClosesPanels = true;
-    /// Comfort setting: panels open without their pop, background layers drift slower.
-    bool reducedMotion = false;
 
     // ---- objects ----
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
@@ -203,12 +188,6 @@ public:
         for (auto& o : objects_) n += !o->persistent();
         return n;
     }
-    /// Moves the whole world by `by` (every top-level object that is not a UI canvas, and the
-    /// physics bodies with their contacts), so a long run can be brought back near the origin:
-    /// far from it, 32-bit positions get too coarse for smooth motion.
-    void shiftWorld(Vec2 by);
-    /// The sum of every shift so far in this scene (a position plus this is where it would be unshifted).
-    [[nodiscard]] Vec2 worldShift() const { return worldShift_; }
     /// A copy of a template at a world position and rotation, under `parent` if given.
     Result<GameObject*> instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
                                     GameObject* parent = nullptr);
@@ -262,14 +241,6 @@ public:
     /// update() and real-time waits go on. Unlike setSuspended, behaviours are not told.
     void holdGameClock(bool held) { clockHeld_ = held; }
     [[nodiscard]] bool gameClockHeld() const { return clockHeld_; }
-    /// When set (a run sets it), returning from the background holds the game clock for a
-    /// visible 3-2-1 countdown, and taps during it are ignored. Cleared by every scene change.
-    bool countdownOnResume = false;
-    /// Holds the game clock for the visible 3-2-1 countdown from now on (3 s of real time), as a
-    /// return from the background does; taps and keys during it are ignored.
-    void startResumeCountdown();
-    /// Seconds of the resume countdown left (0 when none runs).
-    [[nodiscard]] float resumeCountdown() const { return resumeCountdown_; }
     /// A frame's timing: the device clock of scripted sessions moves with frames.
     FakeClock* frameDrivenClock = nullptr;
     [[nodiscard]] bool quitRequested() const { return quit_; }
@@ -286,11 +257,8 @@ public:
     [[nodiscard]] GameObject* drawnAt(Vec2 screen) const;
     /// A click at a screen point through the normal routing; returns the button clicked.
     Button* tap(Vec2 screen);
-    /// The smallest touch target, in logical pixels each way (0: none, as for a mouse). A tap
-    /// that hits no button goes to the nearest button drawn above what it hit whose rectangle,
-    /// grown to this size around its centre, holds it: a finger reaches a small button.
-    float minTouchTarget = 0;
-    /// The rectangle through which a tap reaches a button: its own, grown to minTouchTarget.
+    /// The rectangle through which a tap reaches a button: its own, grown to the Comfort
+    /// service's minTouchTarget.
     [[nodiscard]] Rect touchRect(const Button& b) const;
     /// The button a tap that hit no button reaches through its touch rectangle, or null.
     [[nodiscard]] Button* buttonNear(Vec2 screen) const;
@@ -318,8 +286,12 @@ public:
     /// answer of activeInHierarchy() holds while it stays.
     [[nodiscard]] std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
     void hierarchyChanged() { ++hierarchyEpoch_; }
+    /// While set, an object the game frees goes to `keeper` instead when a state snapshot holds
+    /// it (engine/Snapshot.h); not owned.
+    void setSnapshotKeeper(SnapshotKeeper* keeper) { keeper_ = keeper; }
 
 private:
+    friend class EngineSnapshot;
     struct DelayedCall {
         Weak<Behaviour> target;
         std::string method;
@@ -352,7 +324,6 @@ private:
     void freeObjects(const std::vector<GameObject*>& doomed);
     void switchScene();
     void unloadScene();
-    Result<nlohmann::json> readJson(const std::string& path, std::size_t maxBytes);
     /// The description in templates/NAME.json, read once and kept (the pointer stays valid).
     Result<const nlohmann::json*> templateJson(const std::string& name);
     Status instantiateScene(const nlohmann::json& scene, const std::string& origin, bool wake = true);
@@ -360,15 +331,8 @@ private:
     void drawPausedVeil();
     void collectHierarchy(GameObject* o, std::vector<GameObject*>& out) const;
 
-    struct Banner {
-        std::string text;
-        float secondsLeft;
-    };
-    std::vector<Banner> banners_;
     std::vector<EngineObserver*> observers_;
     void sceneStarting(const std::string& name);
-    static constexpr std::size_t kMaxRecordedCues = 4096;
-    std::vector<std::string> cues_;
     EngineConfig config_;
     Time time_;
     Log log_;
@@ -382,7 +346,6 @@ private:
     AudioBackend* audio_ = &defaultAudio_;
     RecordingShell defaultShell_;
     Shell* shell_ = &defaultShell_;
-    ServiceRegistry services_;
     std::unique_ptr<PhysicsWorld> physics_;
     RenderBackend* renderer_ = nullptr;
 
@@ -410,7 +373,6 @@ private:
     InputFrame input_;
     KeyBindings bindings_;
     FocusNavigator focus_;
-    std::function<void(const std::string&)> capture_;
     bool padInUse_ = false;  // the last key or button pressed came from a gamepad
     /// What the prompts' control names were last made from.
     struct ControlNamesSource {
@@ -423,11 +385,6 @@ private:
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
-    bool commitFailing_ = false;
-    double nextCommitTry_ = 0;  // unscaledTime of the next try while failing
-    std::string lastCommitError_;
-    std::string saveNotice_;  // shown for as long as saving fails
-    float resumeCountdown_ = 0;
     bool routingFrameInput_ = false;
     const Button* hovered_ = nullptr;
     const Button* pressed_ = nullptr;
@@ -444,7 +401,15 @@ private:
     };
     std::vector<TagAnswer> frameTags_;
     std::uint64_t tagFrame_ = 0;
-    Vec2 worldShift_;
+    SnapshotKeeper* keeper_ = nullptr;
+    // The engine's own services, kept by the registry; the frame reaches them without a lookup.
+    ServiceRegistry services_;
+    Banners& banners_;
+    StoreCommits& commits_;
+    KeyCapture& capture_;
+    ResumeCountdown& countdown_;
+    Comfort& comfort_;
+    WorldShift& worldShift_;
 };
 
 }  // namespace puka

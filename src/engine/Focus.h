@@ -44,6 +44,9 @@ public:
     void panelOpened(Engine& e, Panel& p);
     void panelClosed(Panel& p);
     [[nodiscard]] bool visible() const { return visible_; }
+    /// Esc / B closes the top panel; a scene file turns it off with "backClosesPanels": false
+    /// when its own code handles Esc (the run pauses). Back on at every scene change.
+    bool backClosesPanels = true;
 
     /// The top open panel (drawn last), or null.
     [[nodiscard]] static Panel* topPanel(Engine& e);

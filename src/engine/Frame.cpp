@@ -22,9 +22,7 @@
 namespace puka {
 
 namespace {
-constexpr float kResumeCountdown = 3.0f;      // s of real time before a resumed run moves again
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game instead of spiralling
-constexpr double kCommitRetrySeconds = 1.0;   // real s between tries of a disk that refuses the profile
 constexpr double kPressShowSeconds = 0.12;    // real s a clicked button stays drawn pressed
 thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is being resumed
 }  // namespace
@@ -32,12 +30,9 @@ thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is b
 void Engine::frame(float dt, const InputFrame& input) {
     input_ = input;
     ++tagFrame_;  // a new frame asks findWithTagThisFrame afresh
-    bool countingDown = resumeCountdown_ > 0;
-    if (countingDown) {
-        // The run waits for the player: nothing moves and no tap or key reaches the game.
-        resumeCountdown_ = std::max(0.0f, resumeCountdown_ - dt);
-        input_ = {};
-    }
+    // The run waits for the player through a countdown: nothing moves and no tap or key reaches the game.
+    bool countingDown = countdown_.advance(dt);
+    if (countingDown) input_ = {};
     // 1. input
     routingFrameInput_ = true;
     routeKeys();
@@ -66,7 +61,7 @@ void Engine::frame(float dt, const InputFrame& input) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     if (frameDrivenClock) frameDrivenClock->advance(dt);
-    if (!banners_.empty() && (banners_.front().secondsLeft -= dt) <= 0) banners_.erase(banners_.begin());
+    banners_.advance(dt);
     // 3. physics
     runPhysics();
     // 4.-6.
@@ -103,12 +98,7 @@ std::optional<NavMove> moveOf(const std::string& k) {
 // jump and pause, and the navigator moves, presses and closes panels. A key that pressed a
 // focused button or closed a panel does not also jump or pause.
 void Engine::routeKeys() {
-    if (capture_ && !input_.keys.empty()) {
-        auto take = std::exchange(capture_, nullptr);
-        take(input_.keys.front() == "Escape" ? std::string() : input_.keys.front());
-        input_.keys.clear();
-        return;
-    }
+    if (capture_.offer(input_.keys)) return;
     for (const std::string& k : input_.keys) {
         padInUse_ = KeyBindings::deviceOf(k) == Device::Gamepad;
         bool jump = bindings_.triggers(Action::Jump, k), pause = bindings_.triggers(Action::Pause, k);
@@ -119,14 +109,14 @@ void Engine::routeKeys() {
             // in menus, shows where the focus is.
             used = focus_.press(*this);
             if (!used) input_.confirmKey = true;
-            if (!used && backClosesPanels) focus_.move(*this, NavMove::Down), used = true;
+            if (!used && focus_.backClosesPanels) focus_.move(*this, NavMove::Down), used = true;
         }
         else if (k == "pad:a" && focus_.visible()) used = focus_.press(*this);
-        else if ((k == "Escape" || k == "pad:b") && backClosesPanels) used = focus_.back(*this);
+        else if ((k == "Escape" || k == "pad:b") && focus_.backClosesPanels) used = focus_.back(*this);
         if (used) continue;
         input_.jumpKey = input_.jumpKey || jump;
         input_.pauseKey = input_.pauseKey || pause;
-        if (!jump && !pause && k.size() == 1 && k[0] >= '1' && k[0] <= '4') input_.skillKey = k[0] - '0';
+        if (int slot = bindings_.slotOf(k); slot != 0 && !jump && !pause) input_.slotKey = slot;
     }
 }
 
@@ -388,31 +378,11 @@ void Engine::setSuspended(bool suspended) {
             b->onApplicationPause(suspended);
     if (!suspended) {
         (void)commitPrefs(true);
-        if (countdownOnResume) startResumeCountdown();
+        if (countdown_.onResume) countdown_.start();
     }
 }
 
-void Engine::startResumeCountdown() { resumeCountdown_ = kResumeCountdown; }
-
-Status Engine::commitPrefs(bool now) {
-    // A failing disk is tried again once a second, not every frame (each try writes); the
-    // changes stay pending, merged by key, and go to disk once it takes them again.
-    if (commitFailing_ && !now && time_.unscaledTime < nextCommitTry_) return Status::failure(lastCommitError_);
-    auto s = prefs_->commit();
-    // One log line per run of failures, and the player is told for as long as it lasts:
-    // progress that cannot be saved must not look saved.
-    if (!s) {
-        if (!commitFailing_) log_.error("saving the profile failed: " + s.error());
-        saveNotice_ = localization_.get("SAVE_FAILED");
-        lastCommitError_ = s.error();
-        nextCommitTry_ = time_.unscaledTime + kCommitRetrySeconds;
-    } else if (commitFailing_) {
-        log_.info("saving the profile works again");
-        saveNotice_.clear();
-    }
-    commitFailing_ = !s.ok();
-    return s;
-}
+Status Engine::commitPrefs(bool now) { return commits_.commit(*prefs_, time_.unscaledTime, now); }
 
 // ---- methods by name ----
 

@@ -1,6 +1,9 @@
 #include "engine/JsonText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace puka {
 
@@ -74,6 +77,18 @@ Result<nlohmann::json> parseJson(const std::string& text, const std::string& ori
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         return Result<nlohmann::json>::failure(origin + ": not valid JSON (" + what + ")");
     }
+}
+
+Result<nlohmann::json> readJsonFile(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return Result<nlohmann::json>::failure(path + ": cannot be read (" + ec.message() + ")");
+    if (size > maxBytes)
+        return Result<nlohmann::json>::failure(path + ": file is too large (" + std::to_string(size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseJson(text.str(), path);
 }
 
 }  // namespace puka

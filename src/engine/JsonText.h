@@ -17,4 +17,8 @@ inline constexpr int kMaxJsonDepth = 200;
 /// text nested past kMaxJsonDepth is refused the same way.
 [[nodiscard]] Result<nlohmann::json> parseJson(const std::string& text, const std::string& origin);
 
+/// The JSON value of the file at `path` (named in messages), or why not: it cannot be read, it
+/// is larger than `maxBytes`, or its text is not valid JSON.
+[[nodiscard]] Result<nlohmann::json> readJsonFile(const std::string& path, std::size_t maxBytes);
+
 }  // namespace puka

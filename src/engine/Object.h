@@ -23,13 +23,14 @@ public:
     Weak() = default;
     Weak(T* target);
     Weak& operator=(T* target) { return *this = Weak(target); }
-    [[nodiscard]] T* get() const { return token_.expired() ? nullptr : ptr_; }
+    [[nodiscard]] T* get() const { return token_.expired() || *kept_ ? nullptr : ptr_; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> token_;
+    const char* kept_ = nullptr;  // in the token: read only while it lives
 };
 
 /// Base of everything attached to a GameObject. Lives exactly as long as its object.
@@ -38,7 +39,6 @@ public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
 
     [[nodiscard]] GameObject& gameObject() const { return *object_; }
     [[nodiscard]] Engine& engine() const;
@@ -52,11 +52,27 @@ public:
 
     bool enabled = true;
 
+    /// Gone from the game, but kept whole (at its address) for a state snapshot that may bring
+    /// it back: to the game it is as freed, and a Weak reference to it reads null.
+    [[nodiscard]] bool kept() const { return *static_cast<const char*>(life_.get()) != 0; }
+
+protected:
+    /// The state of another component of the same class, for state snapshots: each class's own
+    /// copy assignment copies every member it has, and this base keeps its identity (object,
+    /// type, life token) and takes only the enabled flag.
+    Component& operator=(const Component& from) {
+        enabled = from.enabled;
+        return *this;
+    }
+
 private:
     friend class GameObject;
+    friend class SnapshotKeeper;
+    friend class EngineSnapshot;
+    void setKept(bool kept) { *static_cast<char*>(life_.get()) = kept ? 1 : 0; }
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    std::shared_ptr<void> life_ = std::make_shared<char>(0);
+    std::shared_ptr<void> life_ = std::make_shared<char>(0);  // its char: kept() (set while kept)
 };
 
 /// The registered type of a class, or null while it has none.
@@ -76,7 +92,9 @@ T* componentAs(Component* c) {
 
 template <class T>
 Weak<T>::Weak(T* target) : ptr_(target) {
-    if (target) token_ = target->lifeToken();
+    if (!target) return;
+    token_ = target->lifeToken();
+    kept_ = static_cast<const char*>(target->lifeToken().get());
 }
 
 struct Transform {
@@ -153,6 +171,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class EngineSnapshot;
     void notifyActivation();
     Engine& engine_;
     bool active_ = true;

@@ -16,7 +16,7 @@ void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 void Panel::onEnable() {
     engine().focus().panelOpened(engine(), *this);
     closedAt_ = -1;
-    if (popSeconds <= 0 || engine().reducedMotion) return;
+    if (popSeconds <= 0 || engine().service<Comfort>().reducedMotion) return;
     clock_ = 0;
     gameObject().transform.localScale = baseScale_ * popFrom;
 }
@@ -26,7 +26,7 @@ void Panel::onDisable() {
     // Closed in the middle of its pop: it fades from where the pop had got to.
     gameObject().transform.localScale = baseScale_;
     clock_ = -1;
-    closedAt_ = popSeconds > 0 && !engine().reducedMotion ? engine().time().unscaledTime : -1;
+    closedAt_ = popSeconds > 0 && !engine().service<Comfort>().reducedMotion ? engine().time().unscaledTime : -1;
 }
 
 float Panel::closing(double now) const {

@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/Behaviour.h"
+#include "engine/PhysicsArena.h"
 
 namespace puka {
 
@@ -70,11 +71,26 @@ b2BodyType toB2(BodyType t) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    b2World world{b2Vec2(0, -9.81f)};
+    // The world itself lives in its arena too, so its bytes and its allocations save as one.
+    PhysicsArena arena;
+    void* worldMemory = arena.allocate(sizeof(b2World));
+    bool worldOnHeap = !worldMemory;  // no region could be had: the world is not saved
+    b2World& world;
     Listener listener;
     std::vector<std::unique_ptr<PhysicsBody>> slots;
 
-    Impl() { world.SetContactListener(&listener); }
+    static b2World& makeWorld(PhysicsArena& arena, void*& memory) {
+        PhysicsArena::Scope in(arena);
+        if (!memory) memory = ::operator new(sizeof(b2World));
+        return *new (memory) b2World(b2Vec2(0, -9.81f));
+    }
+    Impl() : world(makeWorld(arena, worldMemory)) { world.SetContactListener(&listener); }
+    ~Impl() {
+        PhysicsArena::Scope in(arena);
+        world.~b2World();
+        if (worldOnHeap) ::operator delete(worldMemory);
+    }
+    [[nodiscard]] bool saveable() const { return !worldOnHeap && arena.whole(); }
 
     PhysicsBody* slotOf(GameObject* o) {
         for (auto& s : slots)
@@ -233,6 +249,38 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+struct PhysicsWorld::State {
+    PhysicsArena::Bytes bytes;
+    std::vector<PhysicsBody> slots;
+    Vec2 gravity;
+};
+
+std::shared_ptr<const PhysicsWorld::State> PhysicsWorld::save() const {
+    // Between steps the contact queue is empty: what is left is in the arena and the slots.
+    if (!impl_->saveable() || !impl_->listener.events.empty()) return nullptr;
+    auto s = std::make_shared<State>();
+    s->bytes = impl_->arena.save();
+    for (auto& slot : impl_->slots) s->slots.push_back(*slot);
+    s->gravity = gravity;
+    return s;
+}
+
+void PhysicsWorld::restore(const State& s) {
+    impl_->arena.restore(s.bytes);
+    impl_->slots.clear();
+    for (auto& slot : s.slots) {
+        impl_->slots.push_back(std::make_unique<PhysicsBody>(slot));
+        if (Rigidbody2D* rb = slot.rigidbody) rb->body = impl_->slots.back().get();
+    }
+    gravity = s.gravity;
+}
+
+std::size_t PhysicsWorld::sizeOf(const State& s) {
+    std::size_t n = s.bytes.size;
+    for (auto& slot : s.slots) n += sizeof(PhysicsBody) + slot.colliders.size() * sizeof(ColliderFixture);
+    return n;
+}
+
 // The two colliders there are (both final: a type test, not a cast, for every component).
 static Collider2D* colliderOf(Component& c) {
     if (auto* box = componentAs<BoxCollider2D>(&c)) return box;
@@ -250,6 +298,7 @@ void PhysicsWorld::detach(Component& c) {
 }
 
 void PhysicsWorld::add(Rigidbody2D& rb) {
+    PhysicsArena::Scope in(impl_->arena);
     GameObject& o = rb.gameObject();
     if (PhysicsBody* existing = impl_->slotOf(&o)) {
         // Colliders attached before the body: move them onto a body of the right type.
@@ -264,12 +313,14 @@ void PhysicsWorld::add(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::remove(Rigidbody2D& rb) {
+    PhysicsArena::Scope in(impl_->arena);
     // The body takes its colliders' fixtures with it.
     if (PhysicsBody* s = impl_->slotOf(&rb.gameObject())) impl_->destroySlot(s);
     rb.body = nullptr;
 }
 
 void PhysicsWorld::add(Collider2D& c) {
+    PhysicsArena::Scope in(impl_->arena);
     GameObject& o = c.gameObject();
     PhysicsBody* s = impl_->slotOf(&o);
     if (!s) s = &impl_->makeSlot(o, o.getComponent<Rigidbody2D>());
@@ -277,6 +328,7 @@ void PhysicsWorld::add(Collider2D& c) {
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
+    PhysicsArena::Scope in(impl_->arena);
     PhysicsBody* s = impl_->slotOf(&c.gameObject());
     if (!s) return;
     auto& cs = s->colliders;
@@ -304,6 +356,7 @@ static void dispatchCollision(Collider2D& self, Collider2D& other, Vec2 normal) 
 }
 
 void PhysicsWorld::step(float dt) {
+    PhysicsArena::Scope in(impl_->arena);
     impl_->pushTransforms();
     impl_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -324,6 +377,7 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::interpolate(float alpha) { impl_->interpolate(alpha); }
 
 void PhysicsWorld::shiftOrigin(Vec2 by) {
+    PhysicsArena::Scope in(impl_->arena);
     // Box2D moves its bodies and broad phase and keeps the contacts that touch.
     impl_->world.ShiftOrigin(b2Vec2(-by.x, -by.y));
     for (auto& s : impl_->slots) {

@@ -86,6 +86,17 @@ public:
     [[nodiscard]] int bodyCount() const;
     [[nodiscard]] int awakeBodyCount() const;
 
+    /// The whole world as it stands between steps, byte for byte (its bodies, contacts and what
+    /// the solver carries from one step to the next), with where each object stood; null for a
+    /// world that cannot be saved (a build whose Box2D keeps its own memory).
+    struct State;
+    [[nodiscard]] std::shared_ptr<const State> save() const;
+    /// Puts back a save of this same world; the components that hold its bodies and fixtures
+    /// are put back to the same moment by the caller.
+    void restore(const State& state);
+    /// Bytes a save holds.
+    [[nodiscard]] static std::size_t sizeOf(const State& state);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

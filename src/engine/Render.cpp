@@ -239,22 +239,8 @@ void Engine::render() {
     for (GameObject* root : canvasesInDrawOrder()) painter.paintCanvas(root);
     drawFocusRing();
     if (overlay) overlay(*renderer_);
-    if (resumeCountdown_ > 0) {
-        renderer_->drawRect({0, 0, kScreenWidth, kScreenHeight}, {0, 0, 0, 110});
-        TextStyle big;
-        big.size = 160;
-        big.bold = true;
-        renderer_->drawText(std::to_string(static_cast<int>(std::ceil(resumeCountdown_))), big,
-                            {0, kScreenHeight / 2 - 120, kScreenWidth, 240});
-    }
-    if (std::string banner = currentBanner(); !banner.empty()) {
-        // System messages sit above every canvas, readable on any scene.
-        Rect box{kScreenWidth * 0.15f, 16, kScreenWidth * 0.7f, 84};
-        renderer_->drawRect(box, {20, 16, 40, 230});
-        TextStyle style;
-        style.size = 24;
-        renderer_->drawText(banner, style, {box.x + 16, box.y + 6, box.w - 32, box.h - 12});
-    }
+    countdown_.draw(*renderer_);
+    banners_.draw(*renderer_);
     if (suspended_) drawPausedVeil();
     renderer_->present();
 }

@@ -84,6 +84,9 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<StaticInfo> statics;
     std::vector<std::function<void()>> resetStatics;  // run when an engine boots, so tests start clean
+    /// Sets a component of this class to the state of another (every member, through the class's
+    /// own copy assignment); null for a class that cannot be copied, which no snapshot can hold.
+    void (*copyState)(Component& to, const Component& from) = nullptr;
 
     [[nodiscard]] const FieldInfo* field(const std::string& n) const;
     [[nodiscard]] const MethodInfo* method(const std::string& n) const;
@@ -203,27 +206,22 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 bool parseStaticText(T& out, const std::string& text);
 
-template <class C>
-class TypeBuilder {
+/// Fills a class's field and method tables; a field or an operation is reached from the
+/// component through an accessor, so it may live in a part the component holds.
+class TableBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TableBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& field(const char* name, F B::*member) {
-        return fieldAt<F>(name, [member](C& c) -> F& { return c.*member; });
-    }
-
-    /// A field reached through `at` (a member of a part the component holds), under the component's name.
+    /// A field named `name` at `at(component)` (a reference to an F).
     template <class F, class At>
-    TypeBuilder& fieldAt(const char* name, At at) {
+    void addField(const char* name, At at) {
         FieldInfo fi;
         fi.name = name;
         fi.load = [at](Component& c, const Json& j, LoadContext& ctx, std::string& e) {
-            return FieldCodec<F>::load(at(static_cast<C&>(c)), j, ctx, e);
+            return FieldCodec<F>::load(at(c), j, ctx, e);
         };
         fi.read = [at](Component& c, int index) -> FieldValue {
-            auto& v = at(static_cast<C&>(c));
+            auto& v = at(c);
             if constexpr (requires { v.size(); v[0]; } && !std::is_same_v<F, std::string>) {
                 using E = typename F::value_type;
                 if (index < 0 || index >= static_cast<int>(v.size())) return {};
@@ -237,21 +235,44 @@ public:
             }
         };
         info_.fields.push_back(std::move(fi));
+    }
+    /// An operation run by `call(component, arg)`; `takesInt` says whether it reads the argument.
+    void addMethod(const char* name, std::function<void(Component&, int)> call, bool takesInt) {
+        info_.methods.push_back({name, std::move(call), takesInt});
+    }
+
+protected:
+    TypeInfo& info_;
+};
+
+template <class P>
+class PartBuilder;
+
+template <class C>
+class TypeBuilder : public TableBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : TableBuilder(info) {}
+
+    template <class F, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& field(const char* name, F B::*member) {
+        addField<F>(name, [member](Component& c) -> F& { return static_cast<C&>(c).*member; });
         return *this;
     }
 
     TypeBuilder& method(const char* name, void (C::*fn)()) {
-        info_.methods.push_back({name, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }, false});
+        addMethod(name, [fn](Component& c, int) { (static_cast<C&>(c).*fn)(); }, false);
         return *this;
     }
     TypeBuilder& method(const char* name, void (C::*fn)(int)) {
-        info_.methods.push_back({name, [fn](Component& c, int a) { (static_cast<C&>(c).*fn)(a); }, true});
+        addMethod(name, [fn](Component& c, int a) { (static_cast<C&>(c).*fn)(a); }, true);
         return *this;
     }
-    /// An operation run by `call(component, arg)`; `takesInt` says whether it reads the argument.
-    TypeBuilder& methodAt(const char* name, std::function<void(C&, int)> call, bool takesInt) {
-        info_.methods.push_back({name, [call = std::move(call)](Component& c, int a) { call(static_cast<C&>(c), a); }, takesInt});
-        return *this;
+
+    /// The tables of `part`, a member the component holds by value.
+    template <class P>
+    PartBuilder<P> part(P C::*part) {
+        return PartBuilder<P>(*this, [part](Component& c) -> P& { return static_cast<C&>(c).*part; });
     }
 
     /// A static scalar (int, float, bool) or a static array/vector of them.
@@ -310,48 +331,48 @@ public:
         info_.resetStatics.push_back(std::move(fn));
         return *this;
     }
-
-private:
-    TypeInfo& info_;
 };
 
 /// The tables of a part a component holds by value (one feature of a large behaviour): its fields
 /// and operations go into the component's tables under their own names, so a scene, a button or
-/// a script sees the component alone.
-template <class C, class P>
+/// a script sees the component alone. The part's own code needs no more than its class.
+template <class P>
 class PartBuilder {
 public:
-    PartBuilder(TypeBuilder<C>& t, P C::*part) : t_(t), part_(part) {}
+    using Access = std::function<P&(Component&)>;
+    PartBuilder(TableBuilder& t, Access part) : t_(t), part_(std::move(part)) {}
 
     template <class F, class B>
         requires std::is_base_of_v<B, P>
     PartBuilder& field(const char* name, F B::*member) {
-        t_.template fieldAt<F>(name, [part = part_, member](C& c) -> F& { return (c.*part).*member; });
+        t_.addField<F>(name, [part = part_, member](Component& c) -> F& { return part(c).*member; });
         return *this;
     }
     PartBuilder& method(const char* name, void (P::*fn)()) {
-        t_.methodAt(name, [part = part_, fn](C& c, int) { ((c.*part).*fn)(); }, false);
+        t_.addMethod(name, [part = part_, fn](Component& c, int) { (part(c).*fn)(); }, false);
         return *this;
     }
     PartBuilder& method(const char* name, void (P::*fn)(int)) {
-        t_.methodAt(name, [part = part_, fn](C& c, int a) { ((c.*part).*fn)(a); }, true);
+        t_.addMethod(name, [part = part_, fn](Component& c, int a) { (part(c).*fn)(a); }, true);
         return *this;
     }
     /// An operation without an argument that runs `call` on the part.
     PartBuilder& methodOn(const char* name, std::function<void(P&)> call) {
-        t_.methodAt(name, [part = part_, call = std::move(call)](C& c, int) { call(c.*part); }, false);
+        t_.addMethod(name, [part = part_, call = std::move(call)](Component& c, int) { call(part(c)); }, false);
         return *this;
     }
 
 private:
-    TypeBuilder<C>& t_;
-    P C::*part_;
+    TableBuilder& t_;
+    Access part_;
 };
 
 template <class C>
 bool registerType(const char* name, void (*describe)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::instance().add(name, typeid(C));
     info.create = [] { return std::make_unique<C>(); };
+    if constexpr (std::is_copy_assignable_v<C>)
+        info.copyState = [](Component& to, const Component& from) { static_cast<C&>(to) = static_cast<const C&>(from); };
     TypeBuilder<C> b(info);
     describe(b);
     return true;
@@ -360,7 +381,15 @@ bool registerType(const char* name, void (*describe)(TypeBuilder<C>&)) {
 template <class T>
 T& GameObject::addComponent() {
     const TypeInfo* info = TypeRegistry::instance().find(typeid(T));
-    static TypeInfo anonymous{typeid(T).name(), nullptr, {}, {}, {}, {}};
+    static const TypeInfo anonymous = [] {
+        TypeInfo t{typeid(T).name(), nullptr, {}, {}, {}, {}, nullptr};
+        // A copy for snapshots, as for registered classes (made by create, set by copyState).
+        if constexpr (std::is_copy_assignable_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            t.copyState = [](Component& to, const Component& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
+        }
+        return t;
+    }();
     return static_cast<T&>(attach(std::make_unique<T>(), info ? *info : anonymous));
 }
 

@@ -259,13 +259,13 @@ Rect Engine::touchRect(const Button& b) const {
     auto* rt = b.gameObject().getComponent<RectTransform>();
     if (!rt) return {};
     Rect r = rt->screenRect();
-    float w = std::max(r.w, minTouchTarget), h = std::max(r.h, minTouchTarget);
+    float w = std::max(r.w, comfort_.minTouchTarget), h = std::max(r.h, comfort_.minTouchTarget);
     Vec2 c = r.center();
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
 Button* Engine::buttonNear(Vec2 screen) const {
-    if (minTouchTarget <= 0) return nullptr;
+    if (comfort_.minTouchTarget <= 0) return nullptr;
     TargetWalk walk{screen};
     for (GameObject* root : canvasesInDrawOrder()) walk.visit(root);
     // Only what is drawn above the thing hit: a panel over the game hides the buttons under it.

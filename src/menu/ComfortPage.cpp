@@ -54,7 +54,7 @@ std::string shownKey(const std::string& k) {
 
 void ComfortPage::applySaved(Engine& e) {
     Profile::loadComfort(e.prefs());
-    e.reducedMotion = Profile::reducedMotion != 0;
+    e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
     e.keyBindings().load(e.prefs());
     soundManager::applyVolumes(e.audio());
@@ -79,7 +79,7 @@ void ComfortPage::close() {
     saveName();
     if (nameField) nameField->focused = false;
     waiting_ = -1;
-    engine().captureNextKey(nullptr);
+    engine().service<KeyCapture>().captureNext(nullptr);
     gameObject().setActive(false);
     covered_.uncover(&gameObject());
 }
@@ -150,7 +150,7 @@ void ComfortPage::remap(int which) {
 
 void ComfortPage::awaitKey(int which) {
     waiting_ = which;
-    engine().captureNextKey([this, which](const std::string& key) {
+    engine().service<KeyCapture>().captureNext([this, which](const std::string& key) {
         waiting_ = -1;
         if (key.empty()) return say("");  // Esc: nothing changes
         std::string why = refusal(which, key);
@@ -181,7 +181,7 @@ std::string ComfortPage::refusal(int which, const std::string& key) const {
 
 void ComfortPage::resetKeys() {
     soundManager::cue(&soundManager::btnClick);
-    engine().captureNextKey(nullptr);
+    engine().service<KeyCapture>().captureNext(nullptr);
     waiting_ = -1;
     engine().keyBindings().resetDefaults();
     engine().keyBindings().store(engine().prefs());
@@ -192,7 +192,7 @@ void ComfortPage::resetKeys() {
 void ComfortPage::saveAndApply() {
     Engine& e = engine();
     Profile::storeComfort(e.prefs());
-    e.reducedMotion = Profile::reducedMotion != 0;
+    e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
     soundManager::applyVolumes(e.audio());
     refresh();
@@ -210,7 +210,7 @@ void ComfortPage::update() {
 
 // A remap still waiting must not call into a page that is gone.
 void ComfortPage::onDestroy() {
-    if (waiting_ >= 0) engine().captureNextKey(nullptr);
+    if (waiting_ >= 0) engine().service<KeyCapture>().captureNext(nullptr);
 }
 
 void ComfortPage::refresh() {

@@ -43,19 +43,21 @@ public:
     static void describe(TypeBuilder<MenuController>& t);
 
 private:
-    MenuCounters counters_{*this};
-    MenuPlay play_{*this};
-    MenuMessage message_{*this};
-    MenuPrizeFlight prizes_{*this};
-    MenuInventory inventory_{*this};
-    MenuSkins skins_{*this};
-    MenuShop shop_{*this};
-    MenuLucky lucky_{*this};
-    MenuSpin spin_{*this};
-    MenuQuests quests_{*this};
-    MenuSettings settings_{*this};
-    MenuRedeem redeem_{*this};
-    MenuRateMe rateMe_{*this};
+    MenuFeatures all_{&counters_, &play_, &message_, &prizes_, &inventory_, &skins_, &shop_,
+                      &lucky_, &spin_, &quests_, &settings_, &redeem_, &rateMe_};
+    MenuCounters counters_{*this, all_};
+    MenuPlay play_{*this, all_};
+    MenuMessage message_{*this, all_};
+    MenuPrizeFlight prizes_{*this, all_};
+    MenuInventory inventory_{*this, all_};
+    MenuSkins skins_{*this, all_};
+    MenuShop shop_{*this, all_};
+    MenuLucky lucky_{*this, all_};
+    MenuSpin spin_{*this, all_};
+    MenuQuests quests_{*this, all_};
+    MenuSettings settings_{*this, all_};
+    MenuRedeem redeem_{*this, all_};
+    MenuRateMe rateMe_{*this, all_};
 };
 
 }  // namespace puka

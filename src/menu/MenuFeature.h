@@ -2,7 +2,8 @@
 // quests, settings, ...) builds on. A feature owns the references to its own panels and its own
 // state; the menu holds one of each and registers their fields and operations under its own
 // name, so scenes, buttons and scripts speak to "MenuController" alone. A feature reaches
-// another only through that feature's public operations.
+// another only through that feature's public operations (MenuFeatures), and no feature
+// includes the menu's own header.
 #pragma once
 #include <string>
 
@@ -12,12 +13,58 @@
 
 namespace puka {
 
+class Behaviour;
 class Engine;
-class MenuController;
+class MenuCounters;
+class MenuPlay;
+class MenuMessage;
+class MenuPrizeFlight;
+class MenuInventory;
+class MenuSkins;
+class MenuShop;
+class MenuLucky;
+class MenuSpin;
+class MenuQuests;
+class MenuSettings;
+class MenuRedeem;
+class MenuRateMe;
+
+/// The menu's features, for the few operations one asks of another. The menu fills it; a feature
+/// includes the header of each feature it calls, and nothing of the menu itself.
+struct MenuFeatures {
+    MenuCounters* counters_;
+    MenuPlay* play_;
+    MenuMessage* message_;
+    MenuPrizeFlight* prizes_;
+    MenuInventory* inventory_;
+    MenuSkins* skins_;
+    MenuShop* shop_;
+    MenuLucky* lucky_;
+    MenuSpin* spin_;
+    MenuQuests* quests_;
+    MenuSettings* settings_;
+    MenuRedeem* redeem_;
+    MenuRateMe* rateMe_;
+
+    [[nodiscard]] MenuCounters& counters() const { return *counters_; }
+    [[nodiscard]] MenuPlay& play() const { return *play_; }
+    [[nodiscard]] MenuMessage& message() const { return *message_; }
+    [[nodiscard]] MenuPrizeFlight& prizes() const { return *prizes_; }
+    [[nodiscard]] MenuInventory& inventory() const { return *inventory_; }
+    [[nodiscard]] MenuSkins& skins() const { return *skins_; }
+    [[nodiscard]] MenuShop& shop() const { return *shop_; }
+    [[nodiscard]] MenuLucky& luckyBox() const { return *lucky_; }
+    [[nodiscard]] MenuSpin& spin() const { return *spin_; }
+    [[nodiscard]] MenuQuests& quests() const { return *quests_; }
+    [[nodiscard]] MenuSettings& settings() const { return *settings_; }
+    [[nodiscard]] MenuRedeem& redeem() const { return *redeem_; }
+    [[nodiscard]] MenuRateMe& rateMe() const { return *rateMe_; }
+};
 
 class MenuFeature {
 public:
-    explicit MenuFeature(MenuController& menu) : menu_(menu) {}
+    /// `host` is the menu's behaviour: its engine, its delayed calls and its routines.
+    MenuFeature(Behaviour& host, const MenuFeatures& features) : host_(host), features_(features) {}
     MenuFeature(const MenuFeature&) = delete;
     MenuFeature& operator=(const MenuFeature&) = delete;
 
@@ -32,15 +79,19 @@ public:
     static void setPhrase(Text* t, const std::string& key);
 
 protected:
-    [[nodiscard]] MenuController& menu() const { return menu_; }
+    /// The other features.
+    [[nodiscard]] const MenuFeatures& menu() const { return features_; }
     [[nodiscard]] Engine& engine() const;
     /// Runs the menu operation `op` after `delaySeconds` of game time.
     void invoke(const std::string& op, float delaySeconds) const;
     /// Starts a routine owned by the menu (stopped with it).
     void startRoutine(Routine routine) const;
+    /// The menu's behaviour, for a handle that tells whether the menu is still there.
+    [[nodiscard]] Behaviour& host() const { return host_; }
 
 private:
-    MenuController& menu_;
+    Behaviour& host_;
+    const MenuFeatures& features_;
 };
 
 /// A page opened over another takes its place, so a stack of pages shows one close button; the
@@ -59,7 +110,7 @@ private:
 
 /// The registration of feature P's fields and operations into the menu's tables.
 template <class P>
-using MenuTable = PartBuilder<MenuController, P>;
+using MenuTable = PartBuilder<P>;
 
 /// Registers `op`, which opens (or closes) feature P's `panel` with the click.
 template <class P>

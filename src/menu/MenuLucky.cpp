@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuFrame.h"
+#include "menu/MenuLucky.h"
+#include "menu/MenuPrizeFlight.h"
+#include "menu/MenuShop.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/soundManager.h"

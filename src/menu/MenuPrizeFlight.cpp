@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuPrizeFlight.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 

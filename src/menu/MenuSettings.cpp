@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuFrame.h"
+#include "menu/MenuSettings.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/playGamesController.h"

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuFrame.h"
+#include "menu/MenuShop.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/StorePurchase.h"
@@ -178,48 +179,46 @@ void MenuShop::PnotEnoughShopHide(int dataNot) {
 
 // ---- offers without a price: the store confirms first ----
 
-namespace {
-/// Asks the store for a product and runs `grant` on the menu once it is confirmed.
-void buyThroughStore(MenuController& menu, const std::string& product, void (MenuShop::*grant)(int), int number,
-                     const Offer& offer) {
-    Engine& engine = menu.engine();
+void MenuShop::buyThroughStore(const std::string& product, void (MenuShop::*grant)(int), int number, const Offer& offer) {
+    Engine& engine = this->engine();
     if (!fitsWhole(balanceOf(offer.grants), offer.amount)) {
         engine.log().info("balance full: offer refused");
-        menu.message().showMessage(MenuMessage::kBalanceFullMessage);
+        menu().message().showMessage(MenuMessage::kBalanceFullMessage);
         return;
     }
     auto* store = engine.services().find<StorePurchase>();
     if (!store) {
         engine.log().info("store unavailable: " + product);
-        menu.message().showMessage(MenuMessage::kStoreUnavailableMessage);
+        menu().message().showMessage(MenuMessage::kStoreUnavailableMessage);
         return;
     }
-    Weak<MenuController> self(&menu);
-    store->purchase(product, [self, grant, number, product, &engine, &offer](PurchaseOutcome outcome) {
+    // The confirmation may come after the menu has gone: the handle says whether it is still there.
+    Weak<Behaviour> menuAlive(&host());
+    MenuShop* shop = this;
+    MenuMessage* message = &menu().message();
+    store->purchase(product, [menuAlive, shop, message, grant, number, product, &engine, &offer](PurchaseOutcome outcome) {
         if (outcome != PurchaseOutcome::Confirmed) {
             bool declined = outcome == PurchaseOutcome::Declined;
             engine.log().info(declined ? "purchase declined: " + product : "store unavailable: " + product);
-            if (MenuController* m = self.get())
-                m->message().showMessage(declined ? MenuMessage::kStoreDeclinedMessage
-                                                  : MenuMessage::kStoreUnavailableMessage);
+            if (menuAlive)
+                message->showMessage(declined ? MenuMessage::kStoreDeclinedMessage : MenuMessage::kStoreUnavailableMessage);
             else
                 soundManager::cue(&soundManager::errorPopAudio);
             return;
         }
-        if (MenuController* m = self.get()) {
-            (m->shop().*grant)(number);
+        if (menuAlive) {
+            (shop->*grant)(number);
             return;
         }
         // Confirmed after the menu closed: the player paid, so the goods are still credited.
         credit(engine.prefs(), offer);
     });
 }
-}  // namespace
 
 void MenuShop::storeBuyDiamonds(int n) {
     const Offer* o = pick(kDiamondOffers, n);
     if (!o) return;
-    buyThroughStore(menu(), shopProductId("diamonds", n), &MenuShop::buyDiamonds, n, *o);
+    buyThroughStore(shopProductId("diamonds", n), &MenuShop::buyDiamonds, n, *o);
 }
 
 void MenuShop::storeBuyCoins(int n) {
@@ -230,7 +229,7 @@ void MenuShop::storeBuyCoins(int n) {
         buyCoins(n);
         return;
     }
-    buyThroughStore(menu(), shopProductId("coins", n), &MenuShop::buyCoins, n, *o);
+    buyThroughStore(shopProductId("coins", n), &MenuShop::buyCoins, n, *o);
 }
 
 }  // namespace puka

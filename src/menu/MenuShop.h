@@ -1,6 +1,7 @@
 // The shop: fixed offers that grant goods for coins, diamonds or nothing; offers without a
 // price are granted only once the store confirms them.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Sprites.h"
@@ -46,6 +47,8 @@ public:
 private:
     void purchase(const Offer& offer);
     void labelStoreOffers();
+    /// Asks the store for `product` and runs `grant(number)` once it is confirmed.
+    void buyThroughStore(const std::string& product, void (MenuShop::*grant)(int), int number, const Offer& offer);
 };
 
 }  // namespace puka

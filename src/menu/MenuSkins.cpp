@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuSkins.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/soundManager.h"

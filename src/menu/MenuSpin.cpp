@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "menu/MenuController.h"
+#include "menu/MenuFrame.h"
+#include "menu/MenuPrizeFlight.h"
+#include "menu/MenuSpin.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
 #include "services/AdsSettings.h"

@@ -49,6 +49,30 @@ std::shared_ptr<PremultipliedPixels> PremultipliedPixels::of(SDL_Surface* s, int
     return p;
 }
 
+std::shared_ptr<PremultipliedPixels> PremultipliedPixels::ofPremultiplied(SDL_Surface* s, SDL_Rect& kept) {
+    kept = {0, 0, 0, 0};
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return nullptr;
+    auto row = [s](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+    int x0 = s->w, x1 = 0, y0 = s->h, y1 = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (row(y)[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = y + 1;
+    if (x1 <= x0) return nullptr;
+    std::shared_ptr<PremultipliedPixels> p(new PremultipliedPixels(x1 - x0, y1 - y0));
+    if (!p->image_) return nullptr;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* out = p->px_.data() + static_cast<std::size_t>(y - y0) * p->w_;
+        for (int x = x0; x < x1; ++x) {
+            // No colour above its alpha, as pixman takes it (blending rounds either way).
+            std::uint32_t v = row(y)[x], a = v >> 24;
+            auto c = [a](std::uint32_t ch) { return std::min(ch & 0xff, a); };
+            out[x - x0] = a << 24 | c(v >> 16) << 16 | c(v >> 8) << 8 | c(v);
+        }
+    }
+    kept = {x0, y0, x1 - x0, y1 - y0};
+    return p;
+}
+
 std::shared_ptr<PremultipliedPixels> PremultipliedPixels::tinted(Color t) const {
     std::shared_ptr<PremultipliedPixels> p(new PremultipliedPixels(w_, h_));
     if (!p->image_) return nullptr;

@@ -21,6 +21,9 @@ class PremultipliedPixels {
 public:
     /// Rows [top, top + rows) of a 32-bit surface with straight alpha; null when it cannot be made.
     static std::shared_ptr<PremultipliedPixels> of(SDL_Surface* surface, int top, int rows);
+    /// The part of a premultiplied ARGB8888 surface where any pixel shows (`kept`, empty and
+    /// null when none does).
+    static std::shared_ptr<PremultipliedPixels> ofPremultiplied(SDL_Surface* surface, SDL_Rect& kept);
     /// A copy with every channel multiplied by the tint's (its alpha fades the whole picture),
     /// as SDL tints a copy.
     [[nodiscard]] std::shared_ptr<PremultipliedPixels> tinted(Color tint) const;

@@ -86,10 +86,10 @@ void DesktopGamesScreen::update() {
             if (!set) race = Result<std::string>::failure(set.error());
         }
         if (*race) {
-            engine().showBanner(loc.get("GS_RACE_SET"), 5.0f);
+            engine().service<Banners>().show(loc.get("GS_RACE_SET"), 5.0f);
         } else {
             engine().log().error("online board: " + race->error());
-            engine().showBanner(loc.get("GS_RACE_FAILED") + ": " + race->error(), 6.0f);
+            engine().service<Banners>().show(loc.get("GS_RACE_FAILED") + ": " + race->error(), 6.0f);
         }
     }
 }

@@ -51,7 +51,7 @@ DesktopGamesService::DesktopGamesService(Engine& engine, const std::string& dbPa
     leaderboardId_ = GPGSIds::leaderboard_puka_leaderboard;
     catalog_ = defaultAchievements({});
     if (dbPath.empty()) return;
-    auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "scores and achievements", engine_.log(), engine_.notices);
+    auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "scores and achievements", engine_.log(), engine_.service<Banners>().notices);
     if (!db) {
         engine_.log().error("games service: " + db.error() + "; scores and achievements are kept for this run only");
         return;

@@ -56,7 +56,7 @@ PendingNotification readRow(const Row& r, std::int64_t& seq, std::int64_t& due) 
 DesktopNotifications::DesktopNotifications(Engine& engine, const std::string& dbPath, SystemNotifier notifier)
     : engine_(engine), notifier_(std::move(notifier)) {
     if (!dbPath.empty()) {
-        auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "reminders", engine_.log(), engine_.notices);
+        auto db = DesktopSqlite::openOrSetAside(dbPath, kSchema, "reminders", engine_.log(), engine_.service<Banners>().notices);
         if (db) db_ = std::move(*db);
         else engine_.log().error("notifications: " + db.error() + "; reminders are kept for this run only");
     }

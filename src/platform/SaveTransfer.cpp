@@ -485,7 +485,7 @@ Result<std::string> completeImport(const std::string& dataDir) {
     return std::string("an interrupted import was completed");
 }
 
-Status exportSave(const std::string& dataDir, const std::string& file) {
+Status exportSave(const std::string& dataDir, const std::string& file, const KeyCheck& checkKey) {
     auto lock = lockStore(dataDir);
     if (!lock) return Status::failure(lock.error());
     if (auto done = completeImport(dataDir); !done) return Status::failure(done.error());
@@ -510,6 +510,9 @@ Status exportSave(const std::string& dataDir, const std::string& file) {
         for (const auto& [table, cols] : tablesOf(d.db, as)) tables[table] = rowsOf(d.db, as, table);
         save["stores"][name] = tables;
     }
+    // A file the import would refuse is no save: saying so now beats finding out on a new device.
+    if (auto s = checkProfile(save["profile"], checkKey); !s)
+        return Status::failure("cannot export: " + s.error() + ", which the import would refuse; nothing was written");
     // A half-written export never replaces a good one, nor does a power cut right after it.
     if (auto s = replaceFile(file, save.dump(1, ' ', false, Json::error_handler_t::replace) + "\n"); !s)
         return Status::failure("cannot write " + file + ": " + s.error());

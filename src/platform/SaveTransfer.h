@@ -18,9 +18,11 @@ inline constexpr int kSaveVersion = 1;
 /// Whether the game can read `value` under profile key `key`; the failure starts with the key.
 using KeyCheck = std::function<Status(const std::string& key, const PrefValue& value)>;
 
-/// Writes DATA_DIR's profile and stores to `file` (JSON), holding the profile's own lock. The
-/// error names what failed.
-Status exportSave(const std::string& dataDir, const std::string& file);
+/// Writes DATA_DIR's profile and stores to `file` (JSON), holding the profile's own lock. Every
+/// profile key goes through `checkKey` first, as an import of the file would: a save the import
+/// would refuse is not written ("profile.Mheart.value: 2000000 is above 1000000"), and an
+/// earlier export at `file` is left as it was. The error names what failed.
+Status exportSave(const std::string& dataDir, const std::string& file, const KeyCheck& checkKey);
 
 /// Replaces DATA_DIR's profile and stores by `file`, holding the profile's own lock (refused
 /// while a game uses the store). `stamp` ("YYYYMMDD-HHMMSS") names the copies of the current

@@ -115,13 +115,30 @@ void SdlRenderer::drawSprite(const std::string& sprite, const Rect& dst, float a
 }
 
 void SdlRenderer::execute(const Command& c) {
+    if (c.clipped) return executePieces(c);
     if (c.kind == Command::SpriteCmd) return executeSprite(c);
     if (c.kind == Command::TextCmd) return executeText(c);
     SDL_Rect r;
     if (!plainRect(c, r)) return;  // a rectangle always is one; nothing else comes this far
-    if (c.clipped) r.y = c.shown.top, r.h = c.shown.bottom - c.shown.top;
     fillRect({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
              c.color);
+}
+
+void SdlRenderer::executePieces(const Command& c) {
+    Picture* p = c.kind == Command::SpriteCmd ? c.pic : nullptr;
+    if (c.kind == Command::SpriteCmd && (!p || !p->drawable())) return;
+    int x = px(c.dst.x), y = px(c.dst.y);
+    for (std::size_t i = c.pieceFrom; i < c.pieceTo; ++i) {
+        const Piece& piece = pieces_[i];
+        if (!p || p->uniform) {
+            fillRect({static_cast<float>(piece.x), static_cast<float>(piece.y), static_cast<float>(piece.w),
+                      static_cast<float>(piece.h)},
+                     p ? modulate(p->colour, c.color) : c.color);
+            continue;
+        }
+        // In rows of the whole raster, as the picture's blocks are.
+        copyBlock(c, *p, {piece.x - x, piece.y - y, piece.w, piece.h}, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRenderer::fillRect(const SDL_FRect& r, Color c) {
@@ -158,26 +175,40 @@ void SdlRenderer::executeSprite(const Command& cmd) {
             d.y += d.h - shown;
             d.h = shown;
         }
-        if (cmd.clipped) {
-            d.y = static_cast<float>(cmd.shown.top);
-            d.h = static_cast<float>(cmd.shown.bottom - cmd.shown.top);
-        }
         fillRect(d, modulate(p->colour, tint));
         return;
     }
-    // A 1:1 copy: raster rows are frame rows. Only the rows still showing are drawn, and the
-    // rows opaque edge to edge are copied without blending, the rest blended. With the
-    // compositor every 1:1 copy goes this way, culled or not, so both give the same pixels.
-    if (cmd.clipped || (composing_ && cmd.plain)) {
-        RowRange shown = cmd.clipped ? cmd.shown : RowRange{0, kScreenH};
-        int top = px(d.y);
-        int ty0 = std::max({p->top, shown.top - top}), ty1 = std::min(p->top + p->rows, shown.bottom - top);
+    // A 1:1 copy: raster rows are frame rows. The rows opaque edge to edge are copied without
+    // blending, the rest blended. With the compositor every 1:1 copy goes this way, culled
+    // (as pieces) or not, so both give the same pixels.
+    if (composing_ && cmd.plain) {
+        int ty0 = p->top, ty1 = p->top + p->rows;
         if (p->opaque) return copyRows(cmd, *p, ty0, ty1, SDL_BLENDMODE_NONE);
         if (p->bands) return copyBlocks(cmd, *p, ty0, ty1);
         int s0 = p->solidTop, s1 = p->solidTop + p->solidRows;
         copyRows(cmd, *p, ty0, std::min(ty1, s0), SDL_BLENDMODE_BLEND);
         copyRows(cmd, *p, std::max(ty0, s0), std::min(ty1, s1), SDL_BLENDMODE_NONE);
         copyRows(cmd, *p, std::max(ty0, s1), ty1, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // The part of the full raster that shows, cut by the fill, then by the rows stored.
+    int x1 = p->w, y0 = 0;
+    if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
+    if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
+    int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
+    if (composing_ && cmd.turn) {
+        SDL_RenderFlush(renderer_);
+        const Picture& t = *cmd.turn;
+        compositor_.copy(*t.pixels, {0, 0, t.w, t.h}, px(d.x) - t.left, px(d.y) - t.up, false);
+        return;
+    }
+    if (composing_ && p->pixels && !radial && !cmd.flip && std::fmod(cmd.angle, 360.0f) == 0 && tint.r == 255 &&
+        tint.g == 255 && tint.b == 255 && px(d.w) == p->w && px(d.h) == p->h) {
+        // Unturned and unstretched, but faded (a shine pulsing) or cut short (a bar filling):
+        // the compositor copies it too, far faster than SDL's generic blend.
+        if (x1 <= 0 || ty1 <= ty0) return;
+        SDL_RenderFlush(renderer_);
+        compositor_.copy(*p->pixels, {0, ty0 - p->top, x1, ty1 - ty0}, px(d.x), px(d.y) + ty0, false, tint.a);
         return;
     }
     SDL_Texture* texture = textureOf(*p);
@@ -193,11 +224,6 @@ void SdlRenderer::executeSprite(const Command& cmd) {
         drawRadial(texture, {d.x, d.y + p->top * sy, d.w, p->rows * sy}, fill, sdl(tint));
         return;
     }
-    // The part of the full raster that shows, cut by the fill, then by the rows stored.
-    int x1 = p->w, y0 = 0;
-    if (fill < 1 && cmd.method == FillMethod::Horizontal) x1 = px(p->w * fill);
-    if (fill < 1 && cmd.method == FillMethod::Vertical) y0 = p->h - px(p->h * fill);
-    int ty0 = std::max(y0, p->top), ty1 = p->top + p->rows;
     {
         if (x1 <= 0 || ty1 <= ty0) return;
         SDL_Rect src{0, ty0 - p->top, x1, ty1 - ty0};
@@ -453,12 +479,16 @@ void SdlRenderer::present() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     composing_ = compose_ && ow == kScreenW && oh == kScreenH && compositor_.begin(composeTarget());
-    prepareSprites();
     // Dropped pictures' places may be taken by new ones: the frame is drawn whole after.
     bool forgot = std::exchange(forgetUndrawn_, false);
+    // Before the new scene's pictures are made, so they take the memory the last one's held.
     if (forgot) forgetUndrawn();
-    planRows();
-    if (std::vector<DamageRect> parts; !forgot && changedParts(parts)) {
+    prepareSprites();
+    classify();
+    std::vector<DamageRect> parts;
+    bool inParts = !forgot && changedParts(parts);
+    planPieces(inParts ? &parts : nullptr);
+    if (inParts) {
         ++partFrames_;
         for (const DamageRect& part : parts) drawPart(part);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -466,13 +496,28 @@ void SdlRenderer::present() {
     } else {
         clearScreen();
         for (std::size_t i = 1; i < frame_.size(); ++i)
-            if (!frame_[i].clipped || !frame_[i].shown.empty()) execute(frame_[i]);
+            if (frame_[i].shows()) execute(frame_[i]);
     }
     if (compose_ && frameNo_ % 60 == 0) dropIdleTextures();
-    SDL_RenderPresent(renderer_);
+    showFrame(inParts ? &parts : nullptr);
     shownPicture_ = shownPicture_ || frame_.size() > 1;
     std::swap(frame_, lastFrame_);
     drawnOnce_ = true;
+}
+
+void SdlRenderer::showFrame(const std::vector<DamageRect>* parts) {
+    // SDL's software renderer shows a window's frame by sending all of the window's surface to
+    // the display; a frame drawn again in a few places (an idle menu's drifting cloud) sends
+    // only those.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!parts || !window || drawnInto_ || !compose_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const DamageRect& p : *parts) rects.push_back({p.x, p.y, p.w, p.h});
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
@@ -487,7 +532,14 @@ bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
         // The same call drawn from another raster (its own size, once that size has held)
         // changes pixels too.
         if (now == before && now.pic == before.pic) continue;
-        damage.add(bounds_[i] = bounds(now));
+        bounds_[i] = bounds(now);
+        // A wide layer moved (a strip of clouds drifting) changes only where it has pixels.
+        if (const Picture* p = now.pic; p && p->bands && now.plain && before.plain && now.pic == before.pic) {
+            markInk(*p, px(now.dst.x), px(now.dst.y), damage);
+            markInk(*p, px(before.dst.x), px(before.dst.y), damage);
+            continue;
+        }
+        damage.add(bounds_[i]);
         damage.add(bounds(before));
     }
     bool worthIt = false;
@@ -498,6 +550,39 @@ bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
     for (std::size_t i = 1; i < frame_.size(); ++i)
         if (bounds_[i].empty()) bounds_[i] = bounds(frame_[i]);
     return true;
+}
+
+void SdlRenderer::markInk(const Picture& p, int x, int y, FrameDamage& damage) {
+    // Spans of blocks that are not clear, joined down the bands where they overlap: a few
+    // rectangles, one about each cloud.
+    std::vector<DamageRect> open;
+    std::size_t done = 0;  // rectangles before it have ended
+    for (const AlphaBand& band : *p.bands) {
+        int y0 = std::max(band.y0, p.top), y1 = std::min(band.y1, p.top + p.rows);
+        if (y1 <= y0) continue;
+        for (std::size_t r = 0; r < band.runs.size();) {
+            if (band.runs[r].kind == AlphaRun::Clear) {
+                ++r;
+                continue;
+            }
+            int x0 = band.runs[r].x0, x1 = band.runs[r].x1;
+            while (++r < band.runs.size() && band.runs[r].kind != AlphaRun::Clear) x1 = band.runs[r].x1;
+            auto joins = std::find_if(open.begin() + static_cast<long>(done), open.end(), [&](const DamageRect& o) {
+                return o.y + o.h == y0 && o.x < x1 && x0 < o.x + o.w;
+            });
+            if (joins == open.end()) {
+                open.push_back({x0, y0, x1 - x0, y1 - y0});
+                continue;
+            }
+            int jx0 = std::min(joins->x, x0), jx1 = std::max(joins->x + joins->w, x1);
+            *joins = {jx0, joins->y, jx1 - jx0, y1 - joins->y};
+        }
+        // What did not reach this band has ended.
+        std::stable_partition(open.begin() + static_cast<long>(done), open.end(),
+                              [y1](const DamageRect& o) { return o.y + o.h != y1; });
+        done = static_cast<std::size_t>(std::count_if(open.begin(), open.end(), [y1](const DamageRect& o) { return o.y + o.h != y1; }));
+    }
+    for (const DamageRect& r : open) damage.add({x + r.x, y + r.y, r.w, r.h});
 }
 
 DamageRect SdlRenderer::bounds(const Command& c) {
@@ -518,6 +603,14 @@ DamageRect SdlRenderer::bounds(const Command& c) {
 }
 
 void SdlRenderer::forgetUndrawn() {
+    // A raster this frame draws at its own size stays; so does the nearest one of a size it
+    // would borrow from.
+    for (const Command& c : frame_) {
+        if (c.kind != Command::SpriteCmd) continue;
+        auto [w, h] = rasterSize(c);
+        if (auto it = sized_.find({c.name, w, h}); it != sized_.end()) it->second.lastUsed = frameNo_;
+        else if (Picture* near = nearestRaster(c.name, w, h)) near->lastUsed = frameNo_;
+    }
     auto drop = [this](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
             if (it->second.lastUsed == frameNo_) {
@@ -530,6 +623,7 @@ void SdlRenderer::forgetUndrawn() {
     };
     drop(sized_);
     drop(tints_);
+    drop(turns_);
 }
 
 void SdlRenderer::drawPart(const DamageRect& part) {
@@ -541,7 +635,7 @@ void SdlRenderer::drawPart(const DamageRect& part) {
              frame_.front().color);
     for (std::size_t i = 1; i < frame_.size(); ++i) {
         const Command& c = frame_[i];
-        if ((!c.clipped || !c.shown.empty()) && bounds_[i].meets(part)) execute(c);
+        if (c.shows() && bounds_[i].meets(part)) execute(c);
     }
 }
 
@@ -553,9 +647,8 @@ void SdlRenderer::clearScreen() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    RowRange rows = c.clipped ? c.shown : RowRange{0, kScreenH};
-    if (!rows.empty())
-        fillRect({0, static_cast<float>(rows.top), kScreenW, static_cast<float>(rows.bottom - rows.top)}, c.color);
+    if (c.clipped) executePieces(c);
+    else fillRect({0, 0, kScreenW, kScreenH}, c.color);
 }
 
 bool SdlRenderer::capturePng(const std::string& path) {

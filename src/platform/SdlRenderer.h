@@ -20,8 +20,8 @@
 #include "engine/Render.h"
 #include "platform/Compositor.h"
 #include "platform/FrameDamage.h"
-#include "platform/RowCoverage.h"
 #include "platform/SdlDrawCache.h"
+#include "platform/SpanCoverage.h"
 #include "platform/SvgRaster.h"
 
 namespace puka {
@@ -56,6 +56,8 @@ public:
     [[nodiscard]] bool showsPicture() const override { return shownPicture_; }
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
     [[nodiscard]] std::size_t tintedCopies() const { return tints_.size(); }
+    /// Turned or flipped pictures kept ready to compose.
+    [[nodiscard]] std::size_t turnedCopies() const { return turns_.size(); }
     /// Frames whose drawing was skipped because they matched the frame before.
     [[nodiscard]] long skippedFrames() const { return skipped_; }
     /// Whether rows hidden under opaque pictures drawn later are left undrawn (on unless turned
@@ -87,6 +89,7 @@ private:
         // How to copy it in blocks (shared by its tinted copies); none for a picture not analysed.
         std::shared_ptr<const std::vector<AlphaBand>> bands;
         bool seeThrough = false;  // a translucent tint is in the pixels: opaque blocks are not
+        int left = 0, up = 0;     // a turned copy: where it lies from the corner of the picture unturned
     };
     /// One recorded drawing call; a frame is drawn only when its list differs from the last one.
     struct Command {
@@ -100,9 +103,11 @@ private:
         FillMethod method = FillMethod::Horizontal;
         TextStyle style;
         Picture* pic = nullptr;  // the raster chosen for this frame (not part of the comparison)
+        Picture* turn = nullptr; // the same turned (or flipped) and tinted, ready to compose (nor this)
         bool plain = false;      // an axis-aligned 1:1 copy or fill of output pixels (not compared)
-        bool clipped = false;    // drawn 1:1 and only over `shown` (not part of the comparison)
-        RowRange shown;
+        bool clipped = false;    // drawn 1:1 and only as its pieces (not part of the comparison)
+        std::size_t pieceFrom = 0, pieceTo = 0;  // its pieces: the rectangles still showing
+        [[nodiscard]] bool shows() const { return !clipped || pieceTo > pieceFrom; }
         /// Pictures and rectangles are drawn at whole pixels: one that moved by less than a
         /// pixel (a slowly drifting cloud) paints the same pixels. A text is placed from its
         /// box's middle, so its box is compared as given.
@@ -126,6 +131,9 @@ private:
     };
     using SizeKey = std::tuple<std::string, int, int>;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;  // a size and an RGBA tint
+    /// A raster's name and size, the size drawn, the turn (in hundredths of a degree), a flip
+    /// and an RGBA tint.
+    using TurnKey = std::tuple<std::string, int, int, int, int, int, bool, std::uint32_t>;
     /// What was asked for in this frame and the one before: something seen for one frame only
     /// (a panel popping in, a fade) is not worth making a texture for; what holds is.
     template <class Key>
@@ -152,10 +160,15 @@ private:
     /// The parts of the screen to draw again when only they changed since the frame on screen;
     /// false when the whole frame is to be drawn.
     bool changedParts(std::vector<DamageRect>& parts);
+    /// Shows the frame drawn: only `parts` of it when it was drawn again only there (and the
+    /// renderer draws into a window's surface), all of it otherwise.
+    void showFrame(const std::vector<DamageRect>* parts);
+    /// Marks as changed the blocks of `p` (drawn 1:1 at `x`, `y`) that are not clear.
+    static void markInk(const Picture& p, int x, int y, FrameDamage& damage);
     /// Everything a command may paint (a text's fitted picture, a turned picture's corners).
     DamageRect bounds(const Command& c);
     void drawPart(const DamageRect& part);
-    /// Lets go of every raster and tinted copy the frame being drawn does not use.
+    /// Lets go of every raster, tinted and turned copy the frame about to be drawn does not use.
     void forgetUndrawn();
     struct TextKey {
         std::string text;
@@ -183,6 +196,8 @@ private:
     /// Picks a raster for every sprite of the frame, rasterising the missing ones together.
     void prepareSprites();
     void prepareRange(std::size_t from, std::size_t to);
+    /// The size of the raster a sprite is drawn from.
+    [[nodiscard]] static std::pair<int, int> rasterSize(const Command& c);
     void rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,
                    const std::vector<std::pair<Command*, SizeKey>>& waiting);
     Picture* nearestRaster(const std::string& name, int w, int h);
@@ -193,11 +208,25 @@ private:
     /// The picture with the command's tint already applied, once that tint has held for a
     /// second frame; null while it has not (or the renderer cannot draw into textures).
     Picture* tinted(const Command& c, const Picture& plain);
+    /// The picture as the command turns, flips and tints it, drawn by SDL once into a copy the
+    /// compositor blends from then on; null until the same turn comes again (a saw spinning
+    /// shows each of its turns once a revolution), or without the compositor.
+    Picture* turned(const Command& c, const Picture& plain);
     /// The tinted copy drawn by the renderer into a texture (without the compositor).
     SDL_Texture* tintedTexture(const Command& c, const Picture& plain);
-    /// Decides which rows of each command show, from the last command down (all of them when
-    /// the frame is not drawn 1:1, so rows of the frame are not rows of the output).
-    void planRows();
+    /// Decides which commands are drawn as 1:1 copies or fills, and which of those only as
+    /// the pieces that show (none when the frame is not drawn 1:1, so pixels of the frame are
+    /// not pixels of the output).
+    void classify();
+    /// Decides which pieces of each such command show, from the last command down; only
+    /// inside `within` when the frame is drawn only there.
+    void planPieces(const std::vector<DamageRect>* within);
+    /// Calls `f(rect, opaque)` for each block of the frame a plain command paints: an opaque
+    /// rectangle, or a picture's opaque and blended runs (its clear ones are left out).
+    template <class F>
+    void blocksOf(const Command& c, const SDL_Rect& r, F&& f) const;
+    /// Draws a clipped command's pieces.
+    void executePieces(const Command& c);
     /// The whole-pixel rectangle a command paints when it is drawn as an axis-aligned 1:1 copy
     /// or fill; false when it is not (turned, flipped, cut, tinted live or stretched).
     [[nodiscard]] bool plainRect(const Command& c, SDL_Rect& r) const;
@@ -236,13 +265,17 @@ private:
     std::map<SizeKey, Picture> sized_;  // by name first, so one picture's sizes are neighbours
     TwoFrames<SizeKey> sizesAsked_;
     std::map<TintKey, Picture> tints_;
+    std::map<TurnKey, Picture> turns_;
+    std::map<TurnKey, long> turnsSeen_;  // the frame each turn was last asked for
     TwoFrames<TintKey> tintsAsked_;
     long frameNo_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::list<TextKey> textAge_;  // most recently used first
     std::vector<Command> frame_, lastFrame_;
-    RowCoverage coverage_;
+    SpanCoverage coverage_;
+    std::vector<Piece> pieces_;  // of every clipped command of the frame being drawn
+    std::vector<Piece> covers_;  // what the command being planned paints opaquely
     bool culling_ = true;
     bool partial_ = true;
     bool forgetUndrawn_ = false;

@@ -16,6 +16,9 @@ constexpr int kMinTrimPixels = 256 * 256;       // smaller pictures are kept who
 constexpr int kScreenW = 1280, kScreenH = 720;  // logical size of the frame
 constexpr std::size_t kRasterBatch = 8;         // pictures rasterised together (one per worker)
 constexpr std::size_t kMaxTints = 64;           // tinted copies kept; the least recently drawn go first
+constexpr std::size_t kMaxTurns = 96;           // turned copies kept: a spinning saw's turns, a ramp, a badge
+constexpr int kMaxTurnSide = 400;               // px; larger pictures are turned as they are drawn
+constexpr long kTurnMemoryFrames = 240;         // a turn asked for again within this many frames is kept
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -55,26 +58,65 @@ bool SdlRenderer::plainRect(const Command& c, SDL_Rect& r) const {
     return (c.pic->tinted || c.color == Color{}) && c.pic->w == r.w && c.pic->h == r.h;
 }
 
-void SdlRenderer::planRows() {
+template <class F>
+void SdlRenderer::blocksOf(const Command& c, const SDL_Rect& r, F&& f) const {
+    if (c.kind == Command::RectCmd) return f(r, c.color.a == 255);
+    const Picture& p = *c.pic;
+    if (p.uniform) return f(r, modulate(p.colour, c.color).a == 255);
+    // Rows of the raster; only those it holds (from `top`) have pixels.
+    auto rows = [&](int y0, int y1, int x0, int x1, bool opaque) {
+        y0 = std::max(y0, p.top), y1 = std::min(y1, p.top + p.rows);
+        if (y1 > y0 && x1 > x0) f(SDL_Rect{r.x + x0, r.y + y0, x1 - x0, y1 - y0}, opaque);
+    };
+    if (p.opaque) return rows(0, p.h, 0, p.w, true);
+    if (p.bands) {
+        for (const AlphaBand& band : *p.bands)
+            for (const AlphaRun& run : band.runs)
+                if (run.kind != AlphaRun::Clear)
+                    rows(band.y0, band.y1, run.x0, run.x1, run.kind == AlphaRun::Opaque && !p.seeThrough);
+        return;
+    }
+    int s0 = p.solidTop, s1 = p.solidTop + p.solidRows;
+    rows(0, s0, 0, p.w, false);
+    rows(s0, s1, 0, p.w, true);
+    rows(s1, p.h, 0, p.w, false);
+}
+
+void SdlRenderer::classify() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     bool oneToOne = w == kScreenW && h == kScreenH;
-    coverage_.clear();
-    for (std::size_t i = frame_.size(); i-- > 0;) {
-        Command& c = frame_[i];
+    for (Command& c : frame_) {
         SDL_Rect r;
         c.plain = oneToOne && plainRect(c, r);
         c.clipped = culling_ && c.plain;
-        if (!c.clipped) continue;
-        c.shown = coverage_.visible(r.x, r.x + r.w, r.y, r.y + r.h);
-        if (c.shown.empty()) continue;
-        // The rows this command paints opaquely hide whatever comes before it.
-        int top = 0, rows = 0;
-        if (c.kind == Command::RectCmd) rows = c.color.a == 255 ? r.h : 0;
-        else if (c.pic->uniform) rows = modulate(c.pic->colour, c.color).a == 255 ? r.h : 0;
-        else if (c.pic->opaque) rows = r.h;
-        else top = c.pic->solidTop, rows = c.pic->solidRows;
-        coverage_.cover(r.x, r.x + r.w, r.y + top, r.y + top + rows);
+    }
+}
+
+void SdlRenderer::planPieces(const std::vector<DamageRect>* within) {
+    coverage_.clear();
+    pieces_.clear();
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        Command& c = frame_[i];
+        SDL_Rect r;
+        if (!c.clipped || !plainRect(c, r)) continue;
+        c.pieceFrom = pieces_.size();
+        covers_.clear();
+        auto plan = [&](const SDL_Rect& b, bool opaque) {
+            coverage_.visible(b.x, b.x + b.w, b.y, b.y + b.h, opaque, pieces_);
+            if (opaque) covers_.push_back({b.x, b.y, b.w, b.h, true});
+        };
+        blocksOf(c, r, [&](const SDL_Rect& b, bool opaque) {
+            if (!within) return plan(b, opaque);
+            // A frame drawn in parts is drawn only inside them: nothing else needs planning.
+            for (const DamageRect& part : *within) {
+                SDL_Rect p{part.x, part.y, part.w, part.h}, in;
+                if (SDL_IntersectRect(&b, &p, &in)) plan(in, opaque);
+            }
+        });
+        c.pieceTo = pieces_.size();
+        // What this command paints opaquely hides whatever comes before it.
+        for (const Piece& b : covers_) coverage_.cover(b.x, b.x + b.w, b.y, b.y + b.h);
     }
 }
 
@@ -101,6 +143,10 @@ void SdlRenderer::prepareSprites() {
     prepareRange(from, frame_.size());
 }
 
+std::pair<int, int> SdlRenderer::rasterSize(const Command& c) {
+    return {std::clamp(px(c.dst.w), 1, kMaxRasterSide), std::clamp(px(c.dst.h), 1, kMaxRasterSide)};
+}
+
 void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
     std::vector<RasterJob> jobs;
     std::vector<SizeKey> jobKeys;
@@ -114,7 +160,7 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
             c.pic = src.native.drawable() ? &src.native : nullptr;
             continue;
         }
-        int w = std::clamp(px(c.dst.w), 1, kMaxRasterSide), h = std::clamp(px(c.dst.h), 1, kMaxRasterSide);
+        auto [w, h] = rasterSize(c);
         SizeKey key{c.name, w, h};
         bool held = sizesAsked_.held(key);
         if (auto it = sized_.find(key); it != sized_.end()) {
@@ -139,6 +185,67 @@ void SdlRenderer::prepareRange(std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
         if (Command& c = frame_[i]; c.kind == Command::SpriteCmd && c.pic && c.color != Color{})
             if (Picture* t = tinted(c, *c.pic)) c.pic = t;
+    for (std::size_t i = from; i < to; ++i)
+        if (Command& c = frame_[i]; c.kind == Command::SpriteCmd) c.turn = c.pic ? turned(c, *c.pic) : nullptr;
+}
+
+SdlRenderer::Picture* SdlRenderer::turned(const Command& c, const Picture& plain) {
+    // Only what SDL would turn or flip whole, from the compositor's pixels.
+    bool turns = std::fmod(c.angle, 360.0f) != 0;
+    if ((!turns && !c.flip) || !compose_ || !plain.pixels || plain.uniform || c.fill < 1 || plain.top != 0 ||
+        plain.rows != plain.h)
+        return nullptr;
+    int w = px(c.dst.w), h = px(c.dst.h);
+    if (w < 1 || h < 1 || w > kMaxTurnSide || h > kMaxTurnSide) return nullptr;
+    Color tint = plain.tinted ? Color{} : c.color;
+    float angle = std::fmod(c.angle, 360.0f);
+    std::uint32_t rgba = (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) | (std::uint32_t{tint.b} << 8) | tint.a;
+    TurnKey key{c.name, plain.w, plain.h, w, h, static_cast<int>(std::lround(angle * 100)), c.flip, rgba};
+    if (auto it = turns_.find(key); it != turns_.end()) {
+        it->second.lastUsed = frameNo_;
+        return &it->second;
+    }
+    long& seen = turnsSeen_[key];
+    bool again = seen > 0 && frameNo_ - seen <= kTurnMemoryFrames;
+    seen = frameNo_;
+    if (frameNo_ % kTurnMemoryFrames == 0)
+        std::erase_if(turnsSeen_, [this](const auto& kv) { return frameNo_ - kv.second > kTurnMemoryFrames; });
+    if (!again) return nullptr;
+    // SDL turns it into a clear picture with room for any turn, exactly as it turns it on
+    // screen: the same call at whole pixels, about the same middle. Blended over nothing, its
+    // pixels come out premultiplied.
+    int side = static_cast<int>(std::ceil(std::hypot(w, h))) + 4;
+    int ox = (side - w) / 2, oy = (side - h) / 2;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    SDL_Surface* straight = r ? plain.pixels->straight(plain.opaque) : nullptr;
+    SDL_Texture* t = straight ? SDL_CreateTextureFromSurface(r, straight) : nullptr;
+    std::shared_ptr<PremultipliedPixels> pixels;
+    SDL_Rect kept{};
+    if (t) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_SetTextureBlendMode(t, plain.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect out{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyExF(r, t, nullptr, &out, c.angle, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+        pixels = PremultipliedPixels::ofPremultiplied(canvas, kept);
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (straight) SDL_FreeSurface(straight);
+    if (r) SDL_DestroyRenderer(r);
+    if (canvas) SDL_FreeSurface(canvas);
+    if (!pixels) return nullptr;
+    Picture p;
+    p.pixels = std::move(pixels);
+    p.w = p.pixels->width(), p.h = p.pixels->height();
+    p.rows = p.h;
+    p.left = ox - kept.x, p.up = oy - kept.y;
+    p.lastUsed = frameNo_;
+    Picture* made = &turns_.emplace(key, std::move(p)).first->second;
+    dropLeastRecent(turns_, kMaxTurns, frameNo_);
+    return made;
 }
 
 void SdlRenderer::rasterise(std::vector<RasterJob>& jobs, const std::vector<SizeKey>& jobKeys,

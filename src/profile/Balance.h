@@ -2,9 +2,11 @@
 // a state, each writes the field and then its own key (from the profile table) in one call, so a
 // field can never be saved under another field's key. Balances and counters are 32-bit: every
 // gain goes through one saturating addition, so a balance stops at the largest value instead of
-// wrapping to a negative one.
+// wrapping to a negative one, and no gain takes a field past the range its row gives (so a save
+// the game writes is always one it reads back).
 #pragma once
 #include <climits>
+#include <string>
 
 #include "engine/PrefStore.h"
 
@@ -18,14 +20,21 @@ namespace puka {
     return static_cast<int>(sum);
 }
 
-/// Whether a gain of `amount` arrives whole on `balance` (a deal that would saturate is refused).
-[[nodiscard]] constexpr bool fitsWhole(int balance, int amount) {
-    long long sum = static_cast<long long>(balance) + amount;
-    return sum >= INT_MIN && sum <= INT_MAX;
-}
+/// The store key of a profile field ("Mheart", "Vshield3" for Profile::shieldIvalue[2]), from
+/// the profile table; empty for a field that is not saved.
+[[nodiscard]] std::string keyOf(const int& field);
+
+/// The most a gain brings a profile field to: the top of its row's range (what the game reads
+/// back from a save as it was meant), at most the 32-bit limit.
+[[nodiscard]] int ceilingOf(const int& field);
+
+/// Whether a gain of `amount` arrives whole on a profile field (a deal that would stop at the
+/// field's ceiling is refused).
+[[nodiscard]] bool fitsWhole(const int& field, int amount);
 
 /// Adds `amount` to a profile field (Profile::coin, Profile::shieldIvalue[2], ...), stopping at
-/// the 32-bit limit, and stores its new value under the field's key.
+/// its ceiling (a field already above it keeps its value), and stores its new value under the
+/// field's key.
 void gain(PrefStore& store, int& field, int amount);
 
 /// Takes `amount` from a profile field and stores its new value under the field's key. The

@@ -8,11 +8,6 @@
 
 namespace puka {
 
-std::string skinKey(int k) { return "skinpv" + std::to_string(k); }
-std::string shieldKey(int k) { return "Vshield" + std::to_string(k); }
-std::string questKey(int k) { return "quest" + std::to_string(k); }
-std::string questCounterKey(int k) { return "cekquest" + std::to_string(k); }
-std::string questDoneKey(int k) { return "cekquestdone" + std::to_string(k); }
 
 namespace {
 

@@ -75,32 +75,14 @@ struct Profile {
     static void resetToInitial();
 };
 
-/// Store keys of the mirrored fields (1-based index for the per-slot keys).
+/// Store keys that code outside the profile table reads or writes itself (a profile field's key
+/// is in its row only: gain, spend and put find it from the field).
 namespace keys {
-inline constexpr const char* kCoin = "Mcoin";
-inline constexpr const char* kDiamond = "Mdiamond";
-inline constexpr const char* kHeart = "Mheart";
-inline constexpr const char* kEnergy = "Menergy";
-inline constexpr const char* kTimes = "Mtimes";
-inline constexpr const char* kShield = "shield";
-inline constexpr const char* kSkins = "skins";
-inline constexpr const char* kTicket = "Mticket";
-inline constexpr const char* kLucky = "Mlucky";
-inline constexpr const char* kMagnet = "Mmagnet";
-inline constexpr const char* kGun = "Mgun";
-inline constexpr const char* kSupport = "Msupport";
-inline constexpr const char* kTempHearts = "temphearts";
-inline constexpr const char* kRateMeNow = "ratemenow";
-inline constexpr const char* kClickEnd = "clickend";
 inline constexpr const char* kCode = "Mcode";
-inline constexpr const char* kTutorial = "Mtutorial";
 inline constexpr const char* kSound = "SOUND";
 inline constexpr const char* kPrivacy = "Sprivacy";
 inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kFrameSaver = "FrameSaver";
-inline constexpr const char* kVolMusic = "VolMusic";
-inline constexpr const char* kVolAmbience = "VolAmbience";
-inline constexpr const char* kVolEffects = "VolEffects";
 /// 0/1, default 1: reminders are handed to the desktop's scheduler when the game exits.
 inline constexpr const char* kDesktopReminders = "DesktopReminders";
 inline constexpr const char* kGhost = "Ghost";  // int: 1 the best run's ghost runs beside the cat (default), 0 not
@@ -113,10 +95,4 @@ inline constexpr const char* kBoardShare = "BoardShare";  // int: 1 new best run
 /// reminders, the ghost).
 inline bool switchedOn(const PrefStore& prefs, const char* key) { return prefs.getInt(key, 1) != 0; }
 
-/// Keys of the per-slot arrays: "skinpv3", "Vshield3", "quest3", "cekquest3", "cekquestdone3".
-std::string skinKey(int k);       // k = 1..10
-std::string shieldKey(int k);
-std::string questKey(int k);
-std::string questCounterKey(int k);
-std::string questDoneKey(int k);
 }  // namespace puka

@@ -80,7 +80,7 @@ void Ghost::update() {
         std::snprintf(buf, sizeof buf, "+%.0f s ", std::floor(elapsed - bestTime_));
         return say(buf + about("GHOST PAST"));
     }
-    Vec2 world = at - engine().worldShift();  // the path is kept as if the world had never been moved back
+    Vec2 world = at - engine().service<WorldShift>().total();  // the path is kept as if the world had never been moved back
     gameObject().setPosition({world.x, world.y + kDepthLift, gameObject().position().z});
     show(true);
     float dx = player->position().x - world.x;
@@ -92,7 +92,7 @@ void Ghost::update() {
     // The gap in time: when the raced cat was (or will be) where the player is now.
     // Past where the raced run ended there is no such moment: the metres alone tell.
     float reached = 0;
-    if (timeAt(player->position().x + engine().worldShift().x, reached))
+    if (timeAt(player->position().x + engine().service<WorldShift>().total().x, reached))
         std::snprintf(buf, sizeof buf, "%.1f m, %.1f s ", static_cast<double>(std::fabs(dx)),
                       static_cast<double>(std::fabs(elapsed - reached)));
     else

@@ -92,10 +92,10 @@ Status ReplayMenu::raceFile(Engine& e, const std::string& path) {
     Status s = library ? library->race(path) : Status::failure("there is no replay folder");
     if (!s) {
         e.log().error(s.error());
-        e.showBanner(loc.get("REPLAY CANNOT RACE") + ": " + s.error(), 8.0f);
+        e.service<Banners>().show(loc.get("REPLAY CANNOT RACE") + ": " + s.error(), 8.0f);
         return s;
     }
-    e.showBanner(rivalText(e), 5.0f);
+    e.service<Banners>().show(rivalText(e), 5.0f);
     return Ok{};
 }
 
@@ -128,7 +128,7 @@ void ReplayMenu::watch(const std::string& path, const char* titlePhrase) {
     soundManager::cue(&soundManager::btnClick);
     auto* player = engine().services().find<ReplayPlayer>();
     if (!player || path.empty()) {
-        engine().showBanner(engine().localization().get("REPLAY NONE"), 4.0f);
+        engine().service<Banners>().show(engine().localization().get("REPLAY NONE"), 4.0f);
         return;
     }
     player->requestWatch(path, engine().localization().get(titlePhrase));

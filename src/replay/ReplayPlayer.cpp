@@ -90,6 +90,9 @@ Status ReplayPlayer::start(Engine& e, Recording rec, std::string title, bool set
     title_ = std::move(title);
     run::setReplaying(true);
     e.addObserver(this);
+    dropMoments();
+    keeper_ = std::make_unique<SnapshotKeeper>();
+    e.setSnapshotKeeper(keeper_.get());
     active_ = true;
     paused_ = false;
     watchedSeconds_ = 0;
@@ -122,6 +125,7 @@ void ReplayPlayer::playAgain(Engine& e) {
     if (!active_) return;
     // The run starts over from the state it was recorded in, as at the first showing; what the
     // last showing changed (its scene, its fields, its writes) is gone first.
+    dropMoments();
     leaveScene(e);
     watchedSeconds_ += std::max(0.0, e.time().time - rec_.gameClock);
     (void)restoreStatics(rec_.statics);
@@ -139,17 +143,6 @@ void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
     while (next_ < frame && !done()) step(e);
     e.audio().setMasterVolume(volume);
     e.renderEveryFrame = everyFrame;
-}
-
-void ReplayPlayer::seekTo(Engine& e, std::uint32_t frame) {
-    if (!active_) return;
-    frame = std::min(frame, rec_.frames);
-    bool paused = paused_;
-    // Behind where it stands (or past a scene it left), the run starts over from its start.
-    if (frame < next_ || left_) playAgain(e);
-    playTo(e, frame);
-    paused_ = paused;
-    if (e.renderEveryFrame) e.render();
 }
 
 void ReplayPlayer::stepBack(Engine& e) {
@@ -174,7 +167,7 @@ void ReplayPlayer::beginRequested(Engine& e) {
     Status s = rec ? start(e, std::move(*rec), requestedTitle_, true) : Status::failure(rec.error());
     if (!s) {
         e.log().error(s.error());
-        e.showBanner("This replay cannot be played: " + s.error(), 8.0f);
+        e.service<Banners>().show("This replay cannot be played: " + s.error(), 8.0f);
     }
 }
 
@@ -195,7 +188,7 @@ bool ReplayPlayer::step(Engine& e) {
         in.taps = r.frameTaps;  // and these where the frame routes its own
         in.jumpKey = r.jumpKey;
         in.confirmKey = r.confirmKey;
-        in.skillKey = r.skillKey;
+        in.slotKey = r.skillKey;
         in.pauseKey = r.pauseKey;
         in.backspace = r.backspace;
         in.wheel = r.wheel;
@@ -203,6 +196,7 @@ bool ReplayPlayer::step(Engine& e) {
     }
     ++next_;
     e.frame(kFrame, in);
+    keepMoment(e);
     return true;
 }
 
@@ -323,6 +317,9 @@ void ReplayPlayer::stop(Engine& e) {
     if (!active_) return;
     active_ = false;
     e.removeObserver(this);
+    dropMoments();
+    e.setSnapshotKeeper(nullptr);
+    keeper_.reset();
     e.overlay = nullptr;
     // Left in one of the run's recorded trips away: the watcher is here.
     if (e.suspended()) e.setSuspended(false);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Snapshot.h"
 #include "replay/Recording.h"
 #include "replay/RunTrack.h"
 
@@ -54,9 +55,19 @@ public:
     /// The run again from its first frame, as it was recorded.
     void playAgain(Engine& e);
     /// Shows the run as it stood after `frame` frames (0 to the recording's frames), paused or
-    /// playing as before. A run only plays forward, so a seek back plays it again from its
-    /// start; every frame on the way is played (and checked), none of them drawn.
+    /// playing as before. It goes from the latest moment kept at or before `frame` (a state
+    /// snapshot taken while playing), or from where it stands or the start when none is nearer,
+    /// and plays (and checks) the frames from there, none of them drawn.
     void seekTo(Engine& e, std::uint32_t frame);
+    /// At most this many moments are kept; when full, every other one goes and they are kept
+    /// twice as far apart.
+    static constexpr std::size_t kMaxMoments = 32;
+    static constexpr std::uint32_t kMomentSpacing = 10 * 60;  // frames between moments at first
+    /// The moments kept so far (the frames they stand after) and the bytes they hold.
+    [[nodiscard]] std::vector<std::uint32_t> momentFrames() const;
+    [[nodiscard]] std::size_t momentBytes() const;
+    /// Seeks that went from a kept moment (for tests and the bench).
+    [[nodiscard]] long seeksFromMoments() const { return seeksFromMoments_; }
     /// While paused: one frame back or forward.
     void stepBack(Engine& e);
     void stepForward(Engine& e);
@@ -102,6 +113,11 @@ private:
     /// Again and Leave. The run's own game-over panel with its claims stays under it.
     void drawEnd(RenderBackend& r) const;
     void steer(Engine& e, const InputFrame& live);
+    /// After a frame: keeps a moment when the last is far enough behind and the state can be saved.
+    void keepMoment(Engine& e);
+    /// False when the moment cannot be put back (its scene's world is gone).
+    bool restoreMoment(Engine& e, std::size_t index);
+    void dropMoments();
     /// The replay has left its recording, as `how` tells.
     void parted(Engine& e, std::string how);
     [[nodiscard]] std::string progressText() const;
@@ -130,6 +146,21 @@ private:
     std::optional<SetAside> aside_;
     double watchedSeconds_ = 0;  // game time of the showings before this one (played again)
     std::string requestedPath_, requestedTitle_;
+
+    /// A moment of the showing: the engine's state and the replay's own, after `frame` frames.
+    struct Moment {
+        std::uint32_t frame = 0;
+        std::shared_ptr<EngineSnapshot> engine;
+        std::vector<StaticValue> statics;
+        std::map<std::string, PrefValue> prefs;
+        RunTrack track;
+        std::size_t nextInput = 0;
+        bool sceneBegun = false;
+    };
+    std::unique_ptr<SnapshotKeeper> keeper_;  // outlives the moments, which hold objects in it
+    std::vector<Moment> moments_;             // by frame
+    std::uint32_t spacing_ = kMomentSpacing;
+    long seeksFromMoments_ = 0;
 };
 
 }  // namespace puka

@@ -50,7 +50,8 @@ void ReplayRecorder::frameEnded(Engine& e) {
     pending_.backspace = in.backspace;
     pending_.wheel = in.wheel;
     pending_.typed = in.typed;
-    pending_.skillKey = in.skillKey;
+    // A slot the run has no skill for changes nothing: kept as none, so the file stays readable.
+    pending_.skillKey = in.slotKey <= 4 ? in.slotKey : 0;
     pending_.confirmKey = in.confirmKey;
     if (pending_ != RecordedInput{}) {
         pending_.frame = track_.frames();

@@ -153,7 +153,7 @@ void RunTrack::frameEnded(Engine& e) {
             while (elapsed_ >= static_cast<float>(path_.size()) * Recording::kPathStep) {
                 // Where the cat would be had the world never been moved back to the origin.
                 Vec2 p = Vec2{gm->playerRB->gameObject().position().x, gm->playerRB->gameObject().position().y} +
-                         e.worldShift();
+                         e.service<WorldShift>().total();
                 // Kept as the file keeps it, so a run and its file give the ghost the same path.
                 auto kept = [](float v) { return std::round(v * Recording::kPathScale) / Recording::kPathScale; };
                 path_.push_back({kept(p.x), kept(p.y)});

@@ -115,7 +115,7 @@ void GameManager::update() {
     valueCheckSkill();
     if (Profile::TutorialActive == 0) tutorialMode();
     // A trip to the background mid-run comes back through a 3-2-1, never straight into an obstacle.
-    engine().countdownOnResume = phase() == RunPhase::Running;
+    engine().service<ResumeCountdown>().onResume = phase() == RunPhase::Running;
     keyControls();
 }
 
@@ -124,16 +124,17 @@ void GameManager::keyControls() {
     if (in.pauseKey) keyPause();
     bool paused = engine().time().timeScale <= 0;
     bool opening = Ploading && Ploading->activeSelf();
-    // The keyboard plays a run alone: Space or Enter on the start panel starts it, 1 to 4 are
-    // the skill buttons, Enter on the tutorial's reward panel goes home like its button.
+    // The keyboard plays a run alone: Space or Enter on the start panel starts it, the keys of
+    // slots 1 to 4 (assets/bindings.json: 1 to 4) are the skill buttons, Enter on the
+    // tutorial's reward panel goes home like its button.
     if ((in.jumpKey || in.confirmKey) && phase() == RunPhase::Waiting && !paused && !opening && panelStart &&
         panelStart->activeInHierarchy())
         startGame();
     else if (in.confirmKey && PtutorReward && PtutorReward->activeInHierarchy() && !paused)
         HomeOver();
     Button* const skills[] = {shieldBtn, gunsBtn, magnetBtn, supportBtn};
-    if (in.skillKey >= 1 && in.skillKey <= 4 && !paused) {
-        Button* b = skills[in.skillKey - 1];
+    if (in.slotKey >= 1 && in.slotKey <= 4 && !paused) {
+        Button* b = skills[in.slotKey - 1];
         if (b && b->interactable && b->gameObject().activeInHierarchy()) b->click();
     }
 }
@@ -252,7 +253,7 @@ void GameManager::unPauseGame() {
     engine().time().timeScale = 1;
     show(panelPause, false);
     // The same 3-2-1 as a return from the background: the player's hands need a moment.
-    if (phase() == RunPhase::Running) engine().startResumeCountdown();
+    if (phase() == RunPhase::Running) engine().service<ResumeCountdown>().start();
 }
 
 void GameManager::resumeGame() { unPauseGame(); }

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
+#include "run/GameManager.h"
 #include "run/GameManagerTables.h"
 #include "run/RunServices.h"
 #include "services/soundManager.h"

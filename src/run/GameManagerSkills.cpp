@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "profile/Balance.h"
 #include "profile/Profile.h"
+#include "run/GameManager.h"
 #include "run/GameManagerTables.h"
 #include "services/soundManager.h"
 

@@ -2,7 +2,10 @@
 // registers the names its scenes and scripts use next to the code behind them.
 #pragma once
 #include "engine/TypeRegistry.h"
-#include "run/GameManager.h"
+
+namespace puka {
+class GameManager;
+}  // namespace puka
 
 namespace puka::gamemanager {
 

@@ -40,7 +40,7 @@ constexpr float kOriginShift = 1024.0f;
 void PlayerControl::update() {
     // Otherwise, after hours of running, the cat's position steps would grow coarser than a pixel.
     if (float x = gameObject().position().x; x > kOriginShift)
-        engine().shiftWorld({-std::floor(x / kOriginShift) * kOriginShift, 0});
+        engine().service<WorldShift>().by({-std::floor(x / kOriginShift) * kOriginShift, 0});
     if (rb) rb->setVelocity({static_cast<float>(cepat), rb->velocity().y});
     // A paused game takes no jump: the key would otherwise queue one for the moment it resumes.
     // Space is the jump request itself, grounded or not, so it also ends the jump lesson of a cat

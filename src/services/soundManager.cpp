@@ -89,7 +89,7 @@ void soundManager::cue(void (soundManager::*op)()) {
 }
 
 void soundManager::play(AudioChannel* channel, const AudioClip& clip, const char* name) {
-    engine().recordCue(name);
+    engine().service<CueLog>().record(name);
     if (!channel) return;
     channel->clip = clip;
     channel->play();
@@ -103,7 +103,7 @@ void soundManager::MusicMenu() { play(sound, MenuMusic, "MusicMenu"); }
 void soundManager::MusicGameplay() { play(sound, GameplayMusic, "MusicGameplay"); }
 void soundManager::backSoundeffect() { play(backsound, Mriver, "backSoundeffect"); }
 void soundManager::backSoundeffectStop() {
-    engine().recordCue("backSoundeffectStop");
+    engine().service<CueLog>().record("backSoundeffectStop");
     if (!backsound) return;
     backsound->clip = Mriver;
     backsound->stop();

@@ -36,14 +36,14 @@ void UiDrift::start() {
 void UiDrift::update() {
     auto* rt = gameObject().getComponent<RectTransform>();
     if (!rt || !(span > 0)) return;
-    clock_ += engine().time().deltaTime * (engine().reducedMotion ? kCalmDrift : 1.0f);
+    clock_ += engine().time().deltaTime * (engine().service<Comfort>().reducedMotion ? kCalmDrift : 1.0f);
     rt->pos.x = startX_ + static_cast<float>(wrapped(clock_ * speed, span));
 }
 
 void UiPulse::update() {
     if (!(period > 0)) return;
     // Reduced motion: the button holds still; the drift and the idling cat are life enough.
-    if (engine().reducedMotion) {
+    if (engine().service<Comfort>().reducedMotion) {
         gameObject().transform.localScale = {1, 1};
         return;
     }
@@ -58,7 +58,7 @@ void TitleCat::update() {
     auto* image = gameObject().getComponent<Image>();
     if (!rt || !image) return;
     clock_ += engine().time().deltaTime;
-    bool calm = engine().reducedMotion;
+    bool calm = engine().service<Comfort>().reducedMotion;
     const auto& cycle = calm || runCycle.empty() ? idleCycle : runCycle;
     if (calm || !(toX > fromX)) rt->pos.x = restX;
     else rt->pos.x = fromX + static_cast<float>(wrapped(clock_ * speed, toX - fromX));

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "timed/DailyRewardsInterface.h"
 #include "timed/RewardTotal.h"
 #include "engine/TimeText.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {
+
+Weak<DailyRewardsPanel> DailyRewardsPanel::latest_;
 
 Weak<DailyRewards> DailyRewards::_instance;
 
@@ -46,7 +47,7 @@ void DailyRewards::onBackground(bool) { CheckRewards(); }
 void DailyRewards::offerToPanel() {
     // Each scene brings its own panel; the first one after initialisation may open on its own.
     if (!isInitialized || _instance.get() != this) return;
-    DailyRewardsInterface* panel = DailyRewardsInterface::latest();
+    DailyRewardsPanel* panel = DailyRewardsPanel::latest();
     if (!panel || panel == servedPanel_.get()) return;
     servedPanel_ = panel;
     panel->onComponentReady(*this, !panelOpenedOnce_);

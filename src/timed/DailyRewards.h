@@ -10,7 +10,18 @@
 
 namespace puka {
 
-class DailyRewardsInterface;
+class DailyRewards;
+
+/// What the calendar hands itself to: the panel of the scene most recently loaded, shown or not
+/// (DailyRewardsInterface). The calendar knows the panel by this face alone, never by its class.
+class DailyRewardsPanel : public Behaviour {
+public:
+    /// The surviving component's clock is ready; `mayOpen`: the panel may open on its own.
+    virtual void onComponentReady(DailyRewards& component, bool mayOpen) = 0;
+    [[nodiscard]] static DailyRewardsPanel* latest() { return latest_.get(); }
+    /// Set when a panel is attached to a scene; cleared when an engine boots.
+    static Weak<DailyRewardsPanel> latest_;
+};
 
 class DailyRewards final : public DailyRewardsCore {
 public:
@@ -50,7 +61,7 @@ protected:
 private:
     [[nodiscard]] DateTime shiftedNow() const { return now.addSeconds(debugTime * 3600.0); }
     void offerToPanel();
-    Weak<DailyRewardsInterface> servedPanel_;
+    Weak<DailyRewardsPanel> servedPanel_;
     bool panelOpenedOnce_ = false;
 };
 

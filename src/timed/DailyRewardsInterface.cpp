@@ -9,7 +9,6 @@
 
 namespace puka {
 
-Weak<DailyRewardsInterface> DailyRewardsInterface::latest_;
 
 PUKA_REGISTER(DailyRewardsInterface) {
     t.field("canvas", &DailyRewardsInterface::canvas).field("dailyRewardPrefab", &DailyRewardsInterface::dailyRewardPrefab)
@@ -30,7 +29,7 @@ PUKA_REGISTER(DailyRewardsInterface) {
         .field("readyToClaim", &DailyRewardsInterface::readyToClaim)
         .field("dailyRewardsUI", &DailyRewardsInterface::dailyRewardsUI);
     t.method("PCanvaShow", &DailyRewardsInterface::PCanvaShow);
-    t.onReset([] { DailyRewardsInterface::latest_ = nullptr; });
+    t.onReset([] { DailyRewardsPanel::latest_ = nullptr; });
 }
 
 void DailyRewardsInterface::onAttach() { latest_ = this; }

@@ -12,7 +12,7 @@
 
 namespace puka {
 
-class DailyRewardsInterface final : public Behaviour {
+class DailyRewardsInterface final : public DailyRewardsPanel {
 public:
     GameObject* canvas = nullptr;
     TemplateRef dailyRewardPrefab;
@@ -47,13 +47,7 @@ public:
 
     void PCanvaShow();
     void UpdateUI();
-    /// The surviving component's clock is ready; `mayOpen`: the panel may open on its own.
-    void onComponentReady(DailyRewards& component, bool mayOpen);
-    /// The panel of the scene most recently loaded, shown or not.
-    [[nodiscard]] static DailyRewardsInterface* latest() { return latest_.get(); }
-
-    /// Set when a panel is attached to a scene; cleared when an engine boots.
-    static Weak<DailyRewardsInterface> latest_;
+    void onComponentReady(DailyRewards& component, bool mayOpen) override;
 
 private:
     void ensureBuilt();

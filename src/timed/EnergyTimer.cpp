@@ -11,6 +11,6 @@ PUKA_REGISTER(EnergyTimer) {
 }
 
 EnergyTimer::EnergyTimer()
-    : RegenTimer({"nextEnergyTime", "lastAddedTime", keys::kEnergy, true, &Profile::energy, FullNoticeKind::Energy}) {}
+    : RegenTimer({"nextEnergyTime", "lastAddedTime", true, &Profile::energy, FullNoticeKind::Energy}) {}
 
 }  // namespace puka

@@ -12,6 +12,6 @@ PUKA_REGISTER(HeartTimer) {
 
 // Hearts are loaded with the whole profile by the menu, so this timer reads no count.
 HeartTimer::HeartTimer()
-    : RegenTimer({"nextHeartTime", "lastAddedTimeHeart", keys::kHeart, false, &Profile::heart, FullNoticeKind::Heart}) {}
+    : RegenTimer({"nextHeartTime", "lastAddedTimeHeart", false, &Profile::heart, FullNoticeKind::Heart}) {}
 
 }  // namespace puka

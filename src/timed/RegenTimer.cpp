@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "profile/Balance.h"
 #include "timed/FullNotice.h"
 #include "engine/TimeText.h"
 
@@ -13,6 +14,8 @@ namespace {
 constexpr double kNoticeToleranceSeconds = 1.0;  // a pending notice this close to the target is kept
 const char* const kFullPhrase = "TIMER FULL";
 }  // namespace
+
+RegenTimer::RegenTimer(Kind kind) : kind_(kind), countKey_(keyOf(*kind.count)) {}
 
 DateTime RegenTimer::now() const { return engine().clock().now(); }
 
@@ -39,7 +42,7 @@ void RegenTimer::onDestroy() {
 }
 
 void RegenTimer::Load() {
-    if (kind_.loadsCount) count() = engine().prefs().getInt(kind_.countKey, kDefaultMax);
+    if (kind_.loadsCount) count() = engine().prefs().getInt(countKey_, kDefaultMax);
     DateTime t = now();
     auto due = StringToDate(engine().prefs().getString(kind_.dueKey));
     auto last = StringToDate(engine().prefs().getString(kind_.lastKey));
@@ -54,8 +57,8 @@ void RegenTimer::Save() {
     // A pass runs every frame while regenerating; values that did not change are not rewritten,
     // so the store commits only when a unit is added or the count was changed elsewhere.
     auto& prefs = engine().prefs();
-    auto differs = [&](const char* key, const PrefValue& v) { return prefs.raw(key) != std::optional<PrefValue>(v); };
-    if (differs(kind_.countKey, std::int32_t{count()})) prefs.setInt(kind_.countKey, count());
+    auto differs = [&](const std::string& key, const PrefValue& v) { return prefs.raw(key) != std::optional<PrefValue>(v); };
+    if (differs(countKey_, std::int32_t{count()})) prefs.setInt(countKey_, count());
     if (timetext::isStorable(nextTime)) {
         savedDueText_ = timetext::formatLocalStamp(nextTime);
         if (differs(kind_.dueKey, savedDueText_)) prefs.setString(kind_.dueKey, savedDueText_);

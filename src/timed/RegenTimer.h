@@ -43,12 +43,11 @@ protected:
     struct Kind {
         const char* dueKey;
         const char* lastKey;
-        const char* countKey;
         bool loadsCount;  // energy reads its count when it starts; hearts come from the menu's load
         int* count;
         FullNoticeKind notice;
     };
-    explicit RegenTimer(Kind kind) : kind_(kind) {}
+    explicit RegenTimer(Kind kind);
 
 private:
     Routine RestoreRoutine();
@@ -60,6 +59,7 @@ private:
     [[nodiscard]] DateTime now() const;
 
     Kind kind_;
+    std::string countKey_;  // the count's key, from the profile table
     std::string savedDueText_;
     DateTime noticeAt_;  // when the pending "full" notification fires
 };

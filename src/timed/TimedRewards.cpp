@@ -6,10 +6,11 @@
 #include "engine/Engine.h"
 #include "timed/RewardTotal.h"
 #include "engine/TimeText.h"
-#include "timed/TimedRewardsInterface.h"
 #include "timed/WorldClockBuilder.h"
 
 namespace puka {
+
+Weak<TimedRewardsPanel> TimedRewardsPanel::latest_;
 
 Weak<TimedRewards> TimedRewards::_instance;
 
@@ -54,7 +55,7 @@ void TimedRewards::onBackground(bool) {
 
 void TimedRewards::offerToPanel() {
     if (!isInitialized || _instance.get() != this) return;
-    TimedRewardsInterface* panel = TimedRewardsInterface::latest();
+    TimedRewardsPanel* panel = TimedRewardsPanel::latest();
     if (!panel || panel == servedPanel_.get()) return;
     servedPanel_ = panel;
     panel->onComponentReady(*this, !panelOfferedOnce_);

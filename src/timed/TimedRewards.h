@@ -10,6 +10,19 @@
 
 namespace puka {
 
+class TimedRewards;
+
+/// What the gift hands itself to: the panel of the scene most recently loaded, shown or not
+/// (TimedRewardsInterface). The gift knows the panel by this face alone, never by its class.
+class TimedRewardsPanel : public Behaviour {
+public:
+    /// The surviving component's clock is ready; `mayOpen`: the panel may open on its own.
+    virtual void onComponentReady(TimedRewards& component, bool mayOpen) = 0;
+    [[nodiscard]] static TimedRewardsPanel* latest() { return latest_.get(); }
+    /// Set when a panel is attached to a scene; cleared when an engine boots.
+    static Weak<TimedRewardsPanel> latest_;
+};
+
 class TimedRewards final : public DailyRewardsCore {
 public:
     static constexpr const char* TIMED_REWARDS_TIME = "TimedRewardsTime";

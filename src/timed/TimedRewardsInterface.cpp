@@ -8,7 +8,6 @@
 
 namespace puka {
 
-Weak<TimedRewardsInterface> TimedRewardsInterface::latest_;
 
 PUKA_REGISTER(TimedRewardsInterface) {
     t.field("canvas", &TimedRewardsInterface::canvas).field("isDebug", &TimedRewardsInterface::isDebug)
@@ -26,7 +25,7 @@ PUKA_REGISTER(TimedRewardsInterface) {
         .field("scrollRect", &TimedRewardsInterface::scrollRect).field("rowHeight", &TimedRewardsInterface::rowHeight)
         .field("rewardsUI", &TimedRewardsInterface::rewardsUI);
     t.method("PCanvaShow", &TimedRewardsInterface::PCanvaShow);
-    t.onReset([] { TimedRewardsInterface::latest_ = nullptr; });
+    t.onReset([] { TimedRewardsPanel::latest_ = nullptr; });
 }
 
 void TimedRewardsInterface::onAttach() { latest_ = this; }

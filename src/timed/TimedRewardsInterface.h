@@ -11,7 +11,7 @@
 
 namespace puka {
 
-class TimedRewardsInterface final : public Behaviour {
+class TimedRewardsInterface final : public TimedRewardsPanel {
 public:
     GameObject* canvas = nullptr;
     bool isDebug = false;
@@ -42,11 +42,7 @@ public:
     void update() override;
 
     void PCanvaShow();
-    void onComponentReady(TimedRewards& component, bool mayOpen);
-    [[nodiscard]] static TimedRewardsInterface* latest() { return latest_.get(); }
-
-    /// Set when a panel is attached to a scene; cleared when an engine boots.
-    static Weak<TimedRewardsInterface> latest_;
+    void onComponentReady(TimedRewards& component, bool mayOpen) override;
 
 private:
     void ensureBuilt();

@@ -27,7 +27,7 @@ void BackgroundMoveScript::update() {
     if (validOffset_) {
         // In double: the game clock grows for the whole application run.
         // Reduced motion (a comfort setting) lets the scenery drift at half speed.
-        double speed = static_cast<double>(scrollSpeed) * (engine().reducedMotion ? 0.5 : 1.0);
+        double speed = static_cast<double>(scrollSpeed) * (engine().service<Comfort>().reducedMotion ? 0.5 : 1.0);
         double v = -(engine().time().time * speed);
         double wrapped = v - std::floor(v / scrollOffset) * scrollOffset;
         newPos = static_cast<float>(wrapped);

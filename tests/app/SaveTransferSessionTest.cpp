@@ -61,6 +61,54 @@ TEST(SaveTransfer, ExportThenImportIntoAFreshFolderShowsTheSameGame) {
     EXPECT_EQ(after.values()["pref VolMusic"], "40");
 }
 
+// No gain takes a balance past what an import reads back: the game's own export of a player
+// near the top of a range still imports (a deal refuses, a gift stops at the top).
+TEST(SaveTransfer, WhatPlayEarnsNearTheTopOfARangeStillImportsBack) {
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* actions;
+        std::vector<std::string> stored;  // "pref KEY = VALUE" lines after the actions
+    };
+    const Case cases[] = {
+        {"hearts bought", "prefs-set Mheart int 999999\nprefs-set Mdiamond int 500\n", "press PshopShow\npress buyheart 2\n",
+         {"pref Mheart = 999999", "pref Mdiamond = 500"}},
+        {"a gift", "prefs-set Menergy int 999998\nprefs-set Mheart int 999999\n",
+         "press PsettingShow\npress PredeemShow\ntype MenuController.redeemInput pawsparkle\npress reedemNow\n",
+         {"pref Menergy = 1000000", "pref Mheart = 1000000", "pref Mcoin = 50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir a, b;
+        std::string script = std::string(c.setup) + kOpenMenu + c.actions + "frames 2\n";
+        for (const auto& line : c.stored) script += "print " + line.substr(0, line.find(" = ")) + "\n";
+        auto played = runScript(a.path(), script + "quit\n");
+        ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+        for (const auto& line : c.stored) EXPECT_NE(played.out.find(line + "\n"), std::string::npos) << line << " in:\n" << played.out;
+        std::string file = a.file("save.json");
+        auto ex = run(a.path(), {"--export", file});
+        ASSERT_EQ(ex.exitCode, 0) << ex.err;
+        auto im = run(b.path(), {"--import", file});
+        EXPECT_EQ(im.exitCode, 0) << im.err;
+    }
+}
+
+// The export checks its file as the import will: a store holding what the import refuses (a
+// count above its range from an older game, a value set by hand) is not exported as if it were a
+// save, and an earlier good export stays.
+TEST(SaveTransfer, AnExportTheImportWouldRefuseIsNotWritten) {
+    TempDir a;
+    ASSERT_EQ(runScript(a.path(), "prefs-set Mcoin int 10\n").exitCode, 0);
+    std::string file = a.file("save.json");
+    ASSERT_EQ(run(a.path(), {"--export", file}).exitCode, 0);
+    std::string good = readFile(file);
+    ASSERT_EQ(runScript(a.path(), "prefs-set Mheart int 2000000\n").exitCode, 0);
+    auto ex = run(a.path(), {"--export", file});
+    EXPECT_EQ(ex.exitCode, 1);
+    EXPECT_NE(ex.err.find("profile.Mheart.value: 2000000 is above 1000000"), std::string::npos) << ex.err;
+    EXPECT_EQ(readFile(file), good);
+}
+
 TEST(SaveTransfer, ABadFileIsRefusedWithWhatAndWhereAndChangesNothing) {
     struct Case {
         const char* name;

@@ -130,6 +130,20 @@ TEST(ScriptSession, ABrokenLaterSceneStopsTheStartNamingTheFile) {
     EXPECT_NE(r.err.find("unknown component type \"GameManagr\""), std::string::npos) << r.err;
 }
 
+TEST(ScriptSession, ABrokenBindingsFileStopsTheStartNamingIt) {
+    TempDir dir;
+    std::string assets = dir.file("assets");
+    std::filesystem::copy(PUKA_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
+    writeFile(assets + "/bindings.json", R"({"slotKeys": ["1", "Escape"]})");
+    auto r = runScript(dir.file("data"), "print scene\n", std::vector<std::string>{"--assets", assets});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("bindings.json: slotKeys[1]: Escape closes panels"), std::string::npos) << r.err;
+    std::filesystem::remove(assets + "/bindings.json");
+    r = runScript(dir.file("data"), "print scene\n", std::vector<std::string>{"--assets", assets});
+    EXPECT_EQ(r.exitCode, 1) << "the skill keys are game data: a start without them is a broken install";
+    EXPECT_NE(r.err.find("bindings.json: cannot be read"), std::string::npos) << r.err;
+}
+
 TEST(ScriptSession, StoreSurvivesBetweenSessions) {
     TempDir dir;
     ASSERT_EQ(runScript(dir.path(), "prefs-set Mdiamond int 9\nframes 2\n").exitCode, 0);

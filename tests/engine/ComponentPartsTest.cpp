@@ -29,10 +29,10 @@ public:
     Door front;
     Door back;
     static void describe(TypeBuilder<House>& t) {
-        PartBuilder<House, Door> f(t, &House::front);
+        auto f = t.part(&House::front);
         f.field("frontPanel", &Door::panel).field("frontOpened", &Door::opened).field("frontMarks", &Door::marks);
         f.method("openFront", &Door::open).method("markFront", &Door::mark);
-        PartBuilder<House, Door> b(t, &House::back);
+        auto b = t.part(&House::back);
         b.field("backPanel", &Door::panel);
         b.methodOn("closeBack", [](Door& d) {
             if (d.panel) d.panel->setActive(false);

@@ -151,16 +151,70 @@ TEST(KeyBindings, RemapsAreRefusedOnConflictsAndNavigationKeysAndSurviveTheStore
     EXPECT_EQ(loaded.bound(Action::Pause, Device::Gamepad), "pad:start");
 }
 
+TEST(KeyBindings, TheBindingsFileNamesTheSlotKeysAndABrokenOneIsRefusedNamingThePlace) {
+    KeyBindings k;
+    ASSERT_TRUE(k.readText(R"({"slotKeys": ["Q", "pad:x", "1"]})", "bindings.json").ok());
+    EXPECT_EQ(k.slotOf("Q"), 1);
+    EXPECT_EQ(k.slotOf("pad:x"), 2);
+    EXPECT_EQ(k.slotOf("1"), 3);
+    EXPECT_EQ(k.slotOf("2"), 0) << "a key the file does not list picks no slot";
+    EXPECT_EQ(k.slotOf(""), 0);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "bindings.json: not valid JSON"},
+        {R"(["1"])", R"(bindings.json: expected {"slotKeys": [...]})"},
+        {R"({"slotKeys": "1"})", R"(expected {"slotKeys": [...]})"},
+        {R"({"slotKeys": ["1", 2]})", "bindings.json: slotKeys[1]: expected a key name"},
+        {R"({"slotKeys": [""]})", "slotKeys[0]: expected a key name"},
+        {R"({"slotKeys": ["1", "Up"]})", "slotKeys[1]: Up moves through the menus"},
+        {R"({"slotKeys": ["Escape"]})", "slotKeys[0]: Escape closes panels"},
+        {R"({"slotKeys": ["1", "2", "1"]})", "slotKeys[2]: 1 picks an earlier slot already"},
+        {R"({"slotKeys": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]})", "holds 10 keys, at most 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto s = k.readText(c.text, "bindings.json");
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
+        EXPECT_EQ(k.slotOf("pad:x"), 2) << "a refused file keeps the slot keys there were";
+    }
+    auto missing = k.readFile("no/such/bindings.json");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("no/such/bindings.json: cannot be read"), std::string::npos) << missing.error();
+}
+
+TEST(KeyBindings, ASlotKeyReachesTheFrameUnlessTheKeyJumpsOrPauses) {
+    Harness h;  // with the game's bindings file: 1 to 4
+    ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
+    h.key("3");
+    EXPECT_EQ(h.engine().input().slotKey, 3);
+    h.key("5");
+    EXPECT_EQ(h.engine().input().slotKey, 0);
+    KeyBindings& k = h.engine().keyBindings();
+    ASSERT_TRUE(k.readText(R"({"slotKeys": ["Q", "W"]})", "test").ok());
+    h.key("1");
+    EXPECT_EQ(h.engine().input().slotKey, 0) << "the keys come from the file, not from the digits";
+    h.key("W");
+    EXPECT_EQ(h.engine().input().slotKey, 2);
+    ASSERT_TRUE(k.bind(Action::Jump, "Q").ok());
+    h.key("Q");
+    EXPECT_TRUE(h.engine().input().jumpKey);
+    EXPECT_EQ(h.engine().input().slotKey, 0) << "a key the player bound to jump only jumps";
+}
+
 TEST(KeyBindings, ACaptureTakesTheNextKeyInsteadOfActingAndEscCancels) {
     Harness h;
     ASSERT_TRUE(h.loadJson(R"({"objects": []})"));
     std::vector<std::string> taken;
-    h.engine().captureNextKey([&](const std::string& k) { taken.push_back(k); });
+    h.engine().service<KeyCapture>().captureNext([&](const std::string& k) { taken.push_back(k); });
     h.key("Space");
     EXPECT_FALSE(h.engine().input().jumpKey);
     h.key("Space");
     EXPECT_TRUE(h.engine().input().jumpKey) << "only the one key is captured";
-    h.engine().captureNextKey([&](const std::string& k) { taken.push_back(k); });
+    h.engine().service<KeyCapture>().captureNext([&](const std::string& k) { taken.push_back(k); });
     h.key("Escape");
     EXPECT_EQ(taken, (std::vector<std::string>{"Space", ""}));
 }

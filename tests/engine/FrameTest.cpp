@@ -180,7 +180,7 @@ TEST(Suspend, GameClockStandsStillAndARunResumesAfterACountdown) {
     ASSERT_TRUE(h.loadJson(kTwoProbes));
     auto* a = h.find<Probe>();
     a->invoke("tick", 0.5f);
-    h.engine().countdownOnResume = true;
+    h.engine().service<ResumeCountdown>().onResume = true;
     h.engine().setSuspended(true);
     double t = h.engine().time().time;
     h.engine().setSuspended(false);

@@ -116,25 +116,25 @@ TEST(PrefStore, TheSaveFailedNoticeStaysWhileSavingFailsAndGoesWhenASaveSucceeds
         for (auto& l : h.engine().log().lines()) n += l.rfind("error: saving the profile failed", 0) == 0;
         return n;
     };
-    h.engine().showBanner("another message", 2.0f);
+    h.engine().service<Banners>().show("another message", 2.0f);
     for (int i = 0; i < 3; ++i) {
         h.prefs().setInt("Mcoin", 10 + i);
         h.step();
     }
-    EXPECT_EQ(h.engine().currentBanner(), message) << "the save notice goes before other messages";
+    EXPECT_EQ(h.engine().service<Banners>().current(), message) << "the save notice goes before other messages";
     h.step(60 * 60);
-    EXPECT_EQ(h.engine().currentBanner(), message) << "still told a minute later: nothing is saved yet";
+    EXPECT_EQ(h.engine().service<Banners>().current(), message) << "still told a minute later: nothing is saved yet";
     EXPECT_EQ(failures(), 1) << "one log line per run of failures";
     fail = false;
     h.step(61);  // the next try comes within a second
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(std::get<std::int32_t>(*batches[0][0].value), 12) << "kept and saved once the disk allows";
-    EXPECT_EQ(h.engine().currentBanner(), "") << "the notice goes with the first save that works";
+    EXPECT_EQ(h.engine().service<Banners>().current(), "") << "the notice goes with the first save that works";
     EXPECT_TRUE(h.engine().log().contains("saving the profile works again"));
     fail = true;
     h.prefs().setInt("Mcoin", 20);
     h.step();
-    EXPECT_EQ(h.engine().currentBanner(), message) << "a new run of failures is told again";
+    EXPECT_EQ(h.engine().service<Banners>().current(), message) << "a new run of failures is told again";
     EXPECT_EQ(failures(), 2);
 }
 

@@ -141,7 +141,7 @@ TEST(ClickRouting, AFingerReachesASmallButtonThroughItsTouchTarget) {
         SCOPED_TRACE(c.name);
         Harness h;
         ASSERT_TRUE(h.loadJson(kSmall));
-        h.engine().minTouchTarget = c.minTarget;
+        h.engine().service<Comfort>().minTouchTarget = c.minTarget;
         if (c.cover) h.object("Canvas/Cover")->setActive(true);
         h.engine().tap(c.at);
         EXPECT_EQ(h.find<Probe>()->argSeen, c.expected);

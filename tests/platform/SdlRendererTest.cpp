@@ -10,11 +10,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/PlatformTestUtil.h"
 #include "platform/FrameDamage.h"
-#include "platform/RowCoverage.h"
+#include "platform/SpanCoverage.h"
 #include "platform/SdlRenderer.h"
 
 namespace puka {
@@ -226,6 +227,8 @@ TEST_F(SdlRendererShortcuts, TheCompositorDrawsWhatSdlsRendererDraws) {
     std::vector<Case> all = cases();
     all.push_back({"tints, a turned and a stretched picture, a faded text, a dim",
                    {tile("bg_sky", 0, 0, 1280, 720), {"ring", {100, 100, 64, 64}, {255, 80, 80, 255}},
+                    {"blobs", {20, 300, 611, 203}, {255, 255, 255, 150}},
+                    {"band", {700, 500, 200, 100}, {255, 255, 255, 90}, 0, 0.45f},
                     {"band", {300, 100, 200, 100}, {120, 200, 255, 140}},
                     {"coin", {600, 300, 43, 43}, {}, 30},
                     {"blobs", {200, 400, 700, 250}},
@@ -240,6 +243,23 @@ TEST_F(SdlRendererShortcuts, TheCompositorDrawsWhatSdlsRendererDraws) {
             EXPECT_LE(largestDifference(composed.pixels(), sdl.pixels()), kTwoWaysOfRounding) << "shifted by " << shift;
         }
     }
+}
+
+TEST_F(SdlRendererShortcuts, ASpinningPictureIsTurnedOnceForEachOfItsTurns) {
+    // A saw spins a twelfth of a turn a frame: from its second revolution on, each turn is
+    // composed from a copy SDL turned once, and the frames stay what SDL draws.
+    Target composed(dir_.path(), true), sdl(dir_.path(), true, 1280, 720, true, false);
+    for (int n = 0; n < 36; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const std::vector<Op> ops = {tile("bg_sky", 0, 0, 1280, 720),
+                                     {"ring", {300.f + static_cast<float>(n), 200, 61, 61}, {}, -30.f * static_cast<float>(n)},
+                                     {"band", {600, 300, 200, 100}, {}, 0, 1, true}};
+        composed.draw(ops, 0);
+        sdl.draw(ops, 0);
+        EXPECT_LE(largestDifference(composed.pixels(), sdl.pixels()), kTwoWaysOfRounding);
+    }
+    EXPECT_EQ(composed.renderer().turnedCopies(), 12u) << "eleven turns of the ring (the twelfth is none) and the flipped band";
+    EXPECT_EQ(sdl.renderer().turnedCopies(), 0u) << "without the compositor SDL turns each as it draws";
 }
 
 TEST_F(SdlRendererShortcuts, ALetterboxedWindowIsDrawnInFull) {
@@ -267,6 +287,8 @@ TEST_F(SdlRendererShortcuts, FramesDrawnAgainInPartsMatchDrawingEverything) {
         ops.push_back({"band", {100.f + 2.5f * static_cast<float>(n), 80, 200, 100}, {255, 255, 255, 200}});
         ops.push_back(tile("bg_hills", -3, 0, 1283, 720));
         ops.push_back(tile("blobs", 300, 260, 611, 203));
+        // A wide layer of blobs drifting a pixel a frame changes only about its blobs.
+        ops.push_back(tile("blobs", 40.f + static_cast<float>(n), 420, 611, 203));
         ops.push_back({"ring", {700, 120, 64, 64}, {}, 7.f * static_cast<float>(n)});
         ops.push_back({"", {40, 620, 300, 60}, {20, 20, 40, 255}, 0, 1, false, n < 4 ? "0 : 0 : 59" : "0 : 1 : 0"});
         // Its lines spill out of its box, up into the cloud's path.
@@ -487,44 +509,63 @@ TEST(AlphaBands, BlocksFollowTheAlphaOnATileGrid) {
 struct CoverageCase {
     const char* name;
     std::vector<std::array<int, 4>> covers;  // x0, x1, y0, y1
-    std::array<int, 4> asked;
-    RowRange expected;
+    std::array<int, 4> asked;                // the same
+    std::vector<std::array<int, 4>> shown;   // the rectangles left showing, as x0, x1, y0, y1
 };
 
-TEST(RowCoverage, VisibleRows) {
+TEST(SpanCoverage, WhatShowsIsWhatNothingCovers) {
     const std::vector<CoverageCase> table = {
-        {"nothing covered", {}, {0, 100, 10, 20}, {10, 20}},
-        {"covered below", {{0, 1280, 15, 720}}, {0, 100, 10, 20}, {10, 15}},
-        {"covered above", {{0, 1280, 0, 12}}, {0, 100, 10, 20}, {12, 20}},
-        {"covered in the middle is still drawn", {{0, 1280, 12, 18}}, {0, 100, 10, 20}, {10, 20}},
+        {"nothing covered", {}, {0, 100, 10, 20}, {{0, 100, 10, 20}}},
+        {"covered below", {{0, 1280, 15, 720}}, {0, 100, 10, 20}, {{0, 100, 10, 15}}},
+        {"covered above", {{0, 1280, 0, 12}}, {0, 100, 10, 20}, {{0, 100, 12, 20}}},
+        {"covered in the middle leaves above and below", {{0, 1280, 12, 18}}, {0, 100, 10, 20},
+         {{0, 100, 10, 12}, {0, 100, 18, 20}}},
         {"fully hidden", {{0, 1280, 0, 720}}, {0, 100, 10, 20}, {}},
         {"two tiles that touch cover the row", {{-300, 640, 0, 720}, {640, 1500, 0, 720}}, {0, 1280, 5, 9}, {}},
         {"two tiles that overlap cover the row", {{0, 700, 0, 720}, {600, 1280, 0, 720}}, {0, 1280, 5, 9}, {}},
-        {"a gap between tiles leaves the row showing",
-         {{0, 600, 0, 720}, {610, 1280, 0, 720}},
-         {0, 1280, 5, 9},
-         {5, 9}},
-        {"the wider of two spans apart is kept", {{0, 100, 0, 720}, {200, 1000, 0, 720}}, {300, 900, 5, 9}, {}},
-        {"partly covered columns still show", {{0, 640, 0, 720}}, {600, 700, 5, 9}, {5, 9}},
-        {"asked rows are clipped to the frame", {}, {0, 100, -50, 900}, {0, 720}},
+        {"a gap between tiles is all that shows", {{0, 600, 0, 720}, {610, 1280, 0, 720}}, {0, 1280, 5, 9},
+         {{600, 610, 5, 9}}},
+        {"the columns beside a cover show", {{0, 640, 0, 720}}, {600, 700, 5, 9}, {{640, 700, 5, 9}}},
+        {"a skyline: rows that show the same columns are one rectangle",
+         {{0, 300, 20, 40}, {500, 800, 30, 40}, {0, 1280, 40, 60}},
+         {0, 1000, 0, 60},
+         {{0, 1000, 0, 20}, {300, 1000, 20, 30}, {300, 500, 30, 40}, {800, 1000, 30, 40}}},
+        {"a cover spanning others joins them", {{10, 20, 0, 10}, {30, 40, 0, 10}, {50, 60, 0, 10}, {15, 55, 0, 10}},
+         {0, 100, 0, 10}, {{0, 10, 0, 10}, {60, 100, 0, 10}}},
+        {"asked rows are clipped to the frame", {}, {0, 100, -50, 900}, {{0, 100, 0, 720}}},
         {"asked columns off the frame show nothing", {}, {1300, 1400, 5, 9}, {}},
-        {"an empty cover covers nothing", {{500, 500, 0, 720}}, {400, 600, 5, 9}, {5, 9}},
+        {"an empty cover covers nothing", {{500, 500, 0, 720}}, {400, 600, 5, 9}, {{400, 600, 5, 9}}},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);
-        RowCoverage coverage(1280, 720);
+        SpanCoverage coverage(1280, 720);
         for (const auto& [x0, x1, y0, y1] : c.covers) coverage.cover(x0, x1, y0, y1);
         auto [x0, x1, y0, y1] = c.asked;
-        RowRange got = coverage.visible(x0, x1, y0, y1);
-        if (c.expected.empty()) {
-            EXPECT_TRUE(got.empty()) << got.top << ".." << got.bottom;
-        } else {
-            EXPECT_EQ(got.top, c.expected.top);
-            EXPECT_EQ(got.bottom, c.expected.bottom);
-        }
+        std::vector<Piece> got;
+        coverage.visible(x0, x1, y0, y1, true, got);
+        std::vector<std::array<int, 4>> shown;
+        for (const Piece& p : got) shown.push_back({p.x, p.x + p.w, p.y, p.y + p.h});
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return std::tie(a[2], a[0]) < std::tie(b[2], b[0]); });
+        EXPECT_EQ(shown, c.shown);
         coverage.clear();
-        EXPECT_EQ(coverage.visible(x0, x1, y0, y1).empty(), x1 <= 0 || x0 >= 1280) << "after clear";
+        got.clear();
+        coverage.visible(x0, x1, y0, y1, true, got);
+        EXPECT_EQ(got.empty(), x1 <= 0 || x0 >= 1280) << "after clear";
     }
+}
+
+TEST(SpanCoverage, ARowOfManyCoversStillHidesNothingItDoesNotCover) {
+    // Past the spans a row keeps, a cover is forgotten (what it hides is drawn over), never
+    // widened over what it did not cover.
+    SpanCoverage coverage(1280, 720);
+    for (int i = 0; i < 40; ++i) coverage.cover(i * 30, i * 30 + 10 + i % 7, 0, 4);
+    std::vector<Piece> got;
+    coverage.visible(0, 1280, 0, 4, false, got);
+    std::vector<bool> shows(1280, false);
+    for (const Piece& p : got)
+        for (int x = p.x; x < p.x + p.w; ++x) shows[static_cast<std::size_t>(x)] = true;
+    for (int i = 0; i < 40; ++i)
+        for (int x = i * 30 + 10 + i % 7; x < (i + 1) * 30 && x < 1280; ++x) EXPECT_TRUE(shows[static_cast<std::size_t>(x)]) << x;
 }
 
 }  // namespace

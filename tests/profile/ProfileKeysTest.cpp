@@ -3,6 +3,7 @@
 
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "engine/TypeRegistry.h"
 
 namespace puka {
 namespace {
@@ -55,6 +56,34 @@ TEST(ProfileKeys, TheLoaderReadsTheStartingProfileFromTheTable) {
     EXPECT_TRUE(Profile::loaded);
     Profile::resetToInitial();
     EXPECT_FALSE(Profile::loaded);
+}
+
+// A field is its row: scripts reach it under its name with its size, the printed profile holds
+// it exactly when it is saved, and the reset puts back its initial value.
+TEST(ProfileKeys, EachFieldRowIsAScriptStaticPrintedWhenSaved) {
+    const TypeInfo* menu = TypeRegistry::instance().find("MenuController");
+    ASSERT_NE(menu, nullptr);
+    Profile::resetToInitial();
+    std::string printed = Profile::savedText();
+    int fields = 0;
+    for (const ProfileKey& row : profileKeys()) {
+        if (!row.name) continue;
+        SCOPED_TRACE(row.name);
+        ++fields;
+        const StaticInfo* s = menu->staticField(row.name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->count, row.member.count);
+        FieldValue first = s->read(0);
+        if (row.member.ints) {
+            EXPECT_EQ(std::get<int>(first), row.initial);
+        } else if (row.member.flags) {
+            EXPECT_EQ(std::get<bool>(first), row.initial != 0);
+        }
+        std::string line = std::string(row.name) + (row.member.count > 1 ? "[0]=" : "=");
+        bool listed = printed.rfind(line, 0) == 0 || printed.find("\n" + line) != std::string::npos;
+        EXPECT_EQ(listed, row.key != nullptr);
+    }
+    EXPECT_EQ(fields, static_cast<int>(menu->statics.size())) << "every script static of the profile has its row";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // data folder that cannot be played, and a replay away by its own recording in a window.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -194,6 +195,41 @@ TEST(ViewerSession, TheTimelineSeeksByKeyPadAndClickAndStepsFrameByFrameWhilePau
     const std::string markers = r.values()["replay markers"];
     EXPECT_NE(markers.find("skill@"), std::string::npos) << markers;
     EXPECT_NE(markers.find("hit@"), std::string::npos) << markers;
+}
+
+TEST(ViewerSession, SeeksBackFromTheMomentsKeptWhilePlayingAndPlaysOnAsRecorded) {
+    // Watched to its end at 4x, the viewer has kept moments on the way; a seek back by a key,
+    // a step back and a click on the timeline each go from one, and the run then plays on to
+    // its recorded end, every state check agreeing.
+    TempDir dir;
+    const std::string show = std::string(kShow) + "print replay moments\n";
+    auto r = runScript(dir.path(), "prefs-set Mmagnet int 3\nprefs-set Mheart int 15\n" + kStartRun +
+                                       "seconds 3\nkey 3\nseconds 90\npress claimReward\nframes 5\n"
+                                       "press watchLast\nkey 4\nframes 1600\n" + show +
+                                       "key left\nkey space\nframes 1\n" + show + "key ,\nframes 1\n" + show +
+                                       // A click at seven tenths of the timeline, under the bar.
+                                       "tap 800 157\nframes 1\n" + show + "key space\nframes 1600\n" + show);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto s = shown(r.out);
+    ASSERT_EQ(s.size(), 5u) << r.out;
+    const int frames = s[0].frames;
+    ASSERT_GT(frames, 4 * 600) << "a run long enough for moments to be kept";
+    EXPECT_EQ(s[0].played, frames);
+    EXPECT_EQ(s[0].state, "over, as recorded");
+    EXPECT_EQ(s[1].played, frames - 300);
+    EXPECT_EQ(s[1].state, "paused");
+    EXPECT_EQ(s[2].played, frames - 301);
+    EXPECT_EQ(s[3].played, static_cast<int>(std::lround(0.7 * frames)));
+    EXPECT_EQ(s[4].played, frames);
+    EXPECT_EQ(s[4].state, "over, as recorded");
+    std::vector<std::string> moments;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("replay moments = ", 0) == 0) moments.push_back(line.substr(17));
+    ASSERT_EQ(moments.size(), 5u);
+    EXPECT_NE(moments[0].find(" kept, 0 seeks"), std::string::npos) << moments[0];
+    EXPECT_GE(std::stoi(moments[0]), 3) << moments[0];
+    EXPECT_NE(moments[3].find(", 3 seeks from them"), std::string::npos) << moments[3];
 }
 
 TEST(ViewerSession, BackInTheFrameOfASpeedChangeLeavesAndTheProfileIsThePlayers) {

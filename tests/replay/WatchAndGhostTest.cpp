@@ -145,7 +145,7 @@ TEST(WatchAndGhost, AKeptFileThatCannotBePlayedIsToldAndTheMenuStays) {
     s.tick();
     EXPECT_FALSE(s.player.active());
     EXPECT_EQ(s.h.engine().sceneName(), "Menu");
-    EXPECT_NE(s.h.engine().currentBanner().find("cannot be played"), std::string::npos) << s.h.engine().currentBanner();
+    EXPECT_NE(s.h.engine().service<Banners>().current().find("cannot be played"), std::string::npos) << s.h.engine().service<Banners>().current();
 }
 
 TEST(WatchAndGhost, AWatchAskedForWhileTheGameClockStandsStillBeginsOnceItMovesAgain) {

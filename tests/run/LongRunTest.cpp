@@ -43,7 +43,7 @@ Trace play(double far, int frames) {
     Trace t;
     t.lowestY = cat->position().y;
     // Where the cat is in the run, whatever the shifts: in double, so the measure is not coarse itself.
-    auto along = [&] { return static_cast<double>(cat->position().x) - h.engine().worldShift().x; };
+    auto along = [&] { return static_cast<double>(cat->position().x) - h.engine().service<WorldShift>().total().x; };
     double last = along();
     for (int f = 0; f < frames; ++f) {
         if (obstacleJustAhead(h.engine(), *cat)) h.jump();
@@ -55,7 +55,7 @@ Trace play(double far, int frames) {
         t.lowestY = std::min(t.lowestY, cat->position().y);
     }
     t.hits = 1000 - Profile::heart;
-    t.shifted = h.engine().worldShift();
+    t.shifted = h.engine().service<WorldShift>().total();
     return t;
 }
 

@@ -87,7 +87,7 @@ TEST_F(RunTest, PauseKeyTogglesThePauseOnlyWhileRunning) {
     EXPECT_FALSE(h.active("GameManager.panelPause")) << "nothing to pause before the start";
     ASSERT_TRUE(h.press("startGame"));
     h.step(1);
-    EXPECT_TRUE(h.engine().countdownOnResume) << "a running run resumes through a countdown";
+    EXPECT_TRUE(h.engine().service<ResumeCountdown>().onResume) << "a running run resumes through a countdown";
     h.engine().frame(1.0f / 60, esc);
     EXPECT_TRUE(h.active("GameManager.panelPause"));
     EXPECT_EQ(h.engine().time().timeScale, 0.0f);

@@ -77,14 +77,14 @@ TEST_F(AdsTest, RewardHookAppliesThePurposeCode) {
         AdsSettings::REWAREDS = false;
         AdsSettings::dataReward = c.purpose;
         Profile::ticketSpin = 3;
-        h.prefs().setInt(keys::kTicket, 3);
+        h.prefs().setInt("Mticket", 3);
         AdsSettings::showRewardedVideoCombination();
         EXPECT_EQ(video.shown, c.shown);
         EXPECT_EQ(Profile::ticketSpin, 3 + c.ticketGain);
         EXPECT_EQ(AdsSettings::dataReward, c.purposeAfter);
         EXPECT_EQ(AdsSettings::REWAREDS, c.rewarded);
         // An earned ticket is stored at once, not only with the next spin or purchase.
-        EXPECT_EQ(h.prefs().getInt(keys::kTicket), 3 + c.ticketGain);
+        EXPECT_EQ(h.prefs().getInt("Mticket"), 3 + c.ticketGain);
     }
 }
 

@@ -22,6 +22,7 @@ Harness::Harness(HarnessOptions options) : clock(options.start) {
     engine_->setAudio(&audio);
     engine_->setShell(&shell);
     (void)engine_->settings().load(options.assetsDir + "/settings.json");
+    (void)engine_->keyBindings().readFile(options.assetsDir + "/bindings.json");
     (void)engine_->localization().setLanguage("en");
 }
 
@@ -126,7 +127,7 @@ float Harness::fill(const std::string& classField) {
     return img ? img->fillAmount : -1.0f;
 }
 
-std::vector<std::string> Harness::cues() { return engine_->takeCues(); }
+std::vector<std::string> Harness::cues() { return engine_->service<CueLog>().take(); }
 std::vector<std::string> Harness::log() { return engine_->log().takeNew(); }
 
 bool obstacleJustAhead(Engine& engine, const GameObject& cat) {
