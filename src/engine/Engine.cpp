@@ -184,26 +184,37 @@ public:
         }
         if (!d.is_object()) { err = where + ": expected an object description"; return nullptr; }
         // Only a description built on a template is copied (to merge the two); copying every
-        // description at every level copied each subtree once per level above it.
+        // description at every level copied each subtree once per level above it. Of the
+        // template, only its own keys are copied: its components and children are read where
+        // they are, unless the description adds children (copying a pickup's whole template
+        // for each one a chunk placed was most of building it).
         nlohmann::json merged;
+        const nlohmann::json* kept = nullptr;  // the template whose components and children are read in place
         if (auto t = d.find("template"); t != d.end()) {
             if (!t->is_string()) { err = where + ".template: expected a template name"; return nullptr; }
             auto base = templates_(t->get<std::string>());
             if (!base) { err = where + ": " + base.error(); return nullptr; }
+            auto extra = d.find("children");
+            bool addsChildren = extra != d.end() && extra->is_array();
             nlohmann::json& desc = merged;
-            desc = **base;
+            desc = nlohmann::json::object();
+            for (auto& [k, v] : (*base)->items())
+                if (addsChildren || (k != "components" && k != "children")) desc[k] = v;
             for (auto& [k, v] : d.items())
                 if (k != "template" && k != "components" && k != "children") desc[k] = v;
-            if (auto extra = d.find("children"); extra != d.end() && extra->is_array()) {
+            if (addsChildren) {
                 auto& own = desc["children"];
                 if (!own.is_null() && !own.is_array()) {
                     err = where + ".children: the template's children are not an array";
                     return nullptr;
                 }
                 for (auto& c : *extra) own.push_back(c);
+            } else {
+                kept = *base;
             }
         }
         const nlohmann::json& desc = merged.is_null() ? d : merged;
+        const nlohmann::json& parts = kept ? *kept : desc;  // where "components" and "children" are
         auto nameField = desc.find("name");
         if (nameField != desc.end() && !nameField->is_string()) { err = where + ".name: expected a text"; return nullptr; }
         std::string name = nameField != desc.end() ? nameField->get<std::string>() : std::string("Object");
@@ -212,12 +223,12 @@ public:
         std::string here = where + "(" + name + ")";
         places.push_back(here);
         if (!readTransform(o, desc, here, err)) return nullptr;
-        if (auto cs = desc.find("components"); cs != desc.end()) {
+        if (auto cs = parts.find("components"); cs != parts.end()) {
             if (!cs->is_array()) { err = here + ".components: expected an array"; return nullptr; }
             for (std::size_t i = 0; i < cs->size(); ++i)
                 if (!addComponent(o, (*cs)[i], here + ".components[" + std::to_string(i) + "]", err)) return nullptr;
         }
-        if (auto ch = desc.find("children"); ch != desc.end()) {
+        if (auto ch = parts.find("children"); ch != parts.end()) {
             if (!ch->is_array()) { err = here + ".children: expected an array"; return nullptr; }
             for (std::size_t i = 0; i < ch->size(); ++i)
                 if (!build((*ch)[i], &o, here + ".children[" + std::to_string(i) + "]", depth + 1, err)) return nullptr;
