@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -112,8 +113,10 @@ public:
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
     /// findWithTag as it answered the first time it was asked in this frame: for a question that
-    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
-    [[nodiscard]] GameObject* findWithTagThisFrame(const std::string& tag);
+    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is). Tags are
+    /// those objects were built with: a tag written later is seen once objects come, go, show,
+    /// hide or change parent.
+    [[nodiscard]] GameObject* findWithTagThisFrame(std::string_view tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
@@ -230,6 +233,10 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    /// Moves on whenever an object is shown or hidden, given another parent or destroyed: an
+    /// answer of activeInHierarchy() holds while it stays.
+    [[nodiscard]] std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+    void hierarchyChanged() { ++hierarchyEpoch_; }
     /// While set, an object the game frees goes to `keeper` instead when a state snapshot holds
     /// it (engine/Snapshot.h); not owned.
     void setSnapshotKeeper(SnapshotKeeper* keeper) { keeper_ = keeper; }
@@ -310,6 +317,14 @@ private:
     std::string asyncError_;
     InputFrame input_;
     bool padInUse_ = false;  // the last key or button pressed came from a gamepad
+    /// What the prompts' control names were last made from.
+    struct ControlNamesSource {
+        std::string jumpKey, jumpPad, pauseKey, pausePad;
+        bool pad = false;
+        int language = 0;  // the localization's revision
+        bool operator==(const ControlNamesSource&) const = default;
+    };
+    std::optional<ControlNamesSource> controlNamesFrom_;
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
@@ -319,8 +334,17 @@ private:
     double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    std::uint64_t hierarchyEpoch_ = 1;
+    /// An answer of findWithTagThisFrame: the frame it was last given in, and the hierarchy and
+    /// the last object it was found among.
+    struct TagAnswer {
+        std::string tag;
+        GameObject* object;
+        std::uint64_t frame, epoch, lastId;
+    };
+    std::vector<TagAnswer> frameTags_;
+    std::uint64_t tagFrame_ = 0;
     SnapshotKeeper* keeper_ = nullptr;
-    std::vector<std::pair<std::string, GameObject*>> frameTags_;  // answers of findWithTagThisFrame
     // The engine's own services, kept by the registry; the frame reaches them without a lookup.
     ServiceRegistry services_;
     Banners& banners_;
