@@ -24,8 +24,12 @@ Engine::Engine(EngineConfig config)
       physics_(std::make_unique<PhysicsWorld>()), banners_(services_.emplace<Banners>()),
       commits_(services_.emplace<StoreCommits>(log_, localization_, banners_)),
       capture_(services_.emplace<KeyCapture>()), countdown_(services_.emplace<ResumeCountdown>()),
-      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)) {
+      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)),
+      bindings_(services_.emplace<KeyBindings>()), focus_(services_.emplace<FocusNavigator>()) {
     services_.emplace<CueLog>();
+    services_.provide<DeviceClock>(&services_.emplace<FakeClock>());
+    services_.provide<AudioBackend>(&services_.emplace<RecordingAudio>());
+    services_.provide<Shell>(&services_.emplace<RecordingShell>());
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");
     localization_.setLog(&log_);

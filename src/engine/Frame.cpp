@@ -363,7 +363,7 @@ void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     for (auto* o : observers_) o->suspendChanged(*this, suspended);
-    audio().setPaused(suspended);
+    service<AudioBackend>().setPaused(suspended);
     if (suspended) (void)commitPrefs(true);
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())

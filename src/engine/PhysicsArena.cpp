@@ -21,9 +21,9 @@ constexpr int kClasses = 26;  // blocks of 16 bytes up to 512 MB, in powers of t
 thread_local PhysicsArena* tCurrent = nullptr;
 bool gHooked = false;  // Box2D's allocations come through boxAlloc (not in a build that links it whole)
 
-/// Before every block: where it came from, so a free goes back there. 16 bytes, so the block
-/// keeps the alignment malloc gives.
-struct Prefix {
+/// Before every block: where it came from, so a free goes back there. 16 bytes on every target
+/// (the browser's pointers are half as wide), so the block keeps the alignment malloc gives.
+struct alignas(kAlign) Prefix {
     PhysicsArena* arena;  // null: the heap
     std::size_t sizeClass;
 };
@@ -95,7 +95,7 @@ std::size_t PhysicsArena::used() const { return base_ ? header().bump : 0; }
 PhysicsArena::Bytes PhysicsArena::save() const {
     Bytes b;
     b.size = used();
-    b.data = std::make_unique_for_overwrite<std::byte[]>(b.size);
+    b.data.reset(new std::byte[b.size]);  // no zeroing: every byte is copied over next
     if (b.size) std::memcpy(b.data.get(), base_, b.size);
     return b;
 }

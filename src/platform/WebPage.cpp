@@ -82,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE void puka_page_set_muted(int muted) {
 /// The smallest touch target, in the game's logical pixels (the page works it out from 44 CSS
 /// pixels and the canvas's size on a touch screen; 0 where the pointer is a mouse).
 EMSCRIPTEN_KEEPALIVE void puka_page_touch_target(float logicalPixels) {
-    if (puka::gEngine) puka::gEngine->service<Comfort>().minTouchTarget = logicalPixels > 0 ? logicalPixels : 0;
+    if (puka::gEngine) puka::gEngine->service<puka::Comfort>().minTouchTarget = logicalPixels > 0 ? logicalPixels : 0;
 }
 
 // The test hook (window.puka in page.js): what a test reads instead of pixels. Each returns a
