@@ -186,9 +186,8 @@ void MenuSpin::PrewardSpinShow() {
 }
 
 void MenuSpin::PadsShow() {
-    soundManager::cue(&soundManager::btnClick);
     setPhrase(TadsSpin, "MENU ADS OFFER");
-    show(PwatchAdsSpin);
+    clickPanel(PwatchAdsSpin, true);
     soundManager::cue(&soundManager::notifPopAudio);
 }
 
