@@ -522,32 +522,43 @@ void SdlRenderer::showFrame(const std::vector<DamageRect>* parts) {
 
 bool SdlRenderer::changedParts(std::vector<DamageRect>& parts) {
     // The picture on screen must be exactly the last frame, drawn 1:1 over an opaque clear.
-    if (!partial_ || !keepsPicture_ || !drawnOnce_ || exact_ || frame_.size() != lastFrame_.size()) return false;
+    if (!partial_ || !keepsPicture_ || !drawnOnce_ || exact_ || frame_.empty() || lastFrame_.empty()) return false;
     const Command& clear = frame_.front();
     if (!clear.clipped || clear.color.a != 255 || !(clear == lastFrame_.front())) return false;
+    // Calls are paired from the start and from the end while they draw the same thing; what
+    // lies between (a coin picked up, an obstacle coming) came or went.
+    auto same = [](const Command& a, const Command& b) { return a.kind == b.kind && (a.kind == Command::TextCmd || a.name == b.name); };
+    const std::size_t n = frame_.size(), m = lastFrame_.size();
+    std::size_t head = 1, tail = 0;
+    while (head < std::min(n, m) && same(frame_[head], lastFrame_[head])) ++head;
+    while (tail < std::min(n, m) - head && same(frame_[n - 1 - tail], lastFrame_[m - 1 - tail])) ++tail;
     FrameDamage damage(kScreenW, kScreenH);
-    bounds_.assign(frame_.size(), DamageRect{});
-    for (std::size_t i = 1; i < frame_.size(); ++i) {
-        const Command &now = frame_[i], &before = lastFrame_[i];
+    bounds_.assign(n, DamageRect{});
+    auto paired = [&](std::size_t i, const Command& before) {
+        const Command& now = frame_[i];
         // The same call drawn from another raster (its own size, once that size has held)
         // changes pixels too.
-        if (now == before && now.pic == before.pic) continue;
+        if (now == before && now.pic == before.pic) return;
         bounds_[i] = bounds(now);
         // A wide layer moved (a strip of clouds drifting) changes only where it has pixels.
         if (const Picture* p = now.pic; p && p->bands && now.plain && before.plain && now.pic == before.pic) {
             markInk(*p, px(now.dst.x), px(now.dst.y), damage);
             markInk(*p, px(before.dst.x), px(before.dst.y), damage);
-            continue;
+            return;
         }
         damage.add(bounds_[i]);
         damage.add(bounds(before));
-    }
+    };
+    for (std::size_t i = 1; i < head; ++i) paired(i, lastFrame_[i]);
+    for (std::size_t k = 0; k < tail; ++k) paired(n - 1 - k, lastFrame_[m - 1 - k]);
+    for (std::size_t i = head; i < n - tail; ++i) damage.add(bounds_[i] = bounds(frame_[i]));
+    for (std::size_t i = head; i < m - tail; ++i) damage.add(bounds(lastFrame_[i]));
     bool worthIt = false;
     parts = damage.parts(worthIt);
     if (!worthIt) return false;
     // The calls that did not change are drawn again too where they reach a part; a frame drawn
     // whole (a run, where everything moves) never needs their places.
-    for (std::size_t i = 1; i < frame_.size(); ++i)
+    for (std::size_t i = 1; i < n; ++i)
         if (bounds_[i].empty()) bounds_[i] = bounds(frame_[i]);
     return true;
 }

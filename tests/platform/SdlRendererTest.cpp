@@ -289,6 +289,9 @@ TEST_F(SdlRendererShortcuts, FramesDrawnAgainInPartsMatchDrawingEverything) {
         ops.push_back(tile("blobs", 300, 260, 611, 203));
         // A wide layer of blobs drifting a pixel a frame changes only about its blobs.
         ops.push_back(tile("blobs", 40.f + static_cast<float>(n), 420, 611, 203));
+        // Pictures come and go between the others (a coin picked up, an obstacle coming).
+        if (n % 3 != 1) ops.push_back(tile("veil", 500.f, 300, 100, 100));
+        if (n % 4 == 2) ops.push_back({"ring", {520, 330, 64, 64}, {255, 80, 80, 255}});
         ops.push_back({"ring", {700, 120, 64, 64}, {}, 7.f * static_cast<float>(n)});
         ops.push_back({"", {40, 620, 300, 60}, {20, 20, 40, 255}, 0, 1, false, n < 4 ? "0 : 0 : 59" : "0 : 1 : 0"});
         // Its lines spill out of its box, up into the cloud's path.
@@ -345,17 +348,25 @@ TEST_F(SdlRendererShortcuts, ANewSceneLetsGoOfThePicturesOnlyTheLastOneDrew) {
     EXPECT_EQ(t.differenceFrom(whole), "");
 }
 
-TEST_F(SdlRendererShortcuts, AFrameThatChangesMuchOrInItsListIsDrawnWhole) {
-    Target t(dir_.path(), true);
+TEST_F(SdlRendererShortcuts, AFrameThatChangesMuchIsDrawnWholeAndOneWhoseListGrewInParts) {
+    Target t(dir_.path(), true), whole(dir_.path(), false, 1280, 720, false);
     std::vector<Op> ops = {tile("block", 0, 0, 1280, 720), tile("band", 100, 100, 200, 100)};
-    t.draw(ops, 0);
-    t.draw(ops, 40);  // everything moved
-    ops.push_back(tile("band", 500, 300, 200, 100));
-    t.draw(ops, 40);  // one more call than the frame on screen
+    auto draw = [&](float shift) {
+        t.draw(ops, shift);
+        whole.draw(ops, shift);
+        EXPECT_EQ(t.differenceFrom(whole), "");
+    };
+    draw(0);
+    draw(40);  // everything moved
     EXPECT_EQ(t.renderer().partialFrames(), 0);
-    ops[2].r.x += 5;
-    t.draw(ops, 40);
+    ops.push_back(tile("band", 500, 300, 200, 100));
+    draw(40);  // one more call than the frame on screen: only where it came
     EXPECT_EQ(t.renderer().partialFrames(), 1);
+    ops.insert(ops.begin() + 1, tile("veil", 800, 500, 100, 100));
+    draw(40);  // and one before the others
+    ops.erase(ops.begin() + 2);
+    draw(40);  // one gone from the middle
+    EXPECT_EQ(t.renderer().partialFrames(), 3);
 }
 
 TEST(FrameDamage, ChangesAreDrawnInFewPartsOrWhole) {
