@@ -19,6 +19,7 @@ const char* const kFlow[] = {"privacyYes", "startGame", "claimReward", "HomeOver
 const char* const kFlowFields[] = {"DailyRewardsInterface.buttonClaim", "DailyRewardsInterface.buttonCloseReward",
                                    "DailyRewardsInterface.buttonClose", "TimedRewardsInterface.buttonCloseAvailable",
                                    "TimedRewardsInterface.buttonCloseReward"};
+const std::string kObstacleTag = "Obs";  // a string, so a tag of another length fails at its size
 }  // namespace
 
 const std::vector<Button*>& Autoplay::buttons(Engine& e) {
@@ -61,7 +62,7 @@ bool Autoplay::obstacleAhead(Engine& e, GameObject& cat) {
         for (Component* comp : e.components()) {
             GameObject& o = comp->gameObject();
             // The tag first: a dynamic_cast of every component was most of a headless frame.
-            if (o.tag != "Obs" || o.destroyed()) continue;
+            if (o.tag != kObstacleTag || o.destroyed()) continue;
             if (auto* collider = dynamic_cast<Collider2D*>(comp)) obstacles_.emplace_back(collider);
         }
         obstaclesFrame_ = frame_;

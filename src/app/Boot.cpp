@@ -266,7 +266,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
         if (std::filesystem::exists(config.assetsDir + "/scenes/" + scene + ".json"))
             if (auto s = e.validateScene(scene); !s) return fail(s.error());
     if (auto s = e.validateTemplates(); !s) return fail(s.error());
-    if (auto s = e.keyBindings().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
+    if (auto s = e.service<KeyBindings>().readFile(config.assetsDir + "/bindings.json"); !s) return fail(s.error());
     if (!options.replay.empty()) {
         // A replay plays on a data folder of its own: the player's profile, leaderboard and
         // replays are never touched, and a game may run on them meanwhile.
@@ -277,7 +277,7 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (auto s = openStore(*app); !s) return fail(s.error());
     e.log().info("assets from " + config.assetsDir);
     // Comfort settings that act before any scene: keys, motion and the frame rate.
-    e.keyBindings().load(e.prefs());
+    e.service<KeyBindings>().load(e.prefs());
     e.service<Comfort>().reducedMotion = e.prefs().getInt(keys::kReducedMotion, 0) != 0;
     e.time().frameRateCap = e.prefs().getInt(keys::kFrameSaver, 0) != 0 ? defaults::kSaverFrameRate : 0;
 
@@ -285,26 +285,26 @@ Result<std::unique_ptr<App>> boot(const Options& options) {
     if (scripted) {
         auto clock = std::make_shared<FakeClock>(options.clock ? *options.clock : SystemClock().now());
         app->scriptedClock = app->own(clock);
-        e.setClock(clock.get());
+        e.services().provide<DeviceClock>(clock.get());
         e.frameDrivenClock = clock.get();
     } else {
-        e.setClock(app->own(std::make_shared<SystemClock>()));
+        e.services().provide<DeviceClock>(app->own(std::make_shared<SystemClock>()));
     }
 #ifdef __EMSCRIPTEN__
-    e.setShell(app->own(std::make_shared<WebShell>()));
+    e.services().provide<Shell>(app->own(std::make_shared<WebShell>()));
     webAttachEngine(e);
 #else
-    if (options.script.empty()) e.setShell(app->own(std::make_shared<DesktopShell>()));
+    if (options.script.empty()) e.services().provide<Shell>(app->own(std::make_shared<DesktopShell>()));
 #endif
     if (auto s = openDisplay(*app); !s) return fail(s.error());
     showSplash(*app);
     setWindowIcon(*app);
     // The sounds open once the splash is up.
     if (options.headless) {
-        e.setAudio(app->own(std::make_shared<RecordingAudio>()));
+        e.services().provide<AudioBackend>(app->own(std::make_shared<RecordingAudio>()));
     } else {
         auto audio = std::make_shared<SdlAudio>(config.assetsDir);
-        if (audio->ok()) e.setAudio(app->own(audio));
+        if (audio->ok()) e.services().provide<AudioBackend>(app->own(audio));
     }
     e.renderEveryFrame = !options.headless || options.render;
 

@@ -40,7 +40,7 @@ void registerReminderHandover(App& app, DesktopServices& services) {
         std::vector<std::pair<DateTime, std::pair<std::string, std::string>>> due;
         for (const auto& p : services.notifications.pending())
             if (auto at = parseClockText(p.dueText)) due.push_back({*at, {p.request.title, p.request.message}});
-        int n = handover->handOver(due, e->clock().now());
+        int n = handover->handOver(due, e->service<DeviceClock>().now());
         if (n) e->log().info("handed " + std::to_string(n) + " reminders to the desktop's scheduler");
     });
     if (auto* file = dynamic_cast<FileUserScheduler*>(scheduler.get())) {
@@ -82,7 +82,7 @@ void registerGameServices(App& app) {
                 return;
             }
             e->prefs().setInt(keys::kSound, muted ? 1 : 0);  // read by the sound object when it starts
-            e->audio().setMasterVolume(muted ? 0.0f : 1.0f);
+            e->service<AudioBackend>().setMasterVolume(muted ? 0.0f : 1.0f);
         });
 #endif
     if (!app.options.script.empty()) services->setAdsOutcome("earn");  // scripts: videos end at once, earned

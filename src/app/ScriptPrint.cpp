@@ -133,7 +133,7 @@ struct ScriptPrints {
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
     }
-    static Value audio(ScriptRunner& s, const Words&) { return audioLevels(engine(s).audio()); }
+    static Value audio(ScriptRunner& s, const Words&) { return audioLevels(engine(s).service<AudioBackend>()); }
     static Value input(ScriptRunner& s, const Words&) {
         return std::to_string(s.tally_.taps) + " taps " + std::to_string(s.tally_.keys) + " keys";
     }
@@ -141,7 +141,7 @@ struct ScriptPrints {
         return std::to_string(engine(s).time().pacedFrameRate());
     }
     static Value focus(ScriptRunner& s, const Words&) {
-        Button* f = engine(s).focus().focused(engine(s));
+        Button* f = engine(s).service<FocusNavigator>().focused(engine(s));
         return f ? f->gameObject().name : "<none>";
     }
     static Value ring(ScriptRunner& s, const Words&) {

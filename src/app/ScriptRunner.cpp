@@ -216,7 +216,7 @@ Status ScriptRunner::moveClock(const std::string& arg, bool suspend) {
 /// The clips the channels started since the last call (headless sessions record them), in order.
 std::vector<std::string> ScriptRunner::takeSounds() {
     std::vector<std::string> clips;
-    auto* recorded = dynamic_cast<RecordingAudio*>(&app_.engine->audio());
+    auto* recorded = dynamic_cast<RecordingAudio*>(&app_.engine->service<AudioBackend>());
     if (!recorded) return clips;
     for (; soundsSeen_ < recorded->events.size(); ++soundsSeen_)
         if (!recorded->events[soundsSeen_].clip.empty()) clips.push_back(recorded->events[soundsSeen_].clip);

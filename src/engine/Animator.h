@@ -32,9 +32,17 @@ public:
     [[nodiscard]] float alpha() const { return alpha_; }
 
 private:
-    void apply(const AnimClip& clip, float t);
+    enum class Property { Scale, Rotation, Alpha, X, Y, None };
+    /// A clip as update() reads it: its property resolved and whether its condition holds now.
+    struct Ready {
+        Property property;
+        bool holds;
+    };
+    void prepare();
+    void apply(const AnimClip& clip, Property property, float t);
     std::map<std::string, bool> params_;
     std::vector<float> clocks_;
+    std::vector<Ready> ready_;  // one per clip, made when the clips are first played
     Vec2 baseScale_{1, 1};
     float baseRotation_ = 0;
     Vec3 basePos_;

@@ -24,8 +24,12 @@ Engine::Engine(EngineConfig config)
       physics_(std::make_unique<PhysicsWorld>()), banners_(services_.emplace<Banners>()),
       commits_(services_.emplace<StoreCommits>(log_, localization_, banners_)),
       capture_(services_.emplace<KeyCapture>()), countdown_(services_.emplace<ResumeCountdown>()),
-      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)) {
+      comfort_(services_.emplace<Comfort>()), worldShift_(services_.emplace<WorldShift>(objects_, physics_)),
+      bindings_(services_.emplace<KeyBindings>()), focus_(services_.emplace<FocusNavigator>()) {
     services_.emplace<CueLog>();
+    services_.provide<DeviceClock>(&services_.emplace<FakeClock>());
+    services_.provide<AudioBackend>(&services_.emplace<RecordingAudio>());
+    services_.provide<Shell>(&services_.emplace<RecordingShell>());
     TypeRegistry::instance().resetAllStatics();
     localization_.setDirectory(config_.assetsDir + "/lang");
     localization_.setLog(&log_);
@@ -91,11 +95,23 @@ GameObject* Engine::findWithTag(const std::string& tag) const {
     return nullptr;
 }
 
-GameObject* Engine::findWithTagThisFrame(const std::string& tag) {
-    for (auto& [t, o] : frameTags_)
-        if (t == tag) return o;
-    GameObject* o = findWithTag(tag);
-    frameTags_.emplace_back(tag, o);
+GameObject* Engine::findWithTagThisFrame(std::string_view tag) {
+    // Asked by every pickup each frame. An answer of an earlier frame is taken again when no
+    // object has come, gone, been shown, hidden or moved to another parent since it was found:
+    // a search of every object each frame, for a tag no object had, was most of the asking.
+    for (auto& a : frameTags_) {
+        if (a.tag != tag) continue;
+        if (a.frame != tagFrame_ && (a.epoch != hierarchyEpoch_ || a.lastId != lastId_)) {
+            a.object = findWithTag(a.tag);
+            a.epoch = hierarchyEpoch_;
+            a.lastId = lastId_;
+        }
+        a.frame = tagFrame_;
+        return a.object;
+    }
+    std::string name(tag);
+    GameObject* o = findWithTag(name);
+    frameTags_.push_back({std::move(name), o, tagFrame_, hierarchyEpoch_, lastId_});
     return o;
 }
 
@@ -172,26 +188,37 @@ public:
         }
         if (!d.is_object()) { err = where + ": expected an object description"; return nullptr; }
         // Only a description built on a template is copied (to merge the two); copying every
-        // description at every level copied each subtree once per level above it.
+        // description at every level copied each subtree once per level above it. Of the
+        // template, only its own keys are copied: its components and children are read where
+        // they are, unless the description adds children (copying a pickup's whole template
+        // for each one a chunk placed was most of building it).
         nlohmann::json merged;
+        const nlohmann::json* kept = nullptr;  // the template whose components and children are read in place
         if (auto t = d.find("template"); t != d.end()) {
             if (!t->is_string()) { err = where + ".template: expected a template name"; return nullptr; }
             auto base = templates_(t->get<std::string>());
             if (!base) { err = where + ": " + base.error(); return nullptr; }
+            auto extra = d.find("children");
+            bool addsChildren = extra != d.end() && extra->is_array();
             nlohmann::json& desc = merged;
-            desc = **base;
+            desc = nlohmann::json::object();
+            for (auto& [k, v] : (*base)->items())
+                if (addsChildren || (k != "components" && k != "children")) desc[k] = v;
             for (auto& [k, v] : d.items())
                 if (k != "template" && k != "components" && k != "children") desc[k] = v;
-            if (auto extra = d.find("children"); extra != d.end() && extra->is_array()) {
+            if (addsChildren) {
                 auto& own = desc["children"];
                 if (!own.is_null() && !own.is_array()) {
                     err = where + ".children: the template's children are not an array";
                     return nullptr;
                 }
                 for (auto& c : *extra) own.push_back(c);
+            } else {
+                kept = *base;
             }
         }
         const nlohmann::json& desc = merged.is_null() ? d : merged;
+        const nlohmann::json& parts = kept ? *kept : desc;  // where "components" and "children" are
         auto nameField = desc.find("name");
         if (nameField != desc.end() && !nameField->is_string()) { err = where + ".name: expected a text"; return nullptr; }
         std::string name = nameField != desc.end() ? nameField->get<std::string>() : std::string("Object");
@@ -200,12 +227,12 @@ public:
         std::string here = where + "(" + name + ")";
         places.push_back(here);
         if (!readTransform(o, desc, here, err)) return nullptr;
-        if (auto cs = desc.find("components"); cs != desc.end()) {
+        if (auto cs = parts.find("components"); cs != parts.end()) {
             if (!cs->is_array()) { err = here + ".components: expected an array"; return nullptr; }
             for (std::size_t i = 0; i < cs->size(); ++i)
                 if (!addComponent(o, (*cs)[i], here + ".components[" + std::to_string(i) + "]", err)) return nullptr;
         }
-        if (auto ch = desc.find("children"); ch != desc.end()) {
+        if (auto ch = parts.find("children"); ch != parts.end()) {
             if (!ch->is_array()) { err = here + ".children: expected an array"; return nullptr; }
             for (std::size_t i = 0; i < ch->size(); ++i)
                 if (!build((*ch)[i], &o, here + ".children[" + std::to_string(i) + "]", depth + 1, err)) return nullptr;
@@ -539,6 +566,7 @@ void Engine::unloadScene() {
         if (!o->persistent()) doomed.push_back(o.get());
     for (auto* o : doomed) {
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
     }
@@ -575,6 +603,7 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* o = *it;
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
             (*c)->onDetach();
             physics_->detach(**c);
@@ -586,6 +615,7 @@ void Engine::freeObjects(const std::vector<GameObject*>& doomed) {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
         o->parent_ = nullptr;
+        hierarchyChanged();
     }
     // One pass over each list, however many objects go.
     auto dead = [](Component* c) { return c->gameObject().destroyed_; };

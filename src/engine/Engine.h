@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "engine/Comfort.h"
 #include "engine/CueLog.h"
 #include "engine/DateTime.h"
+#include "engine/EngineObserver.h"
 #include "engine/Focus.h"
+#include "engine/InputFrame.h"
 #include "engine/KeyBindings.h"
 #include "engine/KeyCapture.h"
 #include "engine/Localization.h"
@@ -33,59 +36,14 @@
 #include "engine/Settings.h"
 #include "engine/Shell.h"
 #include "engine/StoreCommits.h"
+#include "engine/Time.h"
 #include "engine/WorldShift.h"
 
 namespace puka {
 
 class Button;
 class Canvas;
-class Engine;
 class SnapshotKeeper;
-
-/// Watches frames go by without taking part (the replay recorder). Within a frame it is told
-/// of taps as they are routed and of the frame's end (after the store commit, before a scene
-/// change); a scene starting is told after the old scene is gone, before the new one's objects
-/// exist; suspending and returning are told as they happen, between frames.
-class EngineObserver {
-public:
-    virtual ~EngineObserver() = default;
-    virtual void sceneStarting(Engine&, const std::string& name) {}
-    virtual void tapped(Engine&, Vec2 screen) {}
-    virtual void suspendChanged(Engine&, bool suspended) {}
-    virtual void frameEnded(Engine&) {}
-};
-
-struct Time {
-    double time = 0;              // scaled game clock since start, s; stands still when paused or suspended
-    float deltaTime = 0;          // scaled length of this frame, s (0 while paused)
-    float unscaledDeltaTime = 0;  // real length of this frame, s
-    double unscaledTime = 0;      // sum of unscaledDeltaTime, s
-    float timeScale = 1;          // game speed factor: 1 normal, 0 paused
-    std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;     // what the scene asks for
-    int frameRateCap = 0;         // the player's frame saver (30), 0 for none
-    /// The rate the window loop paces to: the scene's, held under the player's cap.
-    [[nodiscard]] int pacedFrameRate() const { return frameRateCap > 0 ? std::min(targetFrameRate, frameRateCap) : targetFrameRate; }
-    float fixedDeltaTime = 0.02f;  // physics step, s of game time (50 Hz)
-};
-
-/// What the player did during one frame, gathered by the platform layer (or a script).
-struct InputFrame {
-    bool jumpKey = false;    // Space, or a gamepad's A button
-    bool pauseKey = false;   // Esc, or a gamepad's start button
-    bool confirmKey = false; // Enter
-    int slotKey = 0;         // the slot the bindings file gives a key that went down (1 for its first), 0 for none
-    std::vector<Vec2> taps{};  // completed clicks/touches, logical screen pixels
-    float wheel = 0;         // scroll wheel, notches (positive = up)
-    std::string typed{};     // text typed this frame
-    bool backspace = false;
-    /// Keys and gamepad buttons that went down this frame, by name ("Space", "Escape", "Up",
-    /// "Return", "P", "pad:a", "pad:dpup"): the bindings turn them into jump, pause and slots,
-    /// and the focus navigator into moves, presses and back.
-    std::vector<std::string> keys{};
-    std::optional<Vec2> pointer{};  // the mouse over the window, logical screen pixels
-    bool pointerHeld = false;     // the left mouse button is down
-};
 
 struct EngineConfig {
     std::string assetsDir = "assets";
@@ -127,28 +85,22 @@ public:
     void removeObserver(EngineObserver* o) { std::erase(observers_, o); }
     [[nodiscard]] Settings& settings() { return settings_; }
     [[nodiscard]] Localization& localization() { return localization_; }
-    [[nodiscard]] DeviceClock& clock() { return *clock_; }
-    void setClock(DeviceClock* clock) { clock_ = clock; }
-    [[nodiscard]] AudioBackend& audio() { return *audio_; }
-    void setAudio(AudioBackend* audio) { audio_ = audio; }
-    [[nodiscard]] Shell& shell() { return *shell_; }
-    void setShell(Shell* shell) { shell_ = shell; }
     [[nodiscard]] ServiceRegistry& services() { return services_; }
     [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
     [[nodiscard]] RenderBackend* renderer() { return renderer_; }
     void setRenderer(RenderBackend* r) { renderer_ = r; }
     [[nodiscard]] const std::string& assetsDir() const { return config_.assetsDir; }
-    /// A service the engine holds or boot provided, by type: Banners, StoreCommits, KeyCapture,
-    /// ResumeCountdown, CueLog, WorldShift and Comfort are always there.
+    /// A service the engine holds or boot provided, by type. Always there: the platform's doors
+    /// DeviceClock, AudioBackend and Shell (a fake clock, recorded audio and a recording shell
+    /// until boot or a test provides its own), and Banners, StoreCommits, KeyCapture,
+    /// ResumeCountdown, CueLog, WorldShift, Comfort, KeyBindings and FocusNavigator.
     template <class T>
     [[nodiscard]] T& service() const { return services_.get<T>(); }
     /// Commits the frame's preference writes now (quit, explicit saves of the platform layer),
     /// even while a failing disk waits for its next try.
     Status commitPrefsNow() { return commitPrefs(true); }
 
-    // ---- keyboard and gamepad ----
-    [[nodiscard]] KeyBindings& keyBindings() { return bindings_; }
-    [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    // ---- keyboard and gamepad (the KeyBindings and FocusNavigator services) ----
     /// Where the focus ring is drawn (screen pixels, its outside edge), or none while hidden.
     [[nodiscard]] std::optional<Rect> focusRing();
 
@@ -161,8 +113,10 @@ public:
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] GameObject* findWithTag(const std::string& tag) const;
     /// findWithTag as it answered the first time it was asked in this frame: for a question that
-    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is).
-    [[nodiscard]] GameObject* findWithTagThisFrame(const std::string& tag);
+    /// hundreds of behaviours ask every frame (each pickup asks where the magnet is). Tags are
+    /// those objects were built with: a tag written later is seen once objects come, go, show,
+    /// hide or change parent.
+    [[nodiscard]] GameObject* findWithTagThisFrame(std::string_view tag);
     template <class T>
     [[nodiscard]] T* findObjectOfType() const {
         for (auto* c : components_)
@@ -279,6 +233,10 @@ public:
     void onDeactivated(GameObject& o);
     void registerComponent(Component& c);
     [[nodiscard]] std::uint64_t nextObjectId() { return ++lastId_; }
+    /// Moves on whenever an object is shown or hidden, given another parent or destroyed: an
+    /// answer of activeInHierarchy() holds while it stays.
+    [[nodiscard]] std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+    void hierarchyChanged() { ++hierarchyEpoch_; }
     /// While set, an object the game frees goes to `keeper` instead when a state snapshot holds
     /// it (engine/Snapshot.h); not owned.
     void setSnapshotKeeper(SnapshotKeeper* keeper) { keeper_ = keeper; }
@@ -333,12 +291,6 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     Settings settings_;
     Localization localization_;
-    FakeClock defaultClock_;
-    DeviceClock* clock_ = &defaultClock_;
-    RecordingAudio defaultAudio_;
-    AudioBackend* audio_ = &defaultAudio_;
-    RecordingShell defaultShell_;
-    Shell* shell_ = &defaultShell_;
     std::unique_ptr<PhysicsWorld> physics_;
     RenderBackend* renderer_ = nullptr;
 
@@ -364,9 +316,15 @@ private:
     nlohmann::json asyncResult_;
     std::string asyncError_;
     InputFrame input_;
-    KeyBindings bindings_;
-    FocusNavigator focus_;
     bool padInUse_ = false;  // the last key or button pressed came from a gamepad
+    /// What the prompts' control names were last made from.
+    struct ControlNamesSource {
+        std::string jumpKey, jumpPad, pauseKey, pausePad;
+        bool pad = false;
+        int language = 0;  // the localization's revision
+        bool operator==(const ControlNamesSource&) const = default;
+    };
+    std::optional<ControlNamesSource> controlNamesFrom_;
     bool suspended_ = false;
     bool clockHeld_ = false;
     bool quit_ = false;
@@ -376,8 +334,17 @@ private:
     double pressedUntil_ = 0;  // unscaled time
     double physicsAccumulator_ = 0;
     std::uint64_t lastId_ = 0;
+    std::uint64_t hierarchyEpoch_ = 1;
+    /// An answer of findWithTagThisFrame: the frame it was last given in, and the hierarchy and
+    /// the last object it was found among.
+    struct TagAnswer {
+        std::string tag;
+        GameObject* object;
+        std::uint64_t frame, epoch, lastId;
+    };
+    std::vector<TagAnswer> frameTags_;
+    std::uint64_t tagFrame_ = 0;
     SnapshotKeeper* keeper_ = nullptr;
-    std::vector<std::pair<std::string, GameObject*>> frameTags_;  // answers of findWithTagThisFrame
     // The engine's own services, kept by the registry; the frame reaches them without a lookup.
     ServiceRegistry services_;
     Banners& banners_;
@@ -386,6 +353,8 @@ private:
     ResumeCountdown& countdown_;
     Comfort& comfort_;
     WorldShift& worldShift_;
+    KeyBindings& bindings_;
+    FocusNavigator& focus_;
 };
 
 }  // namespace puka

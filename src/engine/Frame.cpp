@@ -29,7 +29,7 @@ thread_local Engine* tCurrentEngine = nullptr;  // the engine whose routine is b
 
 void Engine::frame(float dt, const InputFrame& input) {
     input_ = input;
-    frameTags_.clear();
+    ++tagFrame_;  // a new frame asks findWithTagThisFrame afresh
     // The run waits for the player through a countdown: nothing moves and no tap or key reaches the game.
     bool countingDown = countdown_.advance(dt);
     if (countingDown) input_ = {};
@@ -133,6 +133,13 @@ std::string Engine::controlName(Action a) const {
 }
 
 void Engine::refreshControlNames() {
+    // Named again only when what names them changed: a binding, the pad coming into use, the
+    // language (no key's phrase has a hole, so the names do not depend on each other).
+    ControlNamesSource now{bindings_.bound(Action::Jump, Device::Keyboard), bindings_.bound(Action::Jump, Device::Gamepad),
+                           bindings_.bound(Action::Pause, Device::Keyboard), bindings_.bound(Action::Pause, Device::Gamepad),
+                           padInUse_, localization_.revision()};
+    if (controlNamesFrom_ == now) return;
+    controlNamesFrom_ = std::move(now);
     localization_.setStandingHole("{jump}", controlName(Action::Jump));
     localization_.setStandingHole("{pause}", controlName(Action::Pause));
 }
@@ -324,6 +331,7 @@ void Engine::flushDestroys() {
     for (auto* o : doomed) {
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        hierarchyChanged();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
     }
@@ -363,7 +371,7 @@ void Engine::setSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     for (auto* o : observers_) o->suspendChanged(*this, suspended);
-    audio().setPaused(suspended);
+    service<AudioBackend>().setPaused(suspended);
     if (suspended) (void)commitPrefs(true);
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b->awoken_ && !b->gameObject().destroyed())

@@ -14,15 +14,28 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return !destroyed_;
+    // Asked of every behaviour and body each frame: the walk up to the root is made again only
+    // after something was shown, hidden, moved to another parent or destroyed.
+    std::uint64_t now = engine_.hierarchyEpoch();
+    if (shownEpoch_ == now) return shown_;
+    bool shown = !destroyed_;
+    for (const GameObject* o = this; o && shown; o = o->parent_)
+        if (!o->active_) shown = false;
+    shown_ = shown;
+    shownEpoch_ = now;
+    return shown;
+}
+
+void GameObject::initActive(bool active) {
+    active_ = active;
+    engine_.hierarchyChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active || destroyed_) return;
     bool wasShown = activeInHierarchy();
     active_ = active;
+    engine_.hierarchyChanged();
     bool nowShown = activeInHierarchy();
     if (!wasShown && nowShown) engine_.onActivated(*this);
     if (wasShown && !nowShown) engine_.onDeactivated(*this);
@@ -35,13 +48,15 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    engine_.hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) setPosition(world);
 }
 
-GameObject* GameObject::find(const std::string& path) const {
+GameObject* GameObject::find(std::string_view path) const {
+    // Views, not copies: the run's skill buttons look up their parts every frame.
     auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (auto* c : children_) {
         if (c->name != head || c->destroyed_) continue;
         if (slash == std::string::npos) return c;
@@ -50,14 +65,46 @@ GameObject* GameObject::find(const std::string& path) const {
     return nullptr;
 }
 
+namespace {
+
+/// cos and sin of `r`. An unturned parent is the common case (every chunk, pickup and panel):
+/// cos(±0) is 1 and sin(±0) is ±0 exactly, so skipping the library call changes no bit.
+void turn(float r, float& c, float& s) {
+    if (r == 0.0f) {
+        c = 1.0f;
+        s = r;
+        return;
+    }
+    c = std::cos(r);
+    s = std::sin(r);
+}
+
+/// `local` placed by its parent's pose.
+Vec3 placed(Vec3 l, const WorldPose& parent) {
+    float c, s;
+    turn(parent.rotation * kDegToRad, c, s);
+    Vec3 p = parent.position;
+    float lx = l.x * parent.scale.x, ly = l.y * parent.scale.y;
+    return {p.x + lx * c - ly * s, p.y + lx * s + ly * c, p.z + l.z};
+}
+
+}  // namespace
+
+// One walk up the hierarchy for all three: asking position(), rotation() and lossyScale() of
+// the parent walked it three times at every level, the largest cost of a physics step.
+WorldPose GameObject::pose() const {
+    if (!parent_) return {transform.localPosition, transform.localRotation + 0.0f, transform.localScale};
+    return poseUnder(parent_->pose());
+}
+
+WorldPose GameObject::poseUnder(const WorldPose& p) const {
+    const Transform& t = transform;
+    return {placed(t.localPosition, p), t.localRotation + p.rotation, {t.localScale.x * p.scale.x, t.localScale.y * p.scale.y}};
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return transform.localPosition;
-    Vec3 p = parent_->position();
-    float r = parent_->rotation() * kDegToRad;
-    Vec2 s = parent_->lossyScale();
-    Vec3 l = transform.localPosition;
-    float lx = l.x * s.x, ly = l.y * s.y;
-    return {p.x + lx * std::cos(r) - ly * std::sin(r), p.y + lx * std::sin(r) + ly * std::cos(r), p.z + l.z};
+    return placed(transform.localPosition, parent_->pose());
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -65,12 +112,14 @@ void GameObject::setPosition(Vec3 world) {
         transform.localPosition = world;
         return;
     }
-    Vec3 p = parent_->position();
-    float r = -parent_->rotation() * kDegToRad;
-    Vec2 s = parent_->lossyScale();
+    WorldPose parent = parent_->pose();
+    Vec3 p = parent.position;
+    float c, sn;
+    turn(-parent.rotation * kDegToRad, c, sn);
+    Vec2 s = parent.scale;
     float dx = world.x - p.x, dy = world.y - p.y;
-    float lx = dx * std::cos(r) - dy * std::sin(r);
-    float ly = dx * std::sin(r) + dy * std::cos(r);
+    float lx = dx * c - dy * sn;
+    float ly = dx * sn + dy * c;
     transform.localPosition = {s.x != 0 ? lx / s.x : 0, s.y != 0 ? ly / s.y : 0, world.z - p.z};
 }
 

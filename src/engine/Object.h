@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -102,6 +103,13 @@ struct Transform {
     Vec2 localScale{1, 1};
 };
 
+/// Where an object is in the world: position(), rotation() and lossyScale() in one.
+struct WorldPose {
+    Vec3 position;
+    float rotation = 0;  // degrees
+    Vec2 scale{1, 1};
+};
+
 class GameObject {
 public:
     GameObject(Engine& engine, std::string name);
@@ -121,19 +129,23 @@ public:
     void setActive(bool active);
     [[nodiscard]] bool destroyed() const { return destroyed_; }
     /// For loaders only: the flag as read from a file, before anything of the object wakes.
-    void initActive(bool active) { active_ = active; }
+    void initActive(bool active);
 
     [[nodiscard]] GameObject* parent() const { return parent_; }
     [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
     void setParent(GameObject* parent, bool keepWorldPosition = false);
     /// Child found by name, or by a slash path of names ("Panel/Title").
-    [[nodiscard]] GameObject* find(const std::string& path) const;
+    [[nodiscard]] GameObject* find(std::string_view path) const;
 
     [[nodiscard]] Vec3 position() const;  // world position
     void setPosition(Vec3 world);
     [[nodiscard]] float rotation() const;  // world rotation, degrees
     void setRotation(float worldDegrees);
     [[nodiscard]] Vec2 lossyScale() const;
+    /// position(), rotation() and lossyScale() from one walk up the hierarchy.
+    [[nodiscard]] WorldPose pose() const;
+    /// pose() when the parent's pose is already known (`parent` is parent()->pose()).
+    [[nodiscard]] WorldPose poseUnder(const WorldPose& parent) const;
     void translate(Vec3 delta) { setPosition(position() + delta); }
 
     template <class T>
@@ -166,6 +178,9 @@ private:
     bool destroyed_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;
+    // activeInHierarchy() as last walked, and the engine's hierarchy epoch it holds for.
+    mutable std::uint64_t shownEpoch_ = 0;
+    mutable bool shown_ = false;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t id_ = 0;

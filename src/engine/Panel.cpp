@@ -14,7 +14,7 @@ PUKA_REGISTER(Panel) {
 void Panel::awake() { baseScale_ = gameObject().transform.localScale; }
 
 void Panel::onEnable() {
-    engine().focus().panelOpened(engine(), *this);
+    engine().service<FocusNavigator>().panelOpened(engine(), *this);
     closedAt_ = -1;
     if (popSeconds <= 0 || engine().service<Comfort>().reducedMotion) return;
     clock_ = 0;
@@ -22,7 +22,7 @@ void Panel::onEnable() {
 }
 
 void Panel::onDisable() {
-    engine().focus().panelClosed(*this);
+    engine().service<FocusNavigator>().panelClosed(*this);
     // Closed in the middle of its pop: it fades from where the pop had got to.
     gameObject().transform.localScale = baseScale_;
     clock_ = -1;

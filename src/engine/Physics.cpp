@@ -148,6 +148,10 @@ struct PhysicsWorld::Impl {
     }
 
     void pushTransforms() {
+        // Nothing moves objects while the bodies are brought up to date, and siblings (a
+        // chunk's pickups) follow each other in the list: a parent's pose is found once for them.
+        const GameObject* parent = nullptr;
+        WorldPose parentPose;
         for (auto& sp : slots) {
             PhysicsBody& s = *sp;
             bool shown = s.object->activeInHierarchy();
@@ -163,8 +167,15 @@ struct PhysicsWorld::Impl {
                 c.fixture->SetFilterData(f);
                 c.enabled = c.collider->enabled;
             }
-            Vec3 p = s.object->position();
-            float angle = s.object->rotation();
+            WorldPose here;
+            if (const GameObject* up = s.object->parent()) {
+                if (up != parent) parentPose = up->pose(), parent = up;
+                here = s.object->poseUnder(parentPose);
+            } else {
+                here = s.object->pose();
+            }
+            Vec3 p = here.position;
+            float angle = here.rotation;
             if (p.x != s.syncedPos.x || p.y != s.syncedPos.y || angle != s.syncedAngle) {
                 s.body->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
                 s.syncedPos = s.prevBody = s.currBody = {p.x, p.y};

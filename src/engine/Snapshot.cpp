@@ -148,6 +148,7 @@ bool EngineSnapshot::restore(Engine& e) const {
     // goes with the world's bytes below either way.
     for (auto& o : leaving) {
         o->destroyed_ = true;
+        e.hierarchyChanged();
         keeper_->take(o);
         if (!o) continue;
         for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
@@ -168,6 +169,7 @@ bool EngineSnapshot::restore(Engine& e) const {
         o.parent_ = os.parent;
         o.children_ = os.children;
         o.id_ = os.id;
+        e.hierarchyChanged();  // shown-in-hierarchy answers kept before the seek are not the moment's
         // The components it had then, in their order; one added since goes.
         std::vector<std::unique_ptr<Component>> had = std::move(o.components_);
         o.components_.clear();

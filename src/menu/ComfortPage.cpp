@@ -56,8 +56,8 @@ void ComfortPage::applySaved(Engine& e) {
     Profile::loadComfort(e.prefs());
     e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
-    e.keyBindings().load(e.prefs());
-    soundManager::applyVolumes(e.audio());
+    e.service<KeyBindings>().load(e.prefs());
+    soundManager::applyVolumes(e.service<AudioBackend>());
 }
 
 void ComfortPage::open() {
@@ -154,8 +154,8 @@ void ComfortPage::awaitKey(int which) {
         waiting_ = -1;
         if (key.empty()) return say("");  // Esc: nothing changes
         std::string why = refusal(which, key);
-        if (why.empty() && engine().keyBindings().bind(actionOf(which), key)) {
-            engine().keyBindings().store(engine().prefs());
+        if (why.empty() && engine().service<KeyBindings>().bind(actionOf(which), key)) {
+            engine().service<KeyBindings>().store(engine().prefs());
             say("");
             return refresh();
         }
@@ -175,7 +175,7 @@ std::string ComfortPage::refusal(int which, const std::string& key) const {
     const char* reason = nullptr;
     Action other = actionOf(which) == Action::Jump ? Action::Pause : Action::Jump;
     if (KeyBindings::reserved(key)) reason = "COMFORT KEY MENUS";
-    else if (engine().keyBindings().bound(other, device) == key) reason = other == Action::Jump ? "COMFORT KEY JUMPS" : "COMFORT KEY PAUSES";
+    else if (engine().service<KeyBindings>().bound(other, device) == key) reason = other == Action::Jump ? "COMFORT KEY JUMPS" : "COMFORT KEY PAUSES";
     return reason ? shownKey(key) + " " + loc.get(reason) + " " + loc.get(again) : std::string();
 }
 
@@ -183,8 +183,8 @@ void ComfortPage::resetKeys() {
     soundManager::cue(&soundManager::btnClick);
     engine().service<KeyCapture>().captureNext(nullptr);
     waiting_ = -1;
-    engine().keyBindings().resetDefaults();
-    engine().keyBindings().store(engine().prefs());
+    engine().service<KeyBindings>().resetDefaults();
+    engine().service<KeyBindings>().store(engine().prefs());
     say("");
     refresh();
 }
@@ -194,7 +194,7 @@ void ComfortPage::saveAndApply() {
     Profile::storeComfort(e.prefs());
     e.service<Comfort>().reducedMotion = Profile::reducedMotion != 0;
     e.time().frameRateCap = Profile::frameSaver != 0 ? defaults::kSaverFrameRate : 0;
-    soundManager::applyVolumes(e.audio());
+    soundManager::applyVolumes(e.service<AudioBackend>());
     refresh();
 }
 
@@ -234,7 +234,7 @@ void ComfortPage::refresh() {
     auto key = [&](Text* t, int which, const char* phrase) {
         if (!t) return;
         const Device d = which < 2 ? Device::Keyboard : Device::Gamepad;
-        t->text = loc.get(phrase) + ": " + (waiting_ == which ? "…" : shownKey(e.keyBindings().bound(actionOf(which), d)));
+        t->text = loc.get(phrase) + ": " + (waiting_ == which ? "…" : shownKey(e.service<KeyBindings>().bound(actionOf(which), d)));
     };
     key(keyJumpLabel, 0, "COMFORT KEY JUMP");
     key(keyPauseLabel, 1, "COMFORT KEY PAUSE");

@@ -32,6 +32,9 @@ class MenuRateMe;
 /// The menu's features, for the few operations one asks of another. The menu fills it; a feature
 /// includes the header of each feature it calls, and nothing of the menu itself.
 struct MenuFeatures {
+    /// The directory belongs to its menu: a copy of another menu's state leaves it as it is.
+    MenuFeatures& operator=(const MenuFeatures&) { return *this; }
+
     MenuCounters* counters_;
     MenuPlay* play_;
     MenuMessage* message_;
@@ -66,7 +69,8 @@ public:
     /// `host` is the menu's behaviour: its engine, its delayed calls and its routines.
     MenuFeature(Behaviour& host, const MenuFeatures& features) : host_(host), features_(features) {}
     MenuFeature(const MenuFeature&) = delete;
-    MenuFeature& operator=(const MenuFeature&) = delete;
+    /// A state snapshot copies a feature's state; it stays the feature of its own menu.
+    MenuFeature& operator=(const MenuFeature&) { return *this; }
 
     /// The one body of the menu's plain show and hide operations: the click, then the panel.
     static void clickPanel(GameObject* panel, bool open);

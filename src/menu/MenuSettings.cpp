@@ -123,7 +123,7 @@ void MenuSettings::IGBrenn() {
 void MenuSettings::openSetting(const char* key) {
     std::string url = engine().settings().getString(key);
     // The shell opens only http(s) addresses; anything else from the settings is refused.
-    if (!engine().shell().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
+    if (!engine().service<Shell>().openUrl(url)) engine().log().error(std::string("link not opened: ") + key + " = \"" + url + "\"");
 }
 
 // ---- redeem code ----
@@ -189,7 +189,7 @@ void MenuSettings::audioSettings() {
         // No sound object (a scene opened alone): keep the stored flag and the volume in step.
         int muted = engine().prefs().getInt(keys::kSound, 0) != 0 ? 0 : 1;
         engine().prefs().setInt(keys::kSound, muted);
-        engine().audio().setMasterVolume(muted ? 0.0f : 1.0f);
+        engine().service<AudioBackend>().setMasterVolume(muted ? 0.0f : 1.0f);
     }
     refreshSoundIcon();
 }
@@ -250,7 +250,7 @@ void MenuSettings::LprivacyPolicy() {
 void MenuSettings::exitGame() {
     soundManager::cue(&soundManager::btnClick);
     (void)engine().prefs().save();
-    engine().shell().quit();
+    engine().service<Shell>().quit();
     engine().requestQuit();
 }
 

@@ -111,7 +111,7 @@ void DesktopGamesService::debug(const std::string& line) const {
     if (debugLog_) engine_.log().info("games: " + line);
 }
 
-std::string DesktopGamesService::nowText() const { return dueTimeText(engine_.clock().now()); }
+std::string DesktopGamesService::nowText() const { return dueTimeText(engine_.service<DeviceClock>().now()); }
 
 void DesktopGamesService::initialize(const GamesClientConfiguration&) { debug("initialised"); }
 

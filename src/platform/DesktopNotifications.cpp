@@ -75,7 +75,7 @@ void DesktopNotifications::load() {
 }
 
 void DesktopNotifications::dropExpired() {
-    std::int64_t now = engine_.clock().now().ticks;
+    std::int64_t now = engine_.service<DeviceClock>().now().ticks;
     std::vector<std::int64_t> gone;
     for (const auto& e : entries_)
         if (e.dueTicks <= now) gone.push_back(e.seq);
@@ -96,7 +96,7 @@ void DesktopNotifications::retryWrites() {
 }
 
 void DesktopNotifications::schedule(const NotificationRequest& q) {
-    DateTime now = engine_.clock().now();
+    DateTime now = engine_.service<DeviceClock>().now();
     DateTime due = now.addSeconds(std::max(0.0, q.delaySeconds));
     Entry e{nextSeq_++, due.ticks, {q, dueTimeText(due)}};
     if (db_) {
@@ -148,7 +148,7 @@ std::string DesktopNotifications::pendingText() const {
 }
 
 void DesktopNotifications::deliverDue() {
-    std::int64_t now = engine_.clock().now().ticks;
+    std::int64_t now = engine_.service<DeviceClock>().now().ticks;
     while (!entries_.empty() && entries_.front().dueTicks <= now) {
         Entry e = entries_.front();
         remove(e.seq);

@@ -10,12 +10,18 @@ namespace puka {
 
 namespace {
 
-/// The key `field` is saved under. A field outside the table is a programmer's error.
-std::string savedKey(const void* field) {
+/// The key the value at `field` is saved under, or empty for one the table does not save.
+std::string keyAt(const void* field) {
     int index = 0;
     const ProfileKey* row = rowOf(field, index);
-    assert(row && row->key && "a profile field with a store key");
     return row && row->key ? row->keyAt(index) : std::string();
+}
+
+/// The key of a field a change must save: one outside the table is a programmer's error.
+std::string savedKey(const void* field) {
+    std::string key = keyAt(field);
+    assert(!key.empty() && "a profile field with a store key");
+    return key;
 }
 
 void store(PrefStore& prefs, const void* field, int value) {
@@ -24,11 +30,7 @@ void store(PrefStore& prefs, const void* field, int value) {
 
 }  // namespace
 
-std::string keyOf(const int& field) {
-    int index = 0;
-    const ProfileKey* row = rowOf(&field, index);
-    return row && row->key ? row->keyAt(index) : std::string();
-}
+std::string keyOf(const int& field) { return keyAt(&field); }
 
 int ceilingOf(const int& field) {
     int index = 0;

@@ -1,13 +1,11 @@
 #include "profile/Profile.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/TypeRegistry.h"
 #include "profile/ProfileKeys.h"
 
 namespace puka {
-
 
 namespace {
 

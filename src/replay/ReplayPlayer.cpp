@@ -138,10 +138,10 @@ void ReplayPlayer::playTo(Engine& e, std::uint32_t frame) {
     bool everyFrame = e.renderEveryFrame;
     e.renderEveryFrame = false;
     // Skipped frames are not heard either: a seek would be a burst of every cue on the way.
-    float volume = e.audio().masterVolume();
-    e.audio().setMasterVolume(0);
+    float volume = e.service<AudioBackend>().masterVolume();
+    e.service<AudioBackend>().setMasterVolume(0);
     while (next_ < frame && !done()) step(e);
-    e.audio().setMasterVolume(volume);
+    e.service<AudioBackend>().setMasterVolume(volume);
     e.renderEveryFrame = everyFrame;
 }
 
@@ -285,7 +285,7 @@ void ReplayPlayer::steer(Engine& e, const InputFrame& live) {
     bool leave = live.pauseKey, pause = live.jumpKey;
     for (const std::string& k : live.keys) {
         int speed = 0;
-        switch (viewerKey(e.keyBindings(), k, speed)) {
+        switch (viewerKey(e.service<KeyBindings>(), k, speed)) {
             case ViewerKey::Leave: leave = true; break;
             case ViewerKey::Pause: pause = !pause; break;
             case ViewerKey::Speed: setSpeed(speed); break;

@@ -47,9 +47,9 @@ void soundManager::awake() { surviveAsSingle(_instance); }
 void soundManager::start() {
     if (_instance.get() != this) return;
     dataSound = engine().prefs().getInt(keys::kSound, 0);
-    engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
+    engine().service<AudioBackend>().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
     Profile::loadComfort(engine().prefs());
-    applyVolumes(engine().audio());
+    applyVolumes(engine().service<AudioBackend>());
 }
 
 void soundManager::applyVolumes(AudioBackend& audio) {
@@ -63,7 +63,7 @@ void soundManager::applyVolumes(AudioBackend& audio) {
 void soundManager::toggleMute() {
     dataSound = dataSound != 0 ? 0 : 1;
     engine().prefs().setInt(keys::kSound, dataSound);
-    engine().audio().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
+    engine().service<AudioBackend>().setMasterVolume(dataSound == 0 ? 1.0f : 0.0f);
 }
 
 void soundManager::update() {
@@ -71,13 +71,13 @@ void soundManager::update() {
     float dt = engine().time().unscaledDeltaTime;
     if (duckHeld_ > 0) duckHeld_ -= dt;
     else duckLevel_ = std::min(1.0f, duckLevel_ + dt * (1 - kDuckFactor) / kDuckRelease);
-    engine().audio().setBedDuck(duckLevel_);
+    engine().service<AudioBackend>().setBedDuck(duckLevel_);
 }
 
 void soundManager::duckBed() {
     duckLevel_ = kDuckFactor;
     duckHeld_ = kDuckHold;
-    engine().audio().setBedDuck(duckLevel_);
+    engine().service<AudioBackend>().setBedDuck(duckLevel_);
 }
 
 void soundManager::placeInLane(float screenX) {
@@ -95,7 +95,7 @@ void soundManager::play(AudioChannel* channel, const AudioClip& clip, const char
     channel->play();
     // The run's own sounds are heard where they happen in the lane; the rest from the middle.
     bool lane = channel == coinAudios || channel == diamondAudios || channel == jumpAudios || channel == obsAudios;
-    if (lane && channel->channel() >= 0) engine().audio().setPan(channel->channel(), lanePan_);
+    if (lane && channel->channel() >= 0) engine().service<AudioBackend>().setPan(channel->channel(), lanePan_);
 }
 
 void soundManager::MusicIntro() { play(sound, IntroMusic, "MusicIntro"); }

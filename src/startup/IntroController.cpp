@@ -53,7 +53,7 @@ void IntroController::startGame() {
 void IntroController::privacyPolicy() {
     soundManager::cue(&soundManager::btnClick);
     std::string url = engine().settings().getString("privacyPolicyUrl");
-    if (!engine().shell().openUrl(url)) engine().log().error("privacy policy address \"" + url + "\" cannot be opened");
+    if (!engine().service<Shell>().openUrl(url)) engine().log().error("privacy policy address \"" + url + "\" cannot be opened");
 }
 
 void IntroController::privacyYes() {
@@ -91,7 +91,7 @@ void IntroController::splashHides() {
 void IntroController::quit() {
     // The consent answer must reach the disk before the process ends.
     (void)engine().prefs().save();
-    engine().shell().quit();
+    engine().service<Shell>().quit();
     engine().requestQuit();
 }
 

@@ -9,7 +9,7 @@
 
 namespace puka {
 
-DateTime DailyRewardsCore::deviceNow() const { return engine().clock().now(); }
+DateTime DailyRewardsCore::deviceNow() const { return engine().service<DeviceClock>().now(); }
 
 std::string DailyRewardsCore::keyName(const std::string& key) const {
     return instanceId == 0 ? key : key + "_" + std::to_string(instanceId);

@@ -17,7 +17,7 @@ const char* const kFullPhrase = "TIMER FULL";
 
 RegenTimer::RegenTimer(Kind kind) : kind_(kind), countKey_(keyOf(*kind.count)) {}
 
-DateTime RegenTimer::now() const { return engine().clock().now(); }
+DateTime RegenTimer::now() const { return engine().service<DeviceClock>().now(); }
 
 void RegenTimer::start() {
     Load();

@@ -94,10 +94,15 @@ void TimedRewards::CheckCanClaim() {
 void TimedRewards::storeWaitStart() {
     // The start stays the same while the wait runs: write it only when it changed.
     if (!timetext::isStorable(waitStart_)) return;
-    std::string text = timetext::formatRoundTrip(waitStart_);
-    if (text == storedText_) return;
-    storedText_ = text;
-    engine().prefs().setString(keyName(TIMED_REWARDS_TIME), text);
+    // Asked every frame while the wait runs: the start is formatted again only when it moved.
+    if (!formattedStart_ || formattedStart_->ticks != waitStart_.ticks ||
+        formattedStart_->offsetMinutes != waitStart_.offsetMinutes) {
+        formattedText_ = timetext::formatRoundTrip(waitStart_);
+        formattedStart_ = waitStart_;
+    }
+    if (formattedText_ == storedText_) return;
+    storedText_ = formattedText_;
+    engine().prefs().setString(keyName(TIMED_REWARDS_TIME), storedText_);
 }
 
 bool TimedRewards::ClaimReward(int index) {

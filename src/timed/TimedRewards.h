@@ -64,6 +64,8 @@ private:
     void offerToPanel();
     DateTime waitStart_;
     std::string storedText_;
+    std::optional<DateTime> formattedStart_;  // the start formattedText_ was made from
+    std::string formattedText_;
     Weak<Behaviour> servedPanel_;
     bool panelOfferedOnce_ = false;
 };

@@ -91,7 +91,7 @@ bool WorldClockBuilder::accept(Engine& engine, const std::string& body) {
         failAttempt(engine, clock.error());
         return false;
     }
-    DateTime device = engine.clock().now();
+    DateTime device = engine.service<DeviceClock>().now();
     auto minute = timetext::parseWorldClock(clock->currentDateTime, device.offsetMinutes);
     if (!minute) {
         failAttempt(engine, "world clock time \"" + clock->currentDateTime.substr(0, 64) +

@@ -99,9 +99,9 @@ void expectArrowsGoToNearest(Engine& e, const std::string& where) {
     const char* names[] = {"Up", "Down", "Left", "Right"};
     for (auto* b : all)
         for (NavMove m : {NavMove::Up, NavMove::Down, NavMove::Left, NavMove::Right}) {
-            e.focus().focusOn(b);
-            e.focus().move(e, m);
-            Button* to = e.focus().focused(e);
+            e.service<FocusNavigator>().focusOn(b);
+            e.service<FocusNavigator>().move(e, m);
+            Button* to = e.service<FocusNavigator>().focused(e);
             auto allowed = allowedTargets(b, m, all);
             std::string want;
             for (auto* a : allowed) want += nameOf(a) + " ";
@@ -113,7 +113,7 @@ void expectArrowsGoToNearest(Engine& e, const std::string& where) {
 /// The first focus of what is on top now: its marked primary action when it can be pressed,
 /// and never a button that ends the game.
 void expectFirstFocus(Engine& e, const GameObject& root, const std::string& where) {
-    Button* first = e.focus().focused(e);
+    Button* first = e.service<FocusNavigator>().focused(e);
     ASSERT_NE(first, nullptr) << where;
     auto marked = buttonsUnder(e, root, false);
     EXPECT_TRUE(std::any_of(marked.begin(), marked.end(), [](Button* b) { return b->primary; }))
@@ -150,12 +150,12 @@ void walkPanels(Harness& h, const std::string& scene, bool escCloses) {
         const std::string where = scene + "/" + p->gameObject().name;
         SCOPED_TRACE(where);
         // Opened from a button other than the first focus, so giving the focus back shows.
-        e.focus().focusOn(nullptr);
+        e.service<FocusNavigator>().focusOn(nullptr);
         h.key("Down");
-        Button* opener = e.focus().focused(e);
+        Button* opener = e.service<FocusNavigator>().focused(e);
         for (auto* b : reachable(e))
             if (b != opener && !endsTheGame(*b)) opener = b;
-        e.focus().focusOn(opener);
+        e.service<FocusNavigator>().focusOn(opener);
         p->show();
         h.step(20);
         if (!p->gameObject().activeInHierarchy()) continue;  // a notice that closed itself
@@ -163,7 +163,7 @@ void walkPanels(Harness& h, const std::string& scene, bool escCloses) {
         if (withButtons) {
             expectFirstFocus(e, p->gameObject(), where);
             expectArrowsGoToNearest(e, where);
-            e.focus().focusOn(nullptr);
+            e.service<FocusNavigator>().focusOn(nullptr);
             h.key("Down");  // the ring back on the panel's first focus
         }
         if (escCloses) {
@@ -178,7 +178,7 @@ void walkPanels(Harness& h, const std::string& scene, bool escCloses) {
                     }
                 }
                 if (withButtons && opener) {
-                    EXPECT_EQ(nameOf(e.focus().focused(e)), nameOf(opener)) << where << ": the focus did not go back";
+                    EXPECT_EQ(nameOf(e.service<FocusNavigator>().focused(e)), nameOf(opener)) << where << ": the focus did not go back";
                 }
             } else {
                 EXPECT_TRUE(p->gameObject().activeInHierarchy()) << where << ": a choice to make is not closed by Esc";
@@ -199,15 +199,15 @@ TEST(FocusWalk, IntroFocusesStartAndEveryPanelItsPrimaryAction) {
     Panel* top = FocusNavigator::topPanel(h.engine());
     ASSERT_NE(top, nullptr);
     h.key("Down");
-    EXPECT_EQ(nameOf(h.engine().focus().focused(h.engine())), "IntroButtonPrivacyYes");
+    EXPECT_EQ(nameOf(h.engine().service<FocusNavigator>().focused(h.engine())), "IntroButtonPrivacyYes");
     h.key("Escape");
     EXPECT_TRUE(top->gameObject().activeInHierarchy());
     h.key("Return");
     h.step(20);
     ASSERT_FALSE(top->gameObject().activeInHierarchy()) << "Enter gave the consent";
-    h.engine().focus().focusOn(nullptr);
+    h.engine().service<FocusNavigator>().focusOn(nullptr);
     h.key("Down");
-    EXPECT_EQ(nameOf(h.engine().focus().focused(h.engine())), "IntroButtonStart");
+    EXPECT_EQ(nameOf(h.engine().service<FocusNavigator>().focused(h.engine())), "IntroButtonStart");
     expectArrowsGoToNearest(h.engine(), "Intro");
     walkPanels(h, "Intro", true);
 }
@@ -220,12 +220,12 @@ TEST(FocusWalk, MenuFocusesPlayAndEveryPanelItsPrimaryAction) {
     Panel* daily = FocusNavigator::topPanel(e);
     ASSERT_NE(daily, nullptr);
     m.h.key("Down");
-    EXPECT_EQ(nameOf(e.focus().focused(e)), "DRButtonClaim");
+    EXPECT_EQ(nameOf(e.service<FocusNavigator>().focused(e)), "DRButtonClaim");
     for (int i = 0; i < 4 && FocusNavigator::topPanel(e); ++i) m.h.key("Escape"), m.h.step(2);
     ASSERT_EQ(FocusNavigator::topPanel(e), nullptr);
-    e.focus().focusOn(nullptr);
+    e.service<FocusNavigator>().focusOn(nullptr);
     m.h.key("Down");
-    EXPECT_EQ(nameOf(e.focus().focused(e)), "BtnPlay");
+    EXPECT_EQ(nameOf(e.service<FocusNavigator>().focused(e)), "BtnPlay");
     expectArrowsGoToNearest(e, "Menu");
     walkPanels(m.h, "Menu", true);
 }
@@ -239,7 +239,7 @@ TEST(FocusWalk, RunFocusesEachPanelsPrimaryAction) {
     h.seconds(2.2);
     // The start panel is up: START first. The run's Esc pauses, so no panel is closed by it.
     h.key("Down");
-    EXPECT_EQ(nameOf(h.engine().focus().focused(h.engine())), "BtnStart");
+    EXPECT_EQ(nameOf(h.engine().service<FocusNavigator>().focused(h.engine())), "BtnStart");
     expectArrowsGoToNearest(h.engine(), "Gameplay");
     walkPanels(h, "Gameplay", false);
 }

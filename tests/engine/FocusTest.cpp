@@ -46,7 +46,7 @@ protected:
         return p;
     }
     std::string focused() {
-        Button* b = h.engine().focus().focused(h.engine());
+        Button* b = h.engine().service<FocusNavigator>().focused(h.engine());
         return b ? b->gameObject().name : "<none>";
     }
 };
@@ -193,7 +193,7 @@ TEST(KeyBindings, ASlotKeyReachesTheFrameUnlessTheKeyJumpsOrPauses) {
     EXPECT_EQ(h.engine().input().slotKey, 3);
     h.key("5");
     EXPECT_EQ(h.engine().input().slotKey, 0);
-    KeyBindings& k = h.engine().keyBindings();
+    KeyBindings& k = h.engine().service<KeyBindings>();
     ASSERT_TRUE(k.readText(R"({"slotKeys": ["Q", "W"]})", "test").ok());
     h.key("1");
     EXPECT_EQ(h.engine().input().slotKey, 0) << "the keys come from the file, not from the digits";

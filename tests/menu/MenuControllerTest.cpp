@@ -197,5 +197,27 @@ TEST(MenuScenePanels, TimedRewardPanelsOpenFromTheirButtons) {
     }
 }
 
+TEST(MenuSnapshot, TheMenuIsCopiedByItsStateAndPutBackWithEachFeaturesState) {
+    MenuScene m;
+    ASSERT_TRUE(m.open());
+    const TypeInfo& type = m.menu->typeInfo();
+    ASSERT_TRUE(type.create && type.copyState) << "a state snapshot could not hold the menu";
+    m.menu->inventory().checkItems(11);
+    m.menu->spin().finalAngle = 135;
+    auto copy = type.create();
+    type.copyState(*copy, *m.menu);
+    m.menu->inventory().checkItems(7);
+    m.menu->spin().finalAngle = 0;
+    type.copyState(*m.menu, *copy);
+    EXPECT_EQ(m.menu->inventory().IdataItem, 11);
+    EXPECT_EQ(m.menu->spin().finalAngle, 135);
+    // Put back, the features still reach this menu and each other: using the box opens its panel.
+    Profile::lucky = 1;
+    m.menu->inventory().Pinventory->setActive(true);
+    m.menu->inventory().usedItems();
+    EXPECT_TRUE(m.shown(m.menu->luckyBox().PluckyBox));
+    EXPECT_FALSE(m.shown(m.menu->inventory().Pinventory));
+}
+
 }  // namespace
 }  // namespace puka::test

@@ -18,9 +18,9 @@ std::set<Button*> walk(Engine& e, Button* start) {
         Button* b = todo.back();
         todo.pop_back();
         for (NavMove m : {NavMove::Up, NavMove::Down, NavMove::Left, NavMove::Right}) {
-            e.focus().focusOn(b);
-            e.focus().move(e, m);
-            Button* to = e.focus().focused(e);
+            e.service<FocusNavigator>().focusOn(b);
+            e.service<FocusNavigator>().move(e, m);
+            Button* to = e.service<FocusNavigator>().focused(e);
             if (to && seen.insert(to).second) todo.push_back(to);
         }
     }
@@ -44,7 +44,7 @@ void expectEveryButtonReached(MenuScene& m, const std::string& where) {
     SCOPED_TRACE(where);
     Engine& e = m.h.engine();
     m.h.key("Down");  // shows the ring on the first button
-    Button* first = e.focus().focused(e);
+    Button* first = e.service<FocusNavigator>().focused(e);
     ASSERT_NE(first, nullptr);
     std::set<Button*> all = pointerReachable(e), reached = walk(e, first);
     std::set<Button*> missed;

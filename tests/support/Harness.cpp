@@ -17,12 +17,12 @@ Harness::Harness(HarnessOptions options) : clock(options.start) {
     config.backgroundThread = options.backgroundThread;
     engine_ = std::make_unique<Engine>(config);
     if (options.prefs) engine_->setPrefs(std::move(options.prefs));
-    engine_->setClock(&clock);
+    engine_->services().provide<DeviceClock>(&clock);
     engine_->frameDrivenClock = &clock;
-    engine_->setAudio(&audio);
-    engine_->setShell(&shell);
+    engine_->services().provide<AudioBackend>(&audio);
+    engine_->services().provide<Shell>(&shell);
     (void)engine_->settings().load(options.assetsDir + "/settings.json");
-    (void)engine_->keyBindings().readFile(options.assetsDir + "/bindings.json");
+    (void)engine_->service<KeyBindings>().readFile(options.assetsDir + "/bindings.json");
     (void)engine_->localization().setLanguage("en");
 }
 
