@@ -3,6 +3,7 @@
 // rendering.
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <optional>
@@ -144,8 +145,14 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     e.removeObserver(&recorder);
     if (!rec || rec->outcome.time < 590) return state.SkipWithError("no ten-minute run was recorded");
     ReplayPlayer player;
+    // What the first showing keeps on the heap: its moments and the objects they hold.
+    const std::size_t heapBefore = mallinfo2().uordblks;
     if (auto s = player.start(e, *rec, "bench", false); !s) return state.SkipWithError(s.error().c_str());
     const std::uint32_t end = rec->frames, target = rec->frames / 10 * 9;
+    player.seekTo(e, end);
+    const double heapMb = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / (1 << 20);
+    std::uint32_t widest = 0, last = 0;
+    for (std::uint32_t f : player.momentFrames()) widest = std::max(widest, f - last), last = f;
     for (auto _ : state) {
         state.PauseTiming();
         player.seekTo(e, end);
@@ -156,6 +163,8 @@ void BM_ReplaySeekTenMinutes(benchmark::State& state) {
     state.counters["matched_so_far"] = player.divergence().empty() ? 1 : 0;
     state.counters["moments"] = static_cast<double>(player.momentFrames().size());
     state.counters["moment_mb"] = static_cast<double>(player.momentBytes()) / (1 << 20);
+    state.counters["heap_mb"] = heapMb;
+    state.counters["widest_gap_s"] = widest / 60.0;
     state.counters["from_moments"] = static_cast<double>(player.seeksFromMoments());
     player.stop(e);
 }

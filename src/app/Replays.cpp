@@ -88,6 +88,8 @@ int runReplay(App& app, Stats& stats) {
         return 1;
     }
     app.player->setSpeed(app.options.replaySpeed, true);
+    // Nothing seeks in a headless replay without a script.
+    app.player->setKeepMoments(!app.options.headless || !app.options.script.empty());
     int code = app.options.headless ? runHeadless(app, stats) : runWindowed(app, stats);
     ReplayPlayer& p = *app.player;
     printOutcome(std::cout, "replay.", p.outcome());

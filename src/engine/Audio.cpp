@@ -106,10 +106,10 @@ void AudioChannel::play() {
     const double now = e.time().unscaledTime;
     if (retrigger > 0 && playing_ && clip.name == lastClip_ && now - lastStart_ < retrigger) return;
     auto& audio = e.service<AudioBackend>();
-    if (channel_ < 0) channel_ = stream ? audio.openStream(category) : audio.openChannel(category);
+    if (channel_.number < 0) channel_.number = stream ? audio.openStream(category) : audio.openChannel(category);
     const int takes = audioTakes(e.assetsDir(), clip.name);
     if (clip.name != lastClip_) take_ = 0;
-    audio.play(channel_, audioTakeName(clip.name, take_ % takes), loop, volume);
+    audio.play(channel_.number, audioTakeName(clip.name, take_ % takes), loop, volume);
     take_ = (take_ + 1) % takes;
     lastClip_ = clip.name;
     lastStart_ = now;
@@ -117,7 +117,7 @@ void AudioChannel::play() {
 }
 
 void AudioChannel::stop() {
-    if (channel_ >= 0) engine().service<AudioBackend>().stop(channel_);
+    if (channel_.number >= 0) engine().service<AudioBackend>().stop(channel_.number);
     playing_ = false;
 }
 

@@ -123,10 +123,19 @@ public:
     void stop();
     [[nodiscard]] bool isPlaying() const { return playing_; }
     /// The backend's channel number, -1 before the first play.
-    [[nodiscard]] int channel() const { return channel_; }
+    [[nodiscard]] int channel() const { return channel_.number; }
 
 private:
-    int channel_ = -1;
+    /// The backend's channel is the component's own for as long as it lives, not a part of the
+    /// game's state: a state snapshot put back keeps the channel the component has (the backend
+    /// takes none back), so seeking in a replay opens no more channels.
+    struct OwnChannel {
+        int number = -1;
+        OwnChannel() = default;
+        OwnChannel(const OwnChannel&) = default;
+        OwnChannel& operator=(const OwnChannel&) { return *this; }
+    };
+    OwnChannel channel_;
     bool playing_ = false;
     std::string lastClip_;
     double lastStart_ = 0;  // unscaled time of the last start, s

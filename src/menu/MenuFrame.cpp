@@ -120,8 +120,7 @@ void MenuPlay::PloadingHide() {
 }
 
 void MenuPlay::playPuzzle() {
-    soundManager::cue(&soundManager::btnClick);
-    show(PComingSoon);
+    clickPanel(PComingSoon, true);
     soundManager::cue(&soundManager::notifPopAudio);
 }
 

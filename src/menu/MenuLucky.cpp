@@ -136,8 +136,7 @@ int MenuLucky::luckyPrizeFor(float r, const std::array<float, 10>& thresholds) {
 void MenuLucky::refresh() { setText(TluckyCount, menu().prizes().shown(Profile::lucky)); }
 
 void MenuLucky::PluckyboxShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(PluckyBox);
+    clickPanel(PluckyBox, true);
     showLuckyWon();  // in the language of now, should it have changed since
 }
 

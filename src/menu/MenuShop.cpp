@@ -101,9 +101,8 @@ void MenuShop::describe(MenuTable<MenuShop>& t) {
 }
 
 void MenuShop::PshopShow() {
-    soundManager::cue(&soundManager::btnClick);
     labelStoreOffers();
-    show(Pshop);
+    clickPanel(Pshop, true);
 }
 
 void MenuShop::labelStoreOffers() {

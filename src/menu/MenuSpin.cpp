@@ -98,10 +98,7 @@ int MenuSpin::spinFinalAngle(float startDeg, int steps) {
     return readAngle(a);
 }
 
-void MenuSpin::PluckyspinShow() {
-    soundManager::cue(&soundManager::btnClick);
-    show(Pluckyspin);
-}
+void MenuSpin::PluckyspinShow() { clickPanel(Pluckyspin, true); }
 
 void MenuSpin::startSpin() {
     soundManager::cue(&soundManager::btnClick);
@@ -189,9 +186,8 @@ void MenuSpin::PrewardSpinShow() {
 }
 
 void MenuSpin::PadsShow() {
-    soundManager::cue(&soundManager::btnClick);
     setPhrase(TadsSpin, "MENU ADS OFFER");
-    show(PwatchAdsSpin);
+    clickPanel(PwatchAdsSpin, true);
     soundManager::cue(&soundManager::notifPopAudio);
 }
 

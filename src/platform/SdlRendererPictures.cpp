@@ -209,7 +209,8 @@ SdlRenderer::Picture* SdlRenderer::turned(const Command& c, const Picture& plain
     bool again = seen > 0 && frameNo_ - seen <= kTurnMemoryFrames;
     seen = frameNo_;
     if (frameNo_ % kTurnMemoryFrames == 0)
-        std::erase_if(turnsSeen_, [this](const auto& kv) { return frameNo_ - kv.second > kTurnMemoryFrames; });
+        for (auto it = turnsSeen_.begin(); it != turnsSeen_.end();)
+            it = frameNo_ - it->second > kTurnMemoryFrames ? turnsSeen_.erase(it) : std::next(it);
     if (!again) return nullptr;
     // SDL turns it into a clear picture with room for any turn, exactly as it turns it on
     // screen: the same call at whole pixels, about the same middle. Blended over nothing, its

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] std::size_t momentBytes() const;
     /// Seeks that went from a kept moment (for tests and the bench).
     [[nodiscard]] long seeksFromMoments() const { return seeksFromMoments_; }
+    /// Off for a replay that only plays straight through (a headless --replay, the board's
+    /// verifier): no moment is kept, so it costs no memory.
+    void setKeepMoments(bool keep) { keepMoments_ = keep; }
     /// While paused: one frame back or forward.
     void stepBack(Engine& e);
     void stepForward(Engine& e);
@@ -161,6 +164,7 @@ private:
     std::vector<Moment> moments_;             // by frame
     std::uint32_t spacing_ = kMomentSpacing;
     long seeksFromMoments_ = 0;
+    bool keepMoments_ = true;
 };
 
 }  // namespace puka

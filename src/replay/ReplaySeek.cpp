@@ -26,7 +26,7 @@ void putBack(PrefStore& store, const std::map<std::string, PrefValue>& values) {
 }  // namespace
 
 void ReplayPlayer::keepMoment(Engine& e) {
-    if (!keeper_ || !sceneBegun_ || left_ || !divergence_.empty() || done()) return;
+    if (!keepMoments_ || !keeper_ || !sceneBegun_ || left_ || !divergence_.empty() || done()) return;
     // The nearest kept moments on either side: a new one only where the gap is wide enough.
     auto after = std::upper_bound(moments_.begin(), moments_.end(), next_,
                                   [](std::uint32_t f, const Moment& m) { return f < m.frame; });

@@ -83,6 +83,7 @@ int verifyChild(const std::string& file, const std::string& assets) {
     if (!app) return answer(false, 0, "the game could not start: " + app.error(), true), 0;
     App& a = **app;
     Recording copy = *rec;
+    a.player->setKeepMoments(false);  // played straight through: nothing seeks
     if (auto s = a.player->start(*a.engine, std::move(copy), "Verify", false); !s)
         return answer(false, 0, "it cannot be played: " + s.error()), 0;
     Stats stats;

@@ -106,6 +106,7 @@ TEST(ReplaySeek, ASeekFromAKeptMomentPlaysOnMatchingEveryStateCheck) {
         playToEnd(player, h.engine());
         ASSERT_TRUE(player.matched()) << player.divergence();
         const std::uint64_t straight = sceneState(h.engine());
+        const std::size_t channels = h.engine().service<AudioBackend>().channels().size();
         ASSERT_GE(player.momentFrames().size(), 3u);
 
         // Back twice, forward to a moment ahead of where it stands, back by one frame: each
@@ -123,6 +124,8 @@ TEST(ReplaySeek, ASeekFromAKeptMomentPlaysOnMatchingEveryStateCheck) {
         EXPECT_EQ(player.track().checks(), r.checks);
         EXPECT_EQ(player.outcome(), r.outcome);
         EXPECT_EQ(sceneState(h.engine()), straight);
+        // A sound channel first opened after a moment is the component's own: it is kept.
+        EXPECT_EQ(h.engine().service<AudioBackend>().channels().size(), channels) << "seeking opened more sound channels";
         player.stop(h.engine());
     }
 }
