@@ -25,7 +25,9 @@ bm() { python3 - "$tmp" "$1" <<'PY'
 import json, sys, glob
 for f in glob.glob(sys.argv[1] + "/bench_*.json"):
     for b in json.load(open(f)).get("benchmarks", []):
-        if b["name"] == sys.argv[2] + "_median":
+        # A benchmark with a fixed iteration count runs as "NAME/iterations:N".
+        run = b.get("run_name", "").split("/iterations:")[0]
+        if b["name"] == sys.argv[2] + "_median" or (b.get("aggregate_name") == "median" and run == sys.argv[2]):
             print("%.1f" % b["real_time"]); sys.exit()
 print("n/a")
 PY
