@@ -50,7 +50,6 @@ puka_layer(profile
     DEPENDS engine
     SOURCES
         Balance.cpp
-        Profile.cpp
         ProfileKeys.cpp
 )
 

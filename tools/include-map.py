@@ -40,7 +40,6 @@ KNOWN_TIES = {
     ("engine/Engine", "engine/Render"): "Render.cpp holds the engine's drawing pass; the engine holds the backend",
     ("engine/Engine", "engine/UI"): "UI.cpp holds the engine's hit tests; the engine lists canvases and buttons",
     ("engine/Render", "engine/UI"): "the widgets use the renderer's types; the drawing pass reads the widgets",
-    ("profile/Profile", "profile/ProfileKeys"): "the key table points at the profile's fields",
 }
 
 

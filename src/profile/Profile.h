@@ -1,7 +1,8 @@
 // The player's profile in memory: process-wide fields that both scenes read and write, each
 // saved under a preference-store key. Scripts name them MenuController.FIELD. What the game
-// knows of each field (its key, type, default, range) is its row in profile/ProfileKeys; a
-// change of a balance goes through profile/Balance's gain and spend, which store it at once.
+// knows of each field (its key, type, default, range) is its row in profile/ProfileKeys, whose
+// source also holds the walks over the table declared here (load, reset, ...); a change
+// of a balance goes through profile/Balance's gain and spend, which store it at once.
 #pragma once
 #include <cstdint>
 #include <string>
