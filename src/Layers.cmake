@@ -14,6 +14,7 @@ puka_layer(engine
     SOURCES
         Animator.cpp
         Audio.cpp
+        AudioChannel.cpp
         Banners.cpp
         BuiltinTypes.cpp
         Camera.cpp

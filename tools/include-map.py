@@ -35,7 +35,6 @@ LIBRARIES = [
 # listed, not failed; a pair not here fails, and one here that no longer ties is reported so
 # it leaves the list.
 KNOWN_TIES = {
-    ("engine/Audio", "engine/Engine"): "the engine holds the mixer; the audio components reach it through the engine",
     ("engine/Engine", "engine/Focus"): "the engine holds the focus navigator, which walks the engine's buttons",
     ("engine/Engine", "engine/Render"): "Render.cpp holds the engine's drawing pass; the engine holds the backend",
     ("engine/Engine", "engine/UI"): "UI.cpp holds the engine's hit tests; the engine lists canvases and buttons",

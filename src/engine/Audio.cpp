@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/Engine.h"
-
 namespace puka {
 
 namespace {
@@ -99,26 +97,6 @@ int audioTakes(const std::string& assetsDir, const std::string& clip) {
         while (takes <= kMaxTakes && clipFileExists(assetsDir, audioTakeName(clip, takes))) ++takes;
     known.emplace(key, takes);
     return takes;
-}
-
-void AudioChannel::play() {
-    auto& e = engine();
-    const double now = e.time().unscaledTime;
-    if (retrigger > 0 && playing_ && clip.name == lastClip_ && now - lastStart_ < retrigger) return;
-    auto& audio = e.service<AudioBackend>();
-    if (channel_.number < 0) channel_.number = stream ? audio.openStream(category) : audio.openChannel(category);
-    const int takes = audioTakes(e.assetsDir(), clip.name);
-    if (clip.name != lastClip_) take_ = 0;
-    audio.play(channel_.number, audioTakeName(clip.name, take_ % takes), loop, volume);
-    take_ = (take_ + 1) % takes;
-    lastClip_ = clip.name;
-    lastStart_ = now;
-    playing_ = true;
-}
-
-void AudioChannel::stop() {
-    if (channel_.number >= 0) engine().service<AudioBackend>().stop(channel_.number);
-    playing_ = false;
 }
 
 }  // namespace puka
