@@ -38,7 +38,6 @@ KNOWN_TIES = {
     ("engine/Engine", "engine/Focus"): "the engine holds the focus navigator, which walks the engine's buttons",
     ("engine/Engine", "engine/Render"): "Render.cpp holds the engine's drawing pass; the engine holds the backend",
     ("engine/Engine", "engine/UI"): "UI.cpp holds the engine's hit tests; the engine lists canvases and buttons",
-    ("engine/Render", "engine/UI"): "the widgets use the renderer's types; the drawing pass reads the widgets",
 }
 
 

@@ -4,19 +4,9 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/RenderTypes.h"
 
 namespace puka {
-
-enum class FillMethod { Horizontal, Vertical, Radial };
-enum class TextAlign { Left, Center, Right };
-
-struct TextStyle {
-    int size = 28;  // pixels
-    Color color{255, 255, 255, 255};
-    TextAlign align = TextAlign::Center;
-    bool bold = false;
-    bool wrap = true;
-};
 
 class RenderBackend {
 public:

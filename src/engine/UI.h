@@ -7,7 +7,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
-#include "engine/Render.h"
+#include "engine/RenderTypes.h"
 
 namespace puka {
 
