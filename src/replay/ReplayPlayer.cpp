@@ -200,8 +200,10 @@ bool ReplayPlayer::step(Engine& e) {
     return true;
 }
 
-void ReplayPlayer::sceneStarting(Engine& e, const std::string&) {
-    if (!active_) return;
+void ReplayPlayer::sceneStarting(Engine& e, const std::string& name) {
+    // The empty scene between showings is the viewer's own way out (a seek that plays the run
+    // again from its start), not the run leaving its scene.
+    if (!active_ || name == kBetweenScene) return;
     if (!sceneBegun_) {
         sceneBegun_ = true;
         return;

@@ -232,6 +232,24 @@ TEST(ViewerSession, SeeksBackFromTheMomentsKeptWhilePlayingAndPlaysOnAsRecorded)
     EXPECT_NE(moments[3].find(", 3 seeks from them"), std::string::npos) << moments[3];
 }
 
+TEST(ViewerSession, ASeekBackBeforeEveryKeptMomentPlaysAgainWithoutCallingItAParting) {
+    // Nothing is kept yet 200 frames in, so a seek back plays the run again from its start. The
+    // viewer's own way there (an empty scene between showings) is no parting of the run: the log
+    // stays clean (check) and the run plays on to its recorded end.
+    TempDir dir;
+    auto r = runScript(dir.path(), shortRun() + "press watchLast\nframes 200\n" + kShow +
+                                       "print replay moments\nkey left\nframes 1\ncheck\n" + kShow +
+                                       "frames 1500\ncheck\n" + kShow);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    auto s = shown(r.out);
+    ASSERT_EQ(s.size(), 3u) << r.out;
+    EXPECT_EQ(s[0].played, 200);
+    EXPECT_EQ(r.values()["replay moments"], "0 kept, 0 seeks from them");
+    EXPECT_LT(s[1].played, 200) << "the seek went back";
+    EXPECT_EQ(s[2].state, "over, as recorded");
+    EXPECT_EQ(s[2].played, s[2].frames);
+}
+
 TEST(ViewerSession, BackInTheFrameOfASpeedChangeLeavesAndTheProfileIsThePlayers) {
     for (const char* back : {"escape", "pad:b"}) {
         SCOPED_TRACE(back);
