@@ -148,7 +148,6 @@ bool EngineSnapshot::restore(Engine& e) const {
     // goes with the world's bytes below either way.
     for (auto& o : leaving) {
         o->destroyed_ = true;
-        e.hierarchyChanged();
         keeper_->take(o);
         if (!o) continue;
         for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
@@ -169,7 +168,6 @@ bool EngineSnapshot::restore(Engine& e) const {
         o.parent_ = os.parent;
         o.children_ = os.children;
         o.id_ = os.id;
-        e.hierarchyChanged();  // shown-in-hierarchy answers kept before the seek are not the moment's
         // The components it had then, in their order; one added since goes.
         std::vector<std::unique_ptr<Component>> had = std::move(o.components_);
         o.components_.clear();
@@ -208,6 +206,9 @@ bool EngineSnapshot::restore(Engine& e) const {
     e.hovered_ = hovered_;
     e.pressed_ = pressed_;
     e.sceneName_ = sceneName_;
+    // Flags and parents are written directly above: no shown-in-hierarchy answer kept before
+    // (or during) the restore is the moment's.
+    e.hierarchyChanged();
     // The world's bytes last: the bodies the components above point to are then theirs again.
     // The world of the scene that came after goes (its objects have left it above).
     if (world) e.physics_ = std::move(world);
